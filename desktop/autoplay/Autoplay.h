@@ -1,0 +1,110 @@
+// The autoplayer: plays the game through the real input path from a table of moves. Each move waits until
+// the running scene is in the state it names, then taps or drags nodes found by name.
+#pragma once
+
+#include "engine/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+// A condition on the running scene's published state: `key` equals `value` (flags count as 0/1).
+struct Await {
+    std::string key;
+    double value = 0.0;
+};
+
+// One move of the autoplayer.
+struct AutoMove {
+    enum class Kind { Tap, Drag, Wait, Back };
+    Kind kind = Kind::Tap;
+    // Node tapped, or dragged from (the centre of its bounding box), found by name in the running scene.
+    std::string node;
+    // Drag: node whose box centre the drag ends on (empty: end at node's centre + offset).
+    std::string target;
+    // Added to the tap point or to the drag's end point, design units.
+    engine::Vec2 offset;
+    // Class name the running scene's layer must have before the move (empty: any).
+    std::string scene;
+    // Published values that must all hold before the move.
+    std::vector<Await> until;
+    // Drag: seconds from press to release; Wait: seconds to wait.
+    float seconds = 0.4f;
+    // Also wait for the scene's "touchGate" to be open (menu buttons do not need it).
+    bool gate = true;
+    // Also wait until `node` runs no actions (it has stopped sliding in).
+    bool still = true;
+    // What the move does, for failure messages.
+    std::string note;
+
+    // Builder: another condition.
+    AutoMove& when(const std::string& key, double value) {
+        until.push_back({key, value});
+        return *this;
+    }
+    AutoMove& in(const std::string& sceneClass) {
+        scene = sceneClass;
+        return *this;
+    }
+    AutoMove& noGate() {
+        gate = false;
+        return *this;
+    }
+    AutoMove& moving() {
+        still = false;
+        return *this;
+    }
+    AutoMove& by(float dx, float dy) {
+        offset = {dx, dy};
+        return *this;
+    }
+    AutoMove& lasting(float s) {
+        seconds = s;
+        return *this;
+    }
+    AutoMove& says(const std::string& text) {
+        note = text;
+        return *this;
+    }
+};
+
+inline AutoMove tap(const std::string& node) {
+    AutoMove m;
+    m.kind = AutoMove::Kind::Tap;
+    m.node = node;
+    return m;
+}
+inline AutoMove drag(const std::string& node, const std::string& target) {
+    AutoMove m;
+    m.kind = AutoMove::Kind::Drag;
+    m.node = node;
+    m.target = target;
+    return m;
+}
+inline AutoMove wait(float seconds) {
+    AutoMove m;
+    m.kind = AutoMove::Kind::Wait;
+    m.seconds = seconds;
+    m.gate = false;
+    m.still = false;
+    return m;
+}
+inline AutoMove back() {
+    AutoMove m;
+    m.kind = AutoMove::Kind::Back;
+    m.gate = false;
+    m.still = false;
+    return m;
+}
+
+// The tables, one per part of the game; `flavour` is 5 (chocolate) or 7 (fuzzy peach).
+std::vector<AutoMove> shellMoves(int flavour);          // splash, home, play, flavour choice
+std::vector<AutoMove> makingSteps1To4(int flavour);     // powder, hot water, whisk, fruit pieces
+std::vector<AutoMove> makingSteps5To11(int flavour);    // milk, oven, mixture, extract, salt, whisk
+std::vector<AutoMove> makingSteps12To18(int flavour);   // cream, mixer, container, fridge, scoop, finish
+std::vector<AutoMove> decorationMoves(int flavour);     // cups, toppings, balls, menu button
+// The whole game from the splash through the decoration and back to a new making scene.
+std::vector<AutoMove> wholeGame(int flavour);
+
+} // namespace autoplay

@@ -1,0 +1,6 @@
+// Autoplayer moves: placeholder until this part of the game is built.
+#include "autoplay/Autoplay.h"
+
+namespace autoplay {
+std::vector<AutoMove> shellMoves(int) { return {}; }
+} // namespace autoplay

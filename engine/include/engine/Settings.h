@@ -1,0 +1,49 @@
+// The persistent key/value settings store: typed keys in one JSON file, written atomically on flush.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// One stored value.
+using SettingValue = std::variant<bool, long long, double, std::string>;
+
+// Owned by the Engine. A corrupt or unreadable file is logged and read as empty; the next flush rewrites it.
+class Settings {
+public:
+    // Reads `file` if it exists.
+    explicit Settings(std::string file);
+    // The settings store of the current engine.
+    static Settings* getInstance();
+
+    void setFloatForKey(const std::string& key, float v) { values_[key] = static_cast<double>(v); }
+    void setDoubleForKey(const std::string& key, double v) { values_[key] = v; }
+    void setBoolForKey(const std::string& key, bool v) { values_[key] = v; }
+    void setIntegerForKey(const std::string& key, int v) { values_[key] = static_cast<long long>(v); }
+    void setStringForKey(const std::string& key, const std::string& v) { values_[key] = v; }
+    // Typed reads; `fallback` when the key is missing or holds another type (numbers convert).
+    float getFloatForKey(const std::string& key, float fallback = 0.0f) const;
+    double getDoubleForKey(const std::string& key, double fallback = 0.0) const;
+    bool getBoolForKey(const std::string& key, bool fallback = false) const;
+    int getIntegerForKey(const std::string& key, int fallback = 0) const;
+    std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
+    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    // Writes every key to the file: a temporary file beside it, then a rename. False (and one log line) on
+    // failure; the values stay in memory.
+    bool flush();
+    // Number of successful flushes so far.
+    int flushCount() const { return flushes_; }
+    const std::string& path() const { return file_; }
+    const std::map<std::string, SettingValue>& values() const { return values_; }
+    // Default file: $XDG_DATA_HOME/<app>/settings.json, else ~/.local/share/<app>/settings.json.
+    static std::string defaultPath(const std::string& app);
+
+private:
+    std::string file_;
+    std::map<std::string, SettingValue> values_;
+    int flushes_ = 0;
+};
+
+} // namespace engine

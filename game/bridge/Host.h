@@ -1,0 +1,36 @@
+// The one seam between the game and the host application that embeds it (a phone activity, the desktop
+// front end, or a recording fake in tests).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bridge {
+
+// Calls static host methods that take no arguments and return nothing. Implementations: JNI on a phone,
+// console lines on the desktop, a recorder in tests.
+class Host {
+public:
+    virtual ~Host() = default;
+    // Calls `method` of host class `hostClass` (simple class name, e.g. "AppActivity"); false when the
+    // class or method does not exist in the host (the call is then skipped silently).
+    virtual bool callStaticVoid(const std::string& hostClass, const std::string& method) = 0;
+};
+
+// Installs the host the game talks to (not owned; nullptr = no host, every call is skipped).
+void setHost(Host* host);
+// The installed host, nullptr if none.
+Host* host();
+
+// One host call as the game made it, and whether the host had the method.
+struct HostCall {
+    std::string hostClass;
+    std::string method;
+    bool delivered = false;
+};
+// Every host call made in this process so far, in order (for the state dump and tests).
+const std::vector<HostCall>& hostCalls();
+// Forgets the recorded calls (tests).
+void clearHostCalls();
+
+} // namespace bridge
