@@ -1,0 +1,99 @@
+// The state dump: everything a test, a tool or a person needs to see of a run, as JSON.
+#include "engine/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+using nlohmann::json;
+
+json toJson(const InspectValue& v) {
+    return std::visit([](const auto& x) { return json(x); }, v);
+}
+
+json toJson(const Inspector& in) {
+    json out = json::object();
+    for (const auto& [key, v] : in.values()) out[key] = toJson(v);
+    return out;
+}
+
+json boxJson(const Rect& r) { return json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+
+void collectNodes(const Node* node, json& out) {
+    if (!node->getName().empty()) {
+        json n;
+        n["name"] = node->getName();
+        n["class"] = node->className();
+        n["image"] = node->imageFile();
+        n["position"] = json::array({node->getPositionX(), node->getPositionY()});
+        n["scale"] = json::array({node->getScaleX(), node->getScaleY()});
+        n["rotation"] = node->getRotation();
+        n["z"] = node->getLocalZOrder();
+        n["visible"] = node->isVisible();
+        n["opacity"] = node->getOpacity();
+        n["box"] = boxJson(node->getBoundingBox());
+        n["actions"] = node->getNumberOfRunningActions();
+        if (node->getParent() && !node->getParent()->getName().empty()) n["parent"] = node->getParent()->getName();
+        out.push_back(std::move(n));
+    }
+    for (const Node* child : node->getChildren()) collectNodes(child, out);
+}
+} // namespace
+
+std::string dumpState() {
+    Engine& e = Engine::current();
+    Director& d = e.director();
+    json doc;
+    doc["time"] = d.getTotalTime();
+    doc["frames"] = d.getTotalFrames();
+    doc["paused"] = d.isPaused();
+    doc["transition"] = d.isInTransition();
+
+    Scene* scene = d.getRunningScene();
+    Node* layer = scene ? scene->getLayer() : nullptr;
+    doc["scene"] = layer ? layer->className() : (scene ? scene->className() : std::string());
+    Inspector published;
+    if (layer) layer->inspect(published);
+    doc["state"] = toJson(published);
+    if (scene) doc["sceneScale"] = json::array({scene->getScaleX(), scene->getScaleY()});
+
+    for (const auto& [section, fill] : e.inspectors()) {
+        Inspector in;
+        fill(in);
+        doc[section] = toJson(in);
+    }
+
+    json nodes = json::array();
+    if (scene) collectNodes(scene, nodes);
+    doc["nodes"] = std::move(nodes);
+
+    SoundEngine& s = e.sound();
+    json sound;
+    sound["backend"] = s.backendName();
+    sound["music"] = s.getBackgroundMusic();
+    sound["musicPlaying"] = s.isBackgroundMusicPlaying();
+    sound["musicVolume"] = s.getBackgroundMusicVolume();
+    sound["effectsVolume"] = s.getEffectsVolume();
+    json effects = json::array();
+    for (const auto& fx : s.liveEffects())
+        effects.push_back({{"id", fx.id}, {"file", fx.file}, {"paused", fx.paused}, {"loop", fx.loop}});
+    sound["effects"] = std::move(effects);
+    sound["played"] = s.playedFiles();
+    sound["missing"] = s.missingFiles();
+    doc["sound"] = std::move(sound);
+
+    TextureCache& t = e.textures();
+    doc["textures"] = {{"count", t.count()}, {"bytes", t.bytes()}, {"missing", t.missingFiles()}};
+
+    json values = json::object();
+    for (const auto& [key, v] : e.settings().values())
+        values[key] = std::visit([](const auto& x) { return json(x); }, v);
+    doc["settings"] = {{"file", e.settings().path()}, {"values", std::move(values)}};
+
+    doc["timers"] = d.timerCount();
+    doc["runningActions"] = d.actionCount();
+    return doc.dump(2);
+}
+
+} // namespace engine
