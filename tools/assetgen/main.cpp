@@ -10,9 +10,12 @@
 #include "sound.h"
 
 #include <cairo.h>
+#include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -27,9 +30,61 @@ using namespace assetgen;
 namespace {
 
 int usage(const std::string& message) {
-    std::fprintf(stderr, "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...\n",
+    std::fprintf(stderr,
+                 "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...\n",
                  message.c_str());
     return 2;
+}
+
+// Writes an ARGB32 cairo surface as an 8-bit RGBA PNG (always with an alpha channel, also for opaque
+// pictures), un-premultiplying the colours.
+bool writeRgbaPng(cairo_surface_t* surface, const fs::path& path, std::string& error) {
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        error = "PNG encoding failed";
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_compression_level(png, 6);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> line(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* px = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = px[x];
+            unsigned a = v >> 24, r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
+            if (a > 0 && a < 255) {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            line[size_t(x) * 4 + 0] = (unsigned char)std::min(r, 255u);
+            line[size_t(x) * 4 + 1] = (unsigned char)std::min(g, 255u);
+            line[size_t(x) * 4 + 2] = (unsigned char)std::min(b, 255u);
+            line[size_t(x) * 4 + 3] = (unsigned char)a;
+        }
+        png_write_row(png, line.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(f) != 0) {
+        error = "write failed for " + path.string();
+        return false;
+    }
+    return true;
 }
 
 bool generateImage(const ManifestRow& row, const fs::path& path, std::string& error) {
@@ -50,12 +105,9 @@ bool generateImage(const ManifestRow& row, const fs::path& path, std::string& er
     cairo_surface_flush(surface);
     fs::path tmp = path;
     tmp += ".part";
-    cairo_status_t status = cairo_surface_write_to_png(surface, tmp.c_str());
+    bool ok = writeRgbaPng(surface, tmp, error);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot write PNG: ") + cairo_status_to_string(status);
-        return false;
-    }
+    if (!ok) return false;
     fs::rename(tmp, path);
     return true;
 }
@@ -73,7 +125,7 @@ bool generateSound(const ManifestRow& row, const fs::path& path, std::string& er
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string manifestPath, outDir;
@@ -116,7 +168,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& name : only) {
         bool found = false;
-        for (const auto& r : rows) found = found || r.file == name;
+        for (const auto& r : rows)
+            found = found || r.file == name;
         if (!found) return usage("--only: '" + name + "' is not in the manifest");
     }
     std::error_code ec;
@@ -144,24 +197,29 @@ int main(int argc, char** argv) {
             }
             if (!ok) {
                 std::lock_guard<std::mutex> lock(logMutex);
-                std::fprintf(stderr, "assetgen: %s (manifest line %d): %s\n", row.file.c_str(), row.line, err.c_str());
+                std::fprintf(stderr, "assetgen: %s (manifest line %d): %s\n", row.file.c_str(), row.line,
+                             err.c_str());
                 ++failures;
             }
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(worker);
+    for (unsigned t = 1; t < jobs; ++t)
+        threads.emplace_back(worker);
     worker();
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
 
     // Remove files of earlier runs that the manifest no longer lists.
     if (only.empty()) {
         std::set<std::string> listed;
-        for (const auto& r : rows) listed.insert(r.file);
+        for (const auto& r : rows)
+            listed.insert(r.file);
         for (const auto& entry : fs::directory_iterator(outDir, ec)) {
             auto ext = entry.path().extension();
             std::string name = entry.path().filename().string();
-            if ((ext == ".png" || ext == ".mp3" || ext == ".part") && !listed.count(name)) fs::remove(entry.path(), ec);
+            if ((ext == ".png" || ext == ".mp3" || ext == ".part") && !listed.count(name))
+                fs::remove(entry.path(), ec);
         }
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

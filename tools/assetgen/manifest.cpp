@@ -26,7 +26,7 @@ bool toInt(const std::string& s, int& value) {
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-}  // namespace
+} // namespace
 
 std::string ManifestRow::arg(const std::string& key, const std::string& fallback) const {
     auto it = args.find(key);
@@ -55,7 +55,8 @@ std::optional<std::pair<double, double>> ManifestRow::pointArg(const std::string
     auto comma = it->second.find(',');
     if (comma == std::string::npos) return std::nullopt;
     try {
-        return std::make_pair(std::stod(it->second.substr(0, comma)), std::stod(it->second.substr(comma + 1)));
+        return std::make_pair(std::stod(it->second.substr(0, comma)),
+                              std::stod(it->second.substr(comma + 1)));
     } catch (...) {
         return std::nullopt;
     }
@@ -76,7 +77,8 @@ bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std:
         if (!headerSeen) {
             if (cols.size() != 6 || cols[0] != "file" || cols[1] != "width" || cols[2] != "height" ||
                 cols[3] != "kind" || cols[4] != "args" || cols[5] != "description") {
-                error = "line " + std::to_string(lineNo) + ": expected the header 'file width height kind args description'";
+                error = "line " + std::to_string(lineNo) +
+                        ": expected the header 'file width height kind args description'";
                 return false;
             }
             headerSeen = true;
@@ -86,13 +88,15 @@ bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std:
             error = "line " + std::to_string(lineNo) + ": " + what;
             return false;
         };
-        if (cols.size() != 6) return fail("expected 6 tab-separated columns, found " + std::to_string(cols.size()));
+        if (cols.size() != 6)
+            return fail("expected 6 tab-separated columns, found " + std::to_string(cols.size()));
         ManifestRow row;
         row.line = lineNo;
         row.file = cols[0];
         row.kind = cols[3];
         row.description = cols[5];
-        if (row.file.empty() || row.file.find('/') != std::string::npos) return fail("bad file name '" + row.file + "'");
+        if (row.file.empty() || row.file.find('/') != std::string::npos)
+            return fail("bad file name '" + row.file + "'");
         if (!names.insert(row.file).second) return fail("file '" + row.file + "' listed twice");
         if (row.kind.empty()) return fail("missing kind");
         if (row.isSound()) {
@@ -100,8 +104,8 @@ bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std:
         } else {
             if (row.file.size() < 5 || row.file.compare(row.file.size() - 4, 4, ".png") != 0)
                 return fail("'" + row.file + "' is neither .png nor .mp3");
-            if (!toInt(cols[1], row.width) || !toInt(cols[2], row.height) || row.width <= 0 || row.height <= 0 ||
-                row.width > 4096 || row.height > 4096)
+            if (!toInt(cols[1], row.width) || !toInt(cols[2], row.height) || row.width <= 0 ||
+                row.height <= 0 || row.width > 4096 || row.height > 4096)
                 return fail("bad size " + cols[1] + "x" + cols[2]);
         }
         if (cols[4] != "-") {
@@ -133,4 +137,4 @@ bool loadManifest(const std::string& path, std::vector<ManifestRow>& rows, std::
     return parseManifest(ss.str(), rows, error);
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -10,13 +10,13 @@ namespace assetgen {
 
 /// One manifest row. Images have a pixel size; sounds have width and height 0.
 struct ManifestRow {
-    std::string file;                         ///< file name exactly as the game loads it (may hold spaces)
-    int width = 0;                            ///< pixels; 0 for sounds
-    int height = 0;                           ///< pixels; 0 for sounds
-    std::string kind;                         ///< recipe id of the generator
-    std::map<std::string, std::string> args;  ///< recipe parameters (key=value pairs)
-    std::string description;                  ///< what the file depicts or sounds like
-    int line = 0;                             ///< 1-based line in the manifest, for messages
+    std::string file;                        ///< file name exactly as the game loads it (may hold spaces)
+    int width = 0;                           ///< pixels; 0 for sounds
+    int height = 0;                          ///< pixels; 0 for sounds
+    std::string kind;                        ///< recipe id of the generator
+    std::map<std::string, std::string> args; ///< recipe parameters (key=value pairs)
+    std::string description;                 ///< what the file depicts or sounds like
+    int line = 0;                            ///< 1-based line in the manifest, for messages
 
     bool isSound() const { return file.size() > 4 && file.compare(file.size() - 4, 4, ".mp3") == 0; }
     /// Text argument `key`, or `fallback` when absent.
@@ -36,4 +36,4 @@ bool loadManifest(const std::string& path, std::vector<ManifestRow>& rows, std::
 /// Parses the manifest text itself (same rules as loadManifest).
 bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std::string& error);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -12,14 +12,15 @@ Rgb hex(unsigned v, double a) {
 namespace pal {
 const Rgb outline = hex(0x3b2620), white = hex(0xffffff), cream = hex(0xfff6e4), vanilla = hex(0xfbe7b5),
           chocDark = hex(0x4a2715), choc = hex(0x6e3b1f), chocLight = hex(0x9a5b34), chocMilk = hex(0xb07a52),
-          peach = hex(0xffb07a), peachDeep = hex(0xf07c3e), peachLight = hex(0xffd3ad), peachMilk = hex(0xffcfa6),
-          orange = hex(0xf5892a), milk = hex(0xfdf8ee), water = hex(0xa8dcf5, 0.85), steel = hex(0xc9d3dc),
-          steelDark = hex(0x7d8b97), glass = hex(0xdff3fb, 0.55), red = hex(0xe4473f), green = hex(0x4dbb5a),
-          blue = hex(0x3f8fd9), yellow = hex(0xffd24a), pink = hex(0xf59ac0), mint = hex(0x9fe0c3),
-          wood = hex(0xc98c55), woodDark = hex(0x8f5a32), tile = hex(0xe9f4f1), wall = hex(0xfbead3),
-          fridge = hex(0xf2f6fa), fridgeDark = hex(0xb8c4cf), ovenBody = hex(0xd84f3f), ovenDark = hex(0x38302e),
+          peach = hex(0xffb07a), peachDeep = hex(0xf07c3e), peachLight = hex(0xffd3ad),
+          peachMilk = hex(0xffcfa6), orange = hex(0xf5892a), milk = hex(0xfdf8ee),
+          water = hex(0xa8dcf5, 0.85), steel = hex(0xc9d3dc), steelDark = hex(0x7d8b97),
+          glass = hex(0xdff3fb, 0.55), red = hex(0xe4473f), green = hex(0x4dbb5a), blue = hex(0x3f8fd9),
+          yellow = hex(0xffd24a), pink = hex(0xf59ac0), mint = hex(0x9fe0c3), wood = hex(0xc98c55),
+          woodDark = hex(0x8f5a32), tile = hex(0xe9f4f1), wall = hex(0xfbead3), fridge = hex(0xf2f6fa),
+          fridgeDark = hex(0xb8c4cf), ovenBody = hex(0xd84f3f), ovenDark = hex(0x38302e),
           powderPlain = hex(0xefe2c8), banana = hex(0xf7e27c), frost = hex(0xe8f6ff, 0.8);
-}  // namespace pal
+} // namespace pal
 
 Rgb contentColour(const std::string& n) {
     if (n == "choc" || n == "choc_powder") return pal::choc;
@@ -37,8 +38,12 @@ Rgb contentColour(const std::string& n) {
     return pal::vanilla;
 }
 
-Rgb flavourColour(const std::string& f) { return f == "peach" ? pal::peach : pal::chocLight; }
-Rgb flavourDark(const std::string& f) { return f == "peach" ? pal::peachDeep : pal::chocDark; }
+Rgb flavourColour(const std::string& f) {
+    return f == "peach" ? pal::peach : pal::chocLight;
+}
+Rgb flavourDark(const std::string& f) {
+    return f == "peach" ? pal::peachDeep : pal::chocDark;
+}
 
 Painter::Painter(cairo_t* cr, int w, int h, double ax, double ay) : cr_(cr), w_(w), h_(h), ax_(ax), ay_(ay) {
     cairo_translate(cr_, w / 2.0, h / 2.0);
@@ -82,7 +87,9 @@ void Painter::fillVertical(const Rgb& low, const Rgb& high, double y0, double y1
     cairo_pattern_destroy(p);
 }
 
-void Painter::rect(double x, double y, double w, double h) { cairo_rectangle(cr_, x, y, w, h); }
+void Painter::rect(double x, double y, double w, double h) {
+    cairo_rectangle(cr_, x, y, w, h);
+}
 
 void Painter::roundRect(double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);
@@ -127,8 +134,8 @@ void Painter::stream(double x0, double y0, double x1, double y1, double width, c
     cairo_stroke(cr_);
 }
 
-void Painter::text(const std::string& s, double x, double y, double size, const Rgb& fill, const Rgb& strokeColour,
-                   double stroke) {
+void Painter::text(const std::string& s, double x, double y, double size, const Rgb& fill,
+                   const Rgb& strokeColour, double stroke) {
     cairo_save(cr_);
     cairo_translate(cr_, x, y);
     cairo_scale(cr_, 1, -1);
@@ -165,7 +172,7 @@ void bowlBodyPath(cairo_t* cr, double x, double rimY, double rx, double ry, doub
     cairo_restore(cr);
     cairo_close_path(cr);
 }
-}  // namespace
+} // namespace
 
 void Painter::bowlContent(double x, double y, double w, double h, const std::string& content, double level) {
     double rx = w / 2 - 4, ry = h * 0.2;
@@ -186,8 +193,8 @@ void Painter::bowlContent(double x, double y, double w, double h, const std::str
     cairo_restore(cr_);
 }
 
-void Painter::bowl(double x, double y, double w, double h, const std::string& content, double level, Part part,
-                   const Rgb& body) {
+void Painter::bowl(double x, double y, double w, double h, const std::string& content, double level,
+                   Part part, const Rgb& body) {
     double rx = w / 2 - 4, ry = h * 0.2;
     double rimY = y + h / 2 - ry - 3;
     double bottom = y - h / 2 + 3;
@@ -201,8 +208,8 @@ void Painter::bowl(double x, double y, double w, double h, const std::string& co
         fillVertical(body.darker(0.15), body.lighter(0.2), bottom, rimY, 3);
         // highlight and a stripe band
         cairo_move_to(cr_, x - rx * 0.75, rimY - ry * 1.2);
-        cairo_curve_to(cr_, x - rx * 0.7, rimY - (rimY - bottom) * 0.6, x - rx * 0.5, bottom + 15, x - rx * 0.35,
-                       bottom + 10);
+        cairo_curve_to(cr_, x - rx * 0.7, rimY - (rimY - bottom) * 0.6, x - rx * 0.5, bottom + 15,
+                       x - rx * 0.35, bottom + 10);
         colour(pal::white.withAlpha(0.55));
         cairo_set_line_width(cr_, 6);
         cairo_stroke(cr_);
@@ -258,7 +265,9 @@ void Painter::pack(double x, double y, double w, double h, const std::string& f,
     // crimp band
     rect(l + 8, b + h * 0.86, w - 16, h * 0.12);
     fillStroke(d, 3);
-    for (int i = 0; i < 6; ++i) line(l + 14 + i * (w - 28) / 5.0, b + h * 0.87, l + 14 + i * (w - 28) / 5.0, b + h * 0.97, d.lighter(0.4), 2);
+    for (int i = 0; i < 6; ++i)
+        line(l + 14 + i * (w - 28) / 5.0, b + h * 0.87, l + 14 + i * (w - 28) / 5.0, b + h * 0.97,
+             d.lighter(0.4), 2);
     // label: a round badge with a flavour icon
     circle(x, b + h * 0.45, w * 0.28);
     fillStroke(pal::cream, 3);
@@ -287,7 +296,7 @@ void Painter::whisk(double x, double y, double len, double deg, double spin) {
     save();
     rotateAbout(x, y, deg);
     double wireLen = len * 0.55;
-    double hx = x + wireLen;  // where the wires meet the handle
+    double hx = x + wireLen; // where the wires meet the handle
     // wire loops (spin changes their apparent width)
     for (int i = 0; i < 4; ++i) {
         double phase = spin + i * M_PI / 4;
@@ -407,8 +416,8 @@ void Painter::saltShaker(double x, double y, double h, double deg) {
     restore();
 }
 
-void Painter::container(double x, double y, double w, double h, const Rgb* content, double level, bool withLid,
-                        bool frost) {
+void Painter::container(double x, double y, double w, double h, const Rgb* content, double level,
+                        bool withLid, bool frost) {
     double l = x - w / 2 + 8, b = y - h / 2 + 4;
     double bw = w - 16, bh = h * 0.72;
     Rgb body = pal::blue.lighter(0.55);
@@ -520,4 +529,4 @@ void Painter::drops(double x, double y, double spread, int count, const Rgb& c, 
     }
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -25,10 +25,10 @@ Rgb hex(unsigned v, double a = 1.0);
 
 /// The game's palette.
 namespace pal {
-extern const Rgb outline, white, cream, vanilla, chocDark, choc, chocLight, chocMilk, peach, peachDeep, peachLight,
-    peachMilk, orange, milk, water, steel, steelDark, glass, red, green, blue, yellow, pink, mint, wood, woodDark,
-    tile, wall, fridge, fridgeDark, ovenBody, ovenDark, powderPlain, banana, frost;
-}  // namespace pal
+extern const Rgb outline, white, cream, vanilla, chocDark, choc, chocLight, chocMilk, peach, peachDeep,
+    peachLight, peachMilk, orange, milk, water, steel, steelDark, glass, red, green, blue, yellow, pink, mint,
+    wood, woodDark, tile, wall, fridge, fridgeDark, ovenBody, ovenDark, powderPlain, banana, frost;
+} // namespace pal
 
 /// Colour of a named content ("choc_milk", "peach_mix", "water", ...); unknown names give vanilla.
 Rgb contentColour(const std::string& name);
@@ -63,7 +63,7 @@ public:
     /// Fills the current path with a vertical gradient from `low` (at y0) to `high` (at y1).
     void fillVertical(const Rgb& low, const Rgb& high, double y0, double y1, double line = 3.0);
 
-    void rect(double x, double y, double w, double h);  // lower-left corner x, y
+    void rect(double x, double y, double w, double h); // lower-left corner x, y
     void roundRect(double x, double y, double w, double h, double r);
     void ellipse(double x, double y, double rx, double ry);
     void circle(double x, double y, double r) { ellipse(x, y, r, r); }
@@ -95,7 +95,8 @@ public:
     /// Salt shaker centred at (x, y), height h, tilted by deg.
     void saltShaker(double x, double y, double h, double deg);
     /// Ice-cream container w x h centred at (x, y).
-    void container(double x, double y, double w, double h, const Rgb* content, double level, bool lid, bool frost);
+    void container(double x, double y, double w, double h, const Rgb* content, double level, bool lid,
+                   bool frost);
     /// Container lid w wide, with its centre at (x, y).
     void lid(double x, double y, double w, double h);
     /// Scoop: bowl of the scoop at (x, y), handle along +x, turned deg; ball colour if loaded.
@@ -111,4 +112,4 @@ private:
     double ax_, ay_;
 };
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -19,4 +19,4 @@ const std::map<std::string, Recipe>& imageRecipes() {
     return table;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -23,4 +23,4 @@ void addKitchenRecipes(std::map<std::string, Recipe>& table);
 void addSceneRecipes(std::map<std::string, Recipe>& table);
 void addToppingRecipes(std::map<std::string, Recipe>& table);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -24,7 +24,9 @@ std::pair<double, double> rotatePoint(double x, double y, double cx, double cy, 
     return {cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a)};
 }
 
-double ease(double t) { return t * t * (3 - 2 * t); }
+double ease(double t) {
+    return t * t * (3 - 2 * t);
+}
 
 // Tilt of a pouring object over a run: turns in the first 30 %, holds, turns back a little at the end.
 double pourTilt(double t, double maxDeg) {
@@ -34,11 +36,17 @@ double pourTilt(double t, double maxDeg) {
 }
 
 // The stream flows between 20 % and 92 % of a run.
-bool streamOn(double t) { return t >= 0.2 && t <= 0.92; }
+bool streamOn(double t) {
+    return t >= 0.2 && t <= 0.92;
+}
 
-std::string fl(const ManifestRow& r) { return r.arg("f", "none"); }
+std::string fl(const ManifestRow& r) {
+    return r.arg("f", "none");
+}
 
-std::string powderName(const std::string& f) { return f == "choc" ? "choc" : f == "peach" ? "peach" : "none"; }
+std::string powderName(const std::string& f) {
+    return f == "choc" ? "choc" : f == "peach" ? "peach" : "none";
+}
 
 // ----- bowls and pieces -----------------------------------------------------------------
 
@@ -173,8 +181,8 @@ void packPourRecipe(Painter& p, const ManifestRow& r) {
     double px = 352, py = 392;
     if (streamOn(t)) {
         auto mouth = rotatePoint(px, py + 62, px, py, deg);
-        p.stream(mouth.first, mouth.second, 285, 272, 12 * std::sin(std::min(1.0, (t - 0.2) / 0.72) * M_PI) + 4,
-                 powder, -6);
+        p.stream(mouth.first, mouth.second, 285, 272,
+                 12 * std::sin(std::min(1.0, (t - 0.2) / 0.72) * M_PI) + 4, powder, -6);
         p.drops(290, 280, 30, 6, powder.lighter(0.2), unsigned(r.intArg("n", 1)), 3);
     }
     // the powder heap grows in the bowl's mouth (the part inside this picture)
@@ -209,7 +217,7 @@ void waterPourRecipe(Painter& p, const ManifestRow& r) {
     p.restore();
     p.bowl(kBowlX, kBowlY, kBowlW, kBowlH, "", 0, Painter::Part::Front);
     pourFromBowl(p, t, 398, 531, 190, 120, pal::water, pal::blue.lighter(0.5), kMouthX + 20, kMouthY + 6);
-    if (t > 0.1) {  // steam
+    if (t > 0.1) { // steam
         for (int i = 0; i < 3; ++i) {
             double sx = kBowlX - 40 + i * 40, sy = kBowlY + 110 + 20 * std::sin(t * 8 + i);
             cairo_move_to(p.cr(), sx, sy);
@@ -240,7 +248,7 @@ void mixturePourRecipe(Painter& p, const ManifestRow& r) {
         p.ellipse(kBowlX, 268 + 10 * pool, 40 + 90 * pool, 10 + 16 * pool);
         p.fillStroke(mix, 0);
     }
-    pourFromBowl(p, t, 335, 420, 200, 125, mix, pal::blue.lighter(0.45), kMouthX, kMouthY - 2, 70);
+    pourFromBowl(p, t, 318, 398, 150, 95, mix, pal::blue.lighter(0.45), kMouthX, kMouthY - 2, 70);
 }
 
 void bottleRecipe(Painter& p, const ManifestRow& r) {
@@ -271,10 +279,13 @@ void bottlePourRecipe(Painter& p, const ManifestRow& r) {
 void capRecipe(Painter& p, const ManifestRow&) {
     p.roundRect(-18, -16, 36, 30, 5);
     p.fillVertical(pal::red.darker(0.2), pal::red.lighter(0.2), -16, 14, 3);
-    for (int i = -2; i <= 2; ++i) p.line(i * 6, -12, i * 6, 10, pal::red.darker(0.35), 1.5);
+    for (int i = -2; i <= 2; ++i)
+        p.line(i * 6, -12, i * 6, 10, pal::red.darker(0.35), 1.5);
 }
 
-void saltShakerRecipe(Painter& p, const ManifestRow& r) { p.saltShaker(0, 0, r.height - 8, 0); }
+void saltShakerRecipe(Painter& p, const ManifestRow& r) {
+    p.saltShaker(0, 0, r.height - 8, 0);
+}
 
 void saltPourRecipe(Painter& p, const ManifestRow& r) {
     int n = r.intArg("n", 1);
@@ -382,7 +393,9 @@ void ovenRecipe(Painter& p, const ManifestRow& r) {
     if (v == "open") {
         p.roundRect(cavL + 8, cavB + 8, cavW - 16, cavH - 16, 8);
         p.fillVertical(hex(0x5a4a44), hex(0x2a2220), cavB, cavB + cavH, 0);
-        for (int i = 0; i < 7; ++i) p.line(cavL + 20 + i * (cavW - 40) / 6, cavB + 40, cavL + 20 + i * (cavW - 40) / 6, cavB + 52, pal::steel, 2);
+        for (int i = 0; i < 7; ++i)
+            p.line(cavL + 20 + i * (cavW - 40) / 6, cavB + 40, cavL + 20 + i * (cavW - 40) / 6, cavB + 52,
+                   pal::steel, 2);
         p.line(cavL + 14, cavB + 46, cavL + cavW - 14, cavB + 46, pal::steel, 3);
         // the door, hinged at the top, swung up: a slanted panel above the cavity
         double dB = cavB + cavH - 6, dT = b + h - 4;
@@ -451,8 +464,8 @@ void clockFaceRecipe(Painter& p, const ManifestRow&) {
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
         double r0 = i % 3 == 0 ? R - 14 : R - 9;
-        p.line(dx + std::cos(a) * r0, dy + std::sin(a) * r0, dx + std::cos(a) * (R - 5), dy + std::sin(a) * (R - 5),
-               pal::outline, i % 3 == 0 ? 3.5 : 2);
+        p.line(dx + std::cos(a) * r0, dy + std::sin(a) * r0, dx + std::cos(a) * (R - 5),
+               dy + std::sin(a) * (R - 5), pal::outline, i % 3 == 0 ? 3.5 : 2);
     }
 }
 
@@ -485,9 +498,10 @@ void bakedPartRecipe(Painter& p, const ManifestRow& r) {
 
 // ----- mixers and cream ---------------------------------------------------------------
 
-constexpr double kCreamX = 262, kCreamY = 257;  // the cream bowl on the table in step 12
+constexpr double kCreamX = 262, kCreamY = 257; // the cream bowl on the table in step 12
 
-void creamBowlBody(Painter& p, double x, double y, double level, const Rgb& cream, bool peaks, double deg = 0) {
+void creamBowlBody(Painter& p, double x, double y, double level, const Rgb& cream, bool peaks,
+                   double deg = 0) {
     p.smallBowl(x, y, 190, 110, cream, level, deg, pal::pink.lighter(0.35));
     if (peaks) {
         p.save();
@@ -495,7 +509,8 @@ void creamBowlBody(Painter& p, double x, double y, double level, const Rgb& crea
         for (int i = 0; i < 5; ++i) {
             double px = x - 60 + i * 30, py = y + 38;
             cairo_move_to(p.cr(), px - 16, py);
-            cairo_curve_to(p.cr(), px - 10, py + 16, px - 2, py + 26 + (i % 2) * 8, px + 3, py + 30 + (i % 2) * 8);
+            cairo_curve_to(p.cr(), px - 10, py + 16, px - 2, py + 26 + (i % 2) * 8, px + 3,
+                           py + 30 + (i % 2) * 8);
             cairo_curve_to(p.cr(), px + 4, py + 18, px + 14, py + 10, px + 16, py);
             cairo_close_path(p.cr());
             p.fillStroke(pal::white, 2.5, pal::steelDark);
@@ -519,10 +534,12 @@ void creamBowlRecipe(Painter& p, const ManifestRow& r) {
     creamBowlBody(p, kCreamX, kCreamY, 0.65 + 0.35 * t, pal::cream.mix(pal::white, t), t > 0.5);
     // splashes and the mixer standing in the cream (its switch is a separate sprite)
     p.drops(kCreamX + 10, kCreamY + 55, 80, int(3 + 5 * t), pal::white, unsigned(n), 4);
-    p.electricMixer(335, 380, 200, 0, n * 1.7, false);
+    p.electricMixer(320, 392, 236, 0, n * 1.7, false);
 }
 
-void electricMixerRecipe(Painter& p, const ManifestRow& r) { p.electricMixer(0, 6, r.height - 16, 0, 0.3, false); }
+void electricMixerRecipe(Painter& p, const ManifestRow& r) {
+    p.electricMixer(0, 6, r.height - 16, 0, 0.3, false);
+}
 
 void switchRecipe(Painter& p, const ManifestRow& r) {
     bool on = r.arg("v") == "on";
@@ -585,6 +602,16 @@ void flavourMixRecipe(Painter& p, const ManifestRow& r) {
         cairo_set_line_width(p.cr(), 9);
         cairo_stroke(p.cr());
     }
+    // a glossy turn of the mix that keeps moving to the last frame
+    cairo_new_sub_path(p.cr());
+    cairo_save(p.cr());
+    cairo_translate(p.cr(), x, rimY - 5);
+    cairo_scale(p.cr(), 1, 0.2);
+    cairo_arc(p.cr(), 0, 0, 70, n * 0.9, n * 0.9 + 2.2);
+    cairo_restore(p.cr());
+    p.colour(target.lighter(0.35).withAlpha(0.8));
+    cairo_set_line_width(p.cr(), 6);
+    cairo_stroke(p.cr());
     if (f == "peach" && t > 0.5) p.drops(x, rimY - 5, 120, 8, pal::peachDeep.withAlpha(t), 7, 5);
     if (f == "choc" && t > 0.5) p.drops(x, rimY - 5, 120, 8, pal::chocDark.withAlpha(t), 7, 4);
     p.restore();
@@ -595,7 +622,9 @@ void flavourMixRecipe(Painter& p, const ManifestRow& r) {
 
 constexpr double kBoxW = 340, kBoxH = 180;
 
-Rgb iceColour(const std::string& f) { return f == "peach" ? pal::peach : pal::chocLight; }
+Rgb iceColour(const std::string& f) {
+    return f == "peach" ? pal::peach : pal::chocLight;
+}
 
 void containerRecipe(Painter& p, const ManifestRow& r) {
     std::string v = r.arg("v", "open");
@@ -607,7 +636,9 @@ void containerRecipe(Painter& p, const ManifestRow& r) {
     p.container(x, y, kBoxW, kBoxH - 36, filled ? &c : nullptr, 1.0, lid, v == "frozen");
 }
 
-void lidRecipe(Painter& p, const ManifestRow& r) { p.lid(p.cx(), p.cy() + r.height / 2.0 - 34, r.width - 6, 32); }
+void lidRecipe(Painter& p, const ManifestRow& r) {
+    p.lid(p.cx(), p.cy() + r.height / 2.0 - 34, r.width - 6, 32);
+}
 
 void containerSmallRecipe(Painter& p, const ManifestRow& r) {
     Rgb c = iceColour(fl(r));
@@ -680,15 +711,21 @@ void servingBowlRecipe(Painter& p, const ManifestRow& r) {
     p.line(-80, 20, -50, -25, pal::white.withAlpha(0.7), 5);
 }
 
-void iceBallRecipe(Painter& p, const ManifestRow& r) { p.iceBall(0, 0, r.width / 2.0 - 8, r.height / 2.0 - 8, fl(r)); }
+void iceBallRecipe(Painter& p, const ManifestRow& r) {
+    p.iceBall(0, 0, r.width / 2.0 - 8, r.height / 2.0 - 8, fl(r));
+}
 
-void whiskRecipe(Painter& p, const ManifestRow& r) { p.whisk(-r.width / 2.0 + 6, 0, r.width - 12, 0, 0.4); }
+void whiskRecipe(Painter& p, const ManifestRow& r) {
+    p.whisk(-r.width / 2.0 + 6, 0, r.width - 12, 0, 0.4);
+}
 
-void packRecipe(Painter& p, const ManifestRow& r) { p.pack(0, 0, r.width - 10, r.height - 8, fl(r), 0, 1.0); }
+void packRecipe(Painter& p, const ManifestRow& r) {
+    p.pack(0, 0, r.width - 10, r.height - 8, fl(r), 0, 1.0);
+}
 
 void transRecipe(Painter&, const ManifestRow&) {}
 
-}  // namespace
+} // namespace
 
 void addKitchenRecipes(std::map<std::string, Recipe>& t) {
     t["bowl"] = bowlRecipe;
@@ -732,4 +769,4 @@ void addKitchenRecipes(std::map<std::string, Recipe>& t) {
     t["trans"] = transRecipe;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -71,12 +71,13 @@ void kitchenTableRecipe(Painter& p, const ManifestRow& r) {
         }
     } else {
         p.fillVertical(pal::woodDark, pal::wood, b, b + h - 20, 0);
-        for (int i = 1; i < 6; ++i) p.line(l, b + i * 40, l + w, b + i * 40 + 4, pal::woodDark.withAlpha(0.5), 2);
+        for (int i = 1; i < 6; ++i)
+            p.line(l, b + i * 40, l + w, b + i * 40 + 4, pal::woodDark.withAlpha(0.5), 2);
     }
     // front edge of the counter top
     p.rect(l, b + h - 26, w, 26);
-    p.fillVertical(deco ? pal::pink.darker(0.2) : pal::woodDark.darker(0.1), deco ? pal::white : pal::wood.lighter(0.3),
-                   b + h - 26, b + h, 0);
+    p.fillVertical(deco ? pal::pink.darker(0.2) : pal::woodDark.darker(0.1),
+                   deco ? pal::white : pal::wood.lighter(0.3), b + h - 26, b + h, 0);
     p.line(l, b + h - 26, l + w, b + h - 26, pal::outline, 3);
 }
 
@@ -135,8 +136,9 @@ void fridgeRecipe(Painter& p, const ManifestRow& r) {
         // inside: light walls, shelves, the freezer compartment at the top
         p.roundRect(L + 12, B + 12, R - L - 24, T - B - 24, 14);
         p.fillVertical(hex(0xdcefff), pal::white, B, T, 2.5);
-        for (int i = 0; i < 3; ++i) p.line(L + 14, B + 110 + i * 100, R - 14, B + 110 + i * 100, pal::fridgeDark, 4);
-        for (int i = 0; i < 3; ++i) {  // a few bottles and jars
+        for (int i = 0; i < 3; ++i)
+            p.line(L + 14, B + 110 + i * 100, R - 14, B + 110 + i * 100, pal::fridgeDark, 4);
+        for (int i = 0; i < 3; ++i) { // a few bottles and jars
             p.roundRect(L + 30 + i * 75, B + 114, 36, 60 + i * 8, 8);
             p.fillStroke(i == 1 ? pal::green.lighter(0.3) : pal::yellow.lighter(0.2), 2.5);
         }
@@ -173,7 +175,7 @@ void fridgeRecipe(Painter& p, const ManifestRow& r) {
         p.roundRect(58, 470, 18, 110, 9);
         p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), 470, 580, 2.5);
         p.line(L + 40, T - 40, L + 40, T - 120, pal::white, 6);
-        if (n == 5) {  // freezing: frost on the door
+        if (n == 5) { // freezing: frost on the door
             p.text("*", 200, 560, 60, pal::blue.lighter(0.2), pal::white, 3);
             p.drops(170, 300, 200, 18, pal::frost, 9, 4);
         }
@@ -191,7 +193,7 @@ Rgb namedColour(const std::string& n) {
     return pal::pink;
 }
 
-void arrowShape(Painter& p, double x, double y, double s, double dir) {  // dir: 1 right, -1 left
+void arrowShape(Painter& p, double x, double y, double s, double dir) { // dir: 1 right, -1 left
     cairo_move_to(p.cr(), x - s * 0.5 * dir, y + s * 0.18);
     cairo_line_to(p.cr(), x + s * 0.05 * dir, y + s * 0.18);
     cairo_line_to(p.cr(), x + s * 0.05 * dir, y + s * 0.42);
@@ -284,7 +286,8 @@ void icon(Painter& p, const std::string& name, double s) {
         p.fillStroke(pal::white, 0);
         p.rect(-s * 0.08, s * 0.28, s * 0.16, s * 0.06);
         p.fillStroke(pal::white, 0);
-        for (int i = -1; i <= 1; ++i) p.line(i * s * 0.1, -s * 0.22, i * s * 0.1, s * 0.08, pal::red, lw);
+        for (int i = -1; i <= 1; ++i)
+            p.line(i * s * 0.1, -s * 0.22, i * s * 0.1, s * 0.08, pal::red, lw);
     }
 }
 
@@ -335,13 +338,14 @@ void titleRecipe(Painter& p, const ManifestRow& r) {
     cairo_line_to(p.cr(), cx, -h / 2 + 12);
     cairo_close_path(p.cr());
     p.fillVertical(pal::wood, pal::yellow.darker(0.1), -h / 2, 0, 3.5);
-    for (int i = -3; i <= 3; ++i) p.line(cx + i * 16 - 30, 0, cx + i * 16 + 30, -100, pal::woodDark.withAlpha(0.6), 2);
+    for (int i = -3; i <= 3; ++i)
+        p.line(cx + i * 16 - 30, 0, cx + i * 16 + 30, -100, pal::woodDark.withAlpha(0.6), 2);
     p.iceBall(cx, 40, 70, 56, "choc");
     p.iceBall(cx, 115, 64, 52, "peach");
     p.circle(cx + 8, 170, 14);
     p.fillStroke(pal::red, 3);
-    p.text("Ice Cream", 90, 70, 78, pal::pink, pal::outline, 10);
-    p.text("Maker", 90, -40, 92, pal::yellow, pal::outline, 10);
+    p.text("Ice Cream", 125, 70, 70, pal::pink, pal::outline, 10);
+    p.text("Maker", 125, -40, 88, pal::yellow, pal::outline, 10);
 }
 
 void bannerRecipe(Painter& p, const ManifestRow& r) {
@@ -457,7 +461,7 @@ void drawCategoryIcon(Painter& p, const std::string& name, double x, double y, d
     }
 }
 
-}  // namespace
+} // namespace
 
 void addSceneRecipes(std::map<std::string, Recipe>& t) {
     t["kitchen_wall"] = kitchenWallRecipe;
@@ -476,4 +480,4 @@ void addSceneRecipes(std::map<std::string, Recipe>& t) {
     t["category"] = categoryRecipe;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -13,18 +13,20 @@ namespace {
 
 // ----- colour tables -----------------------------------------------------------------
 
-const Rgb kBright[] = {hex(0xe4473f), hex(0x3f8fd9), hex(0x4dbb5a), hex(0xffd24a), hex(0xf59ac0), hex(0x9b6ad6),
-                       hex(0xf5892a), hex(0x2fbfb4), hex(0xff7fa8), hex(0x7fc8f8)};
-const Rgb kCreams[] = {hex(0xffffff), hex(0xffd6e4), hex(0xd8f5e4), hex(0xfff0b8), hex(0xe6d8ff),
-                       hex(0xd7a47a), hex(0xffd0b0), hex(0xcfeeff)};
-const Rgb kChocs[] = {hex(0x4a2715), hex(0x6e3b1f), hex(0x9a5b34), hex(0xf3e6cf), hex(0xe86a8a), hex(0x3a1e12)};
+const Rgb kBright[] = {hex(0xe4473f), hex(0x3f8fd9), hex(0x4dbb5a), hex(0xffd24a), hex(0xf59ac0),
+                       hex(0x9b6ad6), hex(0xf5892a), hex(0x2fbfb4), hex(0xff7fa8), hex(0x7fc8f8)};
+const Rgb kCreams[] = {hex(0xffffff), hex(0xffd6e4), hex(0xd8f5e4), hex(0xfff0b8),
+                       hex(0xe6d8ff), hex(0xd7a47a), hex(0xffd0b0), hex(0xcfeeff)};
+const Rgb kChocs[] = {hex(0x4a2715), hex(0x6e3b1f), hex(0x9a5b34),
+                      hex(0xf3e6cf), hex(0xe86a8a), hex(0x3a1e12)};
 
-template <size_t N>
-const Rgb& pick(const Rgb (&a)[N], int i) {
+template <size_t N> const Rgb& pick(const Rgb (&a)[N], int i) {
     return a[((i % int(N)) + int(N)) % int(N)];
 }
 
-bool listView(const ManifestRow& r) { return r.arg("view") == "list"; }
+bool listView(const ManifestRow& r) {
+    return r.arg("view") == "list";
+}
 
 // Scale that fits a drawing designed at (dw, dh) into the picture with a margin.
 double fitScale(const ManifestRow& r, double dw, double dh) {
@@ -37,7 +39,7 @@ double fitScale(const ManifestRow& r, double dw, double dh) {
 void cupShape(Painter& p, int v, bool back, bool front) {
     Rgb c = pick(kBright, v - 1);
     Rgb c2 = pick(kBright, v + 3).lighter(0.3);
-    int style = (v - 1) / 6;  // 0 sundae cup, 1 tall glass, 2 waffle bowl
+    int style = (v - 1) / 6; // 0 sundae cup, 1 tall glass, 2 waffle bowl
     double rimW = style == 1 ? 100 : 112, rimY = 70, ry = 20;
     if (back) {
         p.ellipse(0, rimY, rimW, ry);
@@ -78,7 +80,8 @@ void cupShape(Painter& p, int v, bool back, bool front) {
             p.line(i * 22 + 60, bottom, i * 22 - 60, rimY + 20, pal::woodDark.withAlpha(0.6), 2.5);
         }
     } else if (pattern == 0) {
-        for (int i = -5; i <= 5; ++i) p.line(i * 24, bottom, i * 34, rimY, c2, 8);
+        for (int i = -5; i <= 5; ++i)
+            p.line(i * 24, bottom, i * 34, rimY, c2, 8);
     } else if (pattern == 1) {
         for (int i = 0; i < 14; ++i) {
             p.circle(-70 + (i % 5) * 35 + (i / 5 % 2) * 17, bottom + 20 + (i / 5) * 30, 7);
@@ -95,7 +98,7 @@ void cupShape(Painter& p, int v, bool back, bool front) {
         }
     }
     cairo_restore(cr);
-    if (style != 2) {  // foot
+    if (style != 2) { // foot
         p.roundRect(-18, bottom - 40, 36, 40, 5);
         p.fillStroke(c.darker(0.1), 3);
         p.ellipse(0, bottom - 44, 62, 12);
@@ -146,7 +149,7 @@ void creamShape(Painter& p, int v) {
     cairo_curve_to(p.cr(), 10, topY + 2, 16, topY - 8, 14, topY - 16);
     cairo_close_path(p.cr());
     p.fillStroke(c, 2.5);
-    int extra = ((v - 1) / 8) % 5;  // cherry, sprinkles, wafer, mint leaf, plain
+    int extra = ((v - 1) / 8) % 5; // cherry, sprinkles, wafer, mint leaf, plain
     if (extra == 0) {
         p.circle(6, topY + 14, 13);
         p.fillVertical(pal::red.darker(0.2), pal::red.lighter(0.2), topY, topY + 28, 2.5);
@@ -191,7 +194,7 @@ void creamRecipe(Painter& p, const ManifestRow& r) {
 
 void chocShape(Painter& p, int v) {
     Rgb c = pick(kChocs, v - 1);
-    int style = (v - 1) / 6 % 5;  // sauce cap, drips, chips, shavings, zigzag
+    int style = (v - 1) / 6 % 5; // sauce cap, drips, chips, shavings, zigzag
     cairo_t* cr = p.cr();
     if (style <= 1) {
         cairo_move_to(cr, -88, 20);
@@ -226,7 +229,8 @@ void chocShape(Painter& p, int v) {
         }
     } else {
         cairo_move_to(cr, -80, 20);
-        for (int i = 0; i < 8; ++i) cairo_line_to(cr, -80 + (i + 1) * 20, 20 + ((i % 2) ? -18 : 36) + i * 2);
+        for (int i = 0; i < 8; ++i)
+            cairo_line_to(cr, -80 + (i + 1) * 20, 20 + ((i % 2) ? -18 : 36) + i * 2);
         p.colour(c);
         cairo_set_line_width(cr, 7);
         cairo_stroke(cr);
@@ -262,7 +266,7 @@ void candyShape(Painter& p, int v) {
         p.fillStroke(pal::white, 2);
     };
     switch (shape) {
-    case 0:  // swirl lollipop
+    case 0: // swirl lollipop
         stick(20);
         p.circle(0, 36, 36);
         p.fillStroke(c, 3);
@@ -275,15 +279,16 @@ void candyShape(Painter& p, int v) {
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
         break;
-    case 1:  // wafer roll
+    case 1: // wafer roll
         p.save();
         p.rotateAbout(0, 0, -15);
         p.roundRect(-10, -78, 20, 150, 8);
         p.fillVertical(pal::wood, pal::yellow.darker(0.1), -78, 72, 3);
-        for (int i = 0; i < 6; ++i) p.line(-10, -70 + i * 24, 10, -58 + i * 24, pal::woodDark, 2);
+        for (int i = 0; i < 6; ++i)
+            p.line(-10, -70 + i * 24, 10, -58 + i * 24, pal::woodDark, 2);
         p.restore();
         break;
-    case 2:  // candy cane
+    case 2: // candy cane
         cairo_move_to(cr, 0, -78);
         cairo_line_to(cr, 0, 40);
         cairo_arc_negative(cr, 22, 40, 22, M_PI, 0);
@@ -301,7 +306,7 @@ void candyShape(Painter& p, int v) {
             cairo_set_dash(cr, nullptr, 0, 0);
         }
         break;
-    case 3:  // star wand
+    case 3: // star wand
         stick(10);
         cairo_new_sub_path(cr);
         for (int i = 0; i < 10; ++i) {
@@ -311,14 +316,14 @@ void candyShape(Painter& p, int v) {
         cairo_close_path(cr);
         p.fillStroke(pal::yellow, 3);
         break;
-    case 4:  // heart pop
+    case 4: // heart pop
         stick(10);
         cairo_move_to(cr, 0, 10);
         cairo_curve_to(cr, -50, 40, -30, 80, 0, 58);
         cairo_curve_to(cr, 30, 80, 50, 40, 0, 10);
         p.fillStroke(c, 3);
         break;
-    case 5:  // pretzel stick with sprinkles
+    case 5: // pretzel stick with sprinkles
         p.roundRect(-6, -78, 12, 150, 6);
         p.fillStroke(pal::woodDark, 2.5);
         for (int i = 0; i < 10; ++i) {
@@ -326,15 +331,16 @@ void candyShape(Painter& p, int v) {
             p.fillStroke(pick(kBright, i + v), 0);
         }
         break;
-    case 6:  // paper umbrella
+    case 6: // paper umbrella
         p.line(0, -78, 0, 40, pal::woodDark, 4);
         cairo_move_to(cr, -60, 30);
         cairo_curve_to(cr, -50, 80, 50, 80, 60, 30);
         cairo_close_path(cr);
         p.fillStroke(c, 3);
-        for (int i = -1; i <= 1; ++i) p.line(0, 62, i * 40, 30, c2, 3);
+        for (int i = -1; i <= 1; ++i)
+            p.line(0, 62, i * 40, 30, c2, 3);
         break;
-    default:  // gum ball tower
+    default: // gum ball tower
         stick(0);
         for (int i = 0; i < 3; ++i) {
             p.circle(0, 10 + i * 26, 16);
@@ -372,7 +378,9 @@ void ballShape(Painter& p, int v, double r) {
             p.fillStroke(pick(kBright, i), 0);
         }
     } else if (deco == 2) {
-        for (int i = -1; i <= 1; ++i) p.line(-r * 0.7, i * r * 0.35, r * 0.7, i * r * 0.35 + r * 0.2, pal::white.withAlpha(0.8), r * 0.08);
+        for (int i = -1; i <= 1; ++i)
+            p.line(-r * 0.7, i * r * 0.35, r * 0.7, i * r * 0.35 + r * 0.2, pal::white.withAlpha(0.8),
+                   r * 0.08);
     } else if (deco == 3) {
         p.circle(0, r * 0.1, r * 0.3);
         p.fillStroke(pal::red, 1.5);
@@ -397,24 +405,24 @@ void ballRecipe(Painter& p, const ManifestRow& r) {
 void chocoCandyPiece(Painter& p, int shape, double x, double y, double s, const Rgb& c) {
     cairo_t* cr = p.cr();
     switch (shape) {
-    case 0:  // button candy
+    case 0: // button candy
         p.ellipse(x, y, s, s * 0.7);
         p.fillVertical(c.darker(0.2), c.lighter(0.3), y - s, y + s, 2);
         break;
-    case 1:  // sprinkle
+    case 1: // sprinkle
         p.save();
         p.rotateAbout(x, y, x * 7 + y * 3);
         p.roundRect(x - s, y - s * 0.3, s * 2, s * 0.6, s * 0.3);
         p.fillStroke(c, 1.5);
         p.restore();
         break;
-    case 2:  // heart
+    case 2: // heart
         cairo_move_to(cr, x, y - s);
         cairo_curve_to(cr, x - s * 1.6, y, x - s * 0.6, y + s * 1.4, x, y + s * 0.5);
         cairo_curve_to(cr, x + s * 0.6, y + s * 1.4, x + s * 1.6, y, x, y - s);
         p.fillStroke(c, 1.5);
         break;
-    case 3:  // star
+    case 3: // star
         cairo_new_sub_path(cr);
         for (int i = 0; i < 10; ++i) {
             double a = M_PI / 2 + i * M_PI / 5, rr = i % 2 ? s * 0.45 : s * 1.1;
@@ -423,7 +431,7 @@ void chocoCandyPiece(Painter& p, int shape, double x, double y, double s, const 
         cairo_close_path(cr);
         p.fillStroke(c, 1.5);
         break;
-    default:  // chocolate square
+    default: // chocolate square
         p.roundRect(x - s, y - s, s * 2, s * 2, s * 0.3);
         p.fillVertical(pal::chocDark, pal::chocLight, y - s, y + s, 1.5);
         break;
@@ -432,7 +440,7 @@ void chocoCandyPiece(Painter& p, int shape, double x, double y, double s, const 
 
 void chocoCandyShape(Painter& p, int v, bool list) {
     int shape = (v - 1) % 5;
-    int scheme = (v - 1) / 5;  // 8 colour schemes
+    int scheme = (v - 1) / 5; // 8 colour schemes
     int count = list ? 7 : 16;
     for (int i = 0; i < count; ++i) {
         double a = i * 2.39996 + scheme;
@@ -458,7 +466,7 @@ void chocoCandyRecipe(Painter& p, const ManifestRow& r) {
     chocoCandyShape(p, v, false);
 }
 
-}  // namespace
+} // namespace
 
 void addToppingRecipes(std::map<std::string, Recipe>& t) {
     t["cup"] = cupRecipe;
@@ -469,4 +477,4 @@ void addToppingRecipes(std::map<std::string, Recipe>& t) {
     t["choco_candy_top"] = chocoCandyRecipe;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -23,7 +23,9 @@ struct Noise {
     }
 };
 
-std::vector<float> silence(double seconds) { return std::vector<float>(size_t(seconds * kSampleRate), 0.0f); }
+std::vector<float> silence(double seconds) {
+    return std::vector<float>(size_t(seconds * kSampleRate), 0.0f);
+}
 
 // Fades the first and last `fade` seconds.
 void fadeEdges(std::vector<float>& s, double fade) {
@@ -37,9 +39,11 @@ void fadeEdges(std::vector<float>& s, double fade) {
 
 void normalise(std::vector<float>& s, float peak) {
     float m = 0;
-    for (float v : s) m = std::max(m, std::fabs(v));
+    for (float v : s)
+        m = std::max(m, std::fabs(v));
     if (m > 0)
-        for (float& v : s) v *= peak / m;
+        for (float& v : s)
+            v *= peak / m;
 }
 
 // One-pole low-pass filter with cut-off `hz`.
@@ -55,7 +59,8 @@ void lowPass(std::vector<float>& s, double hz) {
 void highPass(std::vector<float>& s, double hz) {
     std::vector<float> low = s;
     lowPass(low, hz);
-    for (size_t i = 0; i < s.size(); ++i) s[i] -= low[i];
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] -= low[i];
 }
 
 // Adds a decaying tone (bell-like when partials are given) at time t0.
@@ -66,7 +71,8 @@ void addTone(std::vector<float>& s, double t0, double freq, double dur, double g
         double t = double(i) / kSampleRate;
         double env = std::exp(-t * decay) * std::min(1.0, t * 400);
         double v = 0;
-        for (auto [mult, g] : partials) v += g * std::sin(kTwoPi * freq * mult * t);
+        for (auto [mult, g] : partials)
+            v += g * std::sin(kTwoPi * freq * mult * t);
         s[start + i] += float(gain * env * v);
     }
 }
@@ -75,7 +81,8 @@ std::vector<float> click(const ManifestRow&) {
     auto s = silence(0.12);
     addTone(s, 0, 1800, 0.08, 0.8, 70, {{1, 1}, {2.5, 0.3}});
     Noise nz;
-    for (size_t i = 0; i < 300; ++i) s[i] += nz.next() * 0.4f * float(1 - i / 300.0);
+    for (size_t i = 0; i < 300; ++i)
+        s[i] += nz.next() * 0.4f * float(1 - i / 300.0);
     return s;
 }
 
@@ -97,10 +104,12 @@ std::vector<float> powder(const ManifestRow& r) {
 std::vector<float> pour(const ManifestRow& r) {
     auto s = silence(r.realArg("dur", 1.6));
     Noise nz;
-    for (float& v : s) v = nz.next();
+    for (float& v : s)
+        v = nz.next();
     lowPass(s, 1200);
     highPass(s, 200);
-    for (float& v : s) v *= 0.6f;
+    for (float& v : s)
+        v *= 0.6f;
     // bubbles: short rising blips
     for (int b = 0; b < 26; ++b) {
         double t0 = 0.05 + std::fabs(nz.next()) * (s.size() / double(kSampleRate) - 0.2);
@@ -154,7 +163,8 @@ std::vector<float> tickTock(const ManifestRow& r) {
         double f = i % 2 ? 1700 : 2400;
         addTone(s, i * 0.5, f, 0.05, 0.7, 120, {{1, 1}, {1.5, 0.4}});
         size_t start = size_t(i * 0.5 * kSampleRate);
-        for (size_t k = 0; k < 200 && start + k < s.size(); ++k) s[start + k] += nz.next() * 0.3f * float(1 - k / 200.0);
+        for (size_t k = 0; k < 200 && start + k < s.size(); ++k)
+            s[start + k] += nz.next() * 0.3f * float(1 - k / 200.0);
     }
     normalise(s, 0.7f);
     return s;
@@ -205,13 +215,16 @@ std::vector<float> tune(const ManifestRow& r) {
     for (int bar = 0; bar < 8; ++bar) {
         for (int b = 0; b < 4; ++b) {
             double t0 = (bar * 4 + b) * beat;
-            addTone(s, t0, hz(chords[bar][0] - 12 + (b % 2 ? 7 : 0)), beat * 0.9, 0.28, 4, {{1, 1}, {2, 0.2}});
+            addTone(s, t0, hz(chords[bar][0] - 12 + (b % 2 ? 7 : 0)), beat * 0.9, 0.28, 4,
+                    {{1, 1}, {2, 0.2}});
             if (b % 2 == 1)
-                for (int k = 0; k < 3; ++k) addTone(s, t0, hz(chords[bar][k] + 12), beat * 0.8, 0.08, 6);
+                for (int k = 0; k < 3; ++k)
+                    addTone(s, t0, hz(chords[bar][k] + 12), beat * 0.8, 0.08, 6);
         }
     }
     size_t n = size_t(dur * kSampleRate);
-    for (size_t i = n; i < s.size(); ++i) s[i - n] += s[i];
+    for (size_t i = n; i < s.size(); ++i)
+        s[i - n] += s[i];
     s.resize(n);
     normalise(s, 0.75f);
     return s;
@@ -219,12 +232,12 @@ std::vector<float> tune(const ManifestRow& r) {
 
 const std::map<std::string, std::function<std::vector<float>(const ManifestRow&)>>& table() {
     static const std::map<std::string, std::function<std::vector<float>(const ManifestRow&)>> t = {
-        {"click", click}, {"powder", powder}, {"pour", pour}, {"whisk", whisk}, {"plop", plop},
-        {"ticktock", tickTock}, {"ding", ding}, {"hum", hum}, {"tune", tune}};
+        {"click", click},       {"powder", powder}, {"pour", pour}, {"whisk", whisk}, {"plop", plop},
+        {"ticktock", tickTock}, {"ding", ding},     {"hum", hum},   {"tune", tune}};
     return t;
 }
 
-}  // namespace
+} // namespace
 
 bool synthesise(const ManifestRow& row, std::vector<float>& samples) {
     auto it = table().find(row.kind);
@@ -235,7 +248,8 @@ bool synthesise(const ManifestRow& row, std::vector<float>& samples) {
 
 std::vector<std::string> soundKinds() {
     std::vector<std::string> out;
-    for (auto& [k, v] : table()) out.push_back(k);
+    for (auto& [k, v] : table())
+        out.push_back(k);
     return out;
 }
 
@@ -284,4 +298,4 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, std::s
     return ok;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -20,4 +20,4 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, std::s
 /// The sound kinds that synthesise() knows.
 std::vector<std::string> soundKinds();
 
-}  // namespace assetgen
+} // namespace assetgen
