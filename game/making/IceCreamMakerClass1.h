@@ -11,6 +11,10 @@
 
 #include "engine/Engine.h"
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +68,20 @@ public:
     float meanScale(float k) const { return (layoutScaleX + layoutScaleY) / 2.0f * k; }
     // Schedules member `fn` once after `delay` seconds under the timer key `name` (the function's name).
     void after(float delay, void (IceCreamMakerClass1::*fn)(), const char* name);
+    // A sequence of moves of `secondsEach` seconds through the design points, in order.
+    std::unique_ptr<engine::Sequence> movesThrough(float secondsEach,
+                                                   std::initializer_list<engine::Vec2> points) const;
+    // Stops the arrow's actions, puts it at design point (x, y) and starts its bounce (arrowAnimation).
+    void bounceArrowAt(float x, float y);
+    // Parks `node` at the far-off position (x, y), a plain position outside the screen (not scaled).
+    static void park(engine::Node* node, float x, float y) { node->setPosition(x, y); }
+    // The row of a per-flavour table whose `id` is `flavourId`; the first row if none matches.
+    template <class Row, std::size_t N>
+    static const Row& byFlavour(const std::array<Row, N>& rows, int flavourId) {
+        for (const Row& row : rows)
+            if (row.id == flavourId) return row;
+        return rows.front();
+    }
     // Adds `node` to the layer at z-order `z` and names it after its member.
     template <class T> T* addNamed(std::unique_ptr<T> node, const char* name, int z = 0) {
         node->setName(name);
@@ -174,15 +192,15 @@ public:
     int stage = 0;
 
     // ---- 6. stations: operations and members, one fragment per station file ---------------------------
-#include "making/steps/Step1FlavourPowder.inc"
-#include "making/steps/Steps2And3HotWaterWhisk.inc"
-#include "making/steps/Step4FruitPieces.inc"
-#include "making/steps/Steps5And6MilkOven.inc"
-#include "making/steps/Steps8And9MixtureExtract.inc"
-#include "making/steps/Steps10And11SaltWhisk.inc"
-#include "making/steps/Steps12And13WhippedCream.inc"
 #include "making/steps/Step14ElectricMixer.inc"
-#include "making/steps/Steps15And16Container.inc"
 #include "making/steps/Step17Refrigerator.inc"
 #include "making/steps/Step18Scooping.inc"
+#include "making/steps/Step1FlavourPowder.inc"
+#include "making/steps/Step4FruitPieces.inc"
+#include "making/steps/Steps10And11SaltWhisk.inc"
+#include "making/steps/Steps12And13WhippedCream.inc"
+#include "making/steps/Steps15And16Container.inc"
+#include "making/steps/Steps2And3HotWaterWhisk.inc"
+#include "making/steps/Steps5And6MilkOven.inc"
+#include "making/steps/Steps8And9MixtureExtract.inc"
 };
