@@ -192,15 +192,17 @@ public:
     int stage = 0;
 
     // ---- 6. stations: operations and members, one fragment per station file ---------------------------
-#include "making/steps/Step14ElectricMixer.inc"
-#include "making/steps/Step17Refrigerator.inc"
-#include "making/steps/Step18Scooping.inc"
+// clang-format off
 #include "making/steps/Step1FlavourPowder.inc"
-#include "making/steps/Step4FruitPieces.inc"
-#include "making/steps/Steps10And11SaltWhisk.inc"
-#include "making/steps/Steps12And13WhippedCream.inc"
-#include "making/steps/Steps15And16Container.inc"
 #include "making/steps/Steps2And3HotWaterWhisk.inc"
+#include "making/steps/Step4FruitPieces.inc"
 #include "making/steps/Steps5And6MilkOven.inc"
 #include "making/steps/Steps8And9MixtureExtract.inc"
+#include "making/steps/Steps10And11SaltWhisk.inc"
+#include "making/steps/Steps12And13WhippedCream.inc"
+#include "making/steps/Step14ElectricMixer.inc"
+#include "making/steps/Steps15And16Container.inc"
+#include "making/steps/Step17Refrigerator.inc"
+#include "making/steps/Step18Scooping.inc"
+    // clang-format on
 };
