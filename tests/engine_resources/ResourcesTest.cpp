@@ -1,0 +1,296 @@
+// Texture cache, labels, sound engine, settings store and the state dump, on small fixtures written by
+// the tests themselves (so they do not depend on the game's generated art).
+#include "GameHarness.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kFixture = ICECREAM_TEST_ASSET_DIR;
+
+// Writes a w x h PNG of one colour into the fixture folder.
+void writePng(const std::string& name, int w, int h) {
+    fs::create_directories(kFixture);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (kFixture / name).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::size_t logCount(const std::string& tag) {
+    std::size_t n = 0;
+    for (const auto& l : engine::logLines()) n += l.tag == tag;
+    return n;
+}
+
+class Resources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writePng("a.png", 40, 30);
+        writePng("b.png", 10, 20);
+        engine::clearLog();
+    }
+};
+
+// ---- texture cache ------------------------------------------------------------------------------------
+
+TEST_F(Resources, ImageSizeIsContentSize) {
+    harness::GameHarness h;
+    auto sprite = engine::Sprite::create("a.png");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 30));
+    EXPECT_EQ(sprite->imageFile(), "a.png");
+    EXPECT_EQ(h.engine().textures().count(), 1u);
+    EXPECT_EQ(h.engine().textures().bytes(), 40u * 30u * 4u);
+}
+
+TEST_F(Resources, MissingImageGivesPlaceholderAndOneLogLine) {
+    harness::GameHarness h;
+    auto first = engine::Sprite::create("nowhere.png");
+    auto second = engine::Sprite::create("nowhere.png");
+    EXPECT_TRUE(first->getTexture()->isPlaceholder());
+    EXPECT_EQ(first->getContentSize(), engine::Size(64, 64));
+    EXPECT_EQ(h.engine().textures().missingFiles(), std::vector<std::string>{"nowhere.png"});
+    EXPECT_EQ(logCount("texture"), 1u);
+}
+
+TEST_F(Resources, ReleaseDropsOnlyTexturesNoNodeUses) {
+    harness::GameHarness h;
+    auto kept = engine::Sprite::create("a.png");
+    {
+        auto gone = engine::Sprite::create("b.png");
+    }
+    auto& cache = h.engine().textures();
+    ASSERT_EQ(cache.count(), 2u);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.files(), std::vector<std::string>{"a.png"});
+}
+
+TEST_F(Resources, SwappedImageReleasesTheOldOne) {
+    harness::GameHarness h;
+    auto s = engine::Sprite::create("a.png");
+    s->setPosition(5, 6);
+    s->setRotation(30);
+    s->setTexture("b.png");
+    EXPECT_EQ(s->getContentSize(), engine::Size(10, 20));
+    EXPECT_EQ(s->getPosition(), engine::Vec2(5, 6));
+    EXPECT_EQ(s->getRotation(), 30.0f);
+    h.engine().textures().removeUnusedTextures();
+    EXPECT_EQ(h.engine().textures().files(), std::vector<std::string>{"b.png"});
+}
+
+// ---- labels -------------------------------------------------------------------------------------------
+
+TEST_F(Resources, LabelShrinksToFitItsBox) {
+    harness::GameHarness h;
+    auto label = engine::Label::createWithSystemFont("Drag the chocolate powder pack to the bowl", "Arial", 40,
+                                                     {590, 115}, engine::TextHAlignment::Center,
+                                                     engine::TextVAlignment::Center);
+    label->setOverflow(engine::LabelOverflow::Shrink);
+    EXPECT_EQ(label->getContentSize(), engine::Size(590, 115));
+    float widest = 0;
+    for (const auto& l : label->lines()) widest = std::max(widest, l.width);
+    EXPECT_LE(widest, 590.0f);
+    EXPECT_LE(label->lineHeight() * label->lines().size(), 115.0f);
+    EXPECT_LE(label->renderFontSize(), 40.0f);
+}
+
+TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
+    harness::GameHarness h;
+    auto label = engine::Label::createWithSystemFont("Tap on the container cap \nto close", "Arial", 40, {590, 115});
+    label->setOverflow(engine::LabelOverflow::Shrink);
+    ASSERT_EQ(label->lines().size(), 2u);
+    EXPECT_EQ(label->lines()[0].text, "Tap on the container cap");
+    EXPECT_EQ(label->lines()[1].text, "to close");
+}
+
+TEST_F(Resources, UnboxedLabelIsAsBigAsItsText) {
+    harness::GameHarness h;
+    auto small = engine::Label::createWithSystemFont("Privacy", "Arial", 20);
+    auto large = engine::Label::createWithSystemFont("Privacy Policy", "Arial", 40);
+    EXPECT_GT(large->getContentSize().width, small->getContentSize().width);
+    EXPECT_GT(large->getContentSize().height, small->getContentSize().height);
+    EXPECT_EQ(large->renderFontSize(), 40.0f);
+}
+
+// ---- sound engine ---------------------------------------------------------------------------------------
+
+TEST_F(Resources, VolumesAreClampedToZeroOne) {
+    struct Case {
+        float asked, kept;
+    };
+    const Case cases[] = {{10.0f, 1.0f}, {-3.0f, 0.0f}, {0.000001f, 0.000001f}, {0.5f, 0.5f}};
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    for (const Case& c : cases) {
+        s.setEffectsVolume(c.asked);
+        s.setBackgroundMusicVolume(c.asked);
+        EXPECT_FLOAT_EQ(s.getEffectsVolume(), c.kept) << "asked " << c.asked;
+        EXPECT_FLOAT_EQ(s.getBackgroundMusicVolume(), c.kept) << "asked " << c.asked;
+    }
+}
+
+TEST_F(Resources, EffectsAreTrackedByIdAndFile) {
+    writeText(kFixture / "click.mp3", "not really audio, but the null backend does not decode");
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    unsigned a = s.playEffect("click.mp3");
+    unsigned b = s.playEffect("click.mp3");
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    ASSERT_EQ(s.liveEffects().size(), 2u);
+    s.pauseAllEffects();
+    EXPECT_TRUE(s.liveEffects()[0].paused && s.liveEffects()[1].paused);
+    s.resumeAllEffects();
+    s.stopEffect(a);
+    ASSERT_EQ(s.liveEffects().size(), 1u);
+    EXPECT_EQ(s.liveEffects()[0].id, b);
+    s.unloadEffect("click.mp3");
+    EXPECT_TRUE(s.liveEffects().empty());
+}
+
+TEST_F(Resources, MissingSoundLogsOnceAndPlaysNothing) {
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    EXPECT_EQ(s.playEffect("gone.mp3"), 0u);
+    EXPECT_EQ(s.playEffect("gone.mp3"), 0u);
+    s.playBackgroundMusic("gone too.mp3", true);
+    EXPECT_TRUE(s.liveEffects().empty());
+    EXPECT_EQ(s.getBackgroundMusic(), "");
+    EXPECT_EQ(s.missingFiles(), (std::vector<std::string>{"gone.mp3", "gone too.mp3"}));
+}
+
+TEST_F(Resources, MusicKeepsPlayingAtNearZeroVolume) {
+    writeText(kFixture / "tune.mp3", "x");
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    s.playBackgroundMusic("tune.mp3", true);
+    s.setBackgroundMusicVolume(0.000001f);
+    EXPECT_TRUE(s.isBackgroundMusicPlaying());
+    EXPECT_EQ(s.getBackgroundMusic(), "tune.mp3");
+    EXPECT_TRUE(s.isBackgroundMusicLooping());
+}
+
+// ---- settings store -------------------------------------------------------------------------------------
+
+TEST_F(Resources, SettingsRoundTripEveryType) {
+    const std::string file = harness::tempSettingsPath("roundtrip");
+    {
+        engine::Settings s(file);
+        s.setFloatForKey("Scale_Ratio", 0.85f);
+        s.setBoolForKey("Ad_Gravity_Bottom", true);
+        s.setIntegerForKey("count", 7);
+        s.setStringForKey("name", "peach");
+        ASSERT_TRUE(s.flush());
+    }
+    engine::Settings again(file);
+    EXPECT_FLOAT_EQ(again.getFloatForKey("Scale_Ratio"), 0.85f);
+    EXPECT_TRUE(again.getBoolForKey("Ad_Gravity_Bottom"));
+    EXPECT_EQ(again.getIntegerForKey("count"), 7);
+    EXPECT_EQ(again.getStringForKey("name"), "peach");
+    EXPECT_EQ(again.getIntegerForKey("absent", 42), 42);
+}
+
+TEST_F(Resources, FlushReplacesTheFileAndLeavesNoTemporary) {
+    const fs::path file = harness::tempSettingsPath("atomic");
+    writeText(file, "{\"old\": 1}");
+    engine::Settings s(file.string());
+    s.setFloatForKey("AdScaleRatio", 1.0f);
+    ASSERT_TRUE(s.flush());
+    std::size_t siblings = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        siblings += entry.path().filename().string().rfind(file.filename().string(), 0) == 0;
+    EXPECT_EQ(siblings, 1u) << "a temporary file was left beside the settings";
+    json doc = json::parse(std::ifstream(file));
+    EXPECT_EQ(doc["old"], 1);
+    EXPECT_EQ(doc["AdScaleRatio"], 1.0);
+}
+
+TEST_F(Resources, CorruptSettingsReadAsEmptyAndAreRewritten) {
+    const std::string cases[] = {"{not json", "[1, 2, 3]", "", "\"text\""};
+    for (const std::string& content : cases) {
+        const fs::path file = harness::tempSettingsPath("corrupt");
+        writeText(file, content);
+        engine::clearLog();
+        engine::Settings s(file.string());
+        EXPECT_TRUE(s.values().empty()) << "content: " << content;
+        if (!content.empty()) EXPECT_EQ(logCount("settings"), 1u) << "content: " << content;
+        s.setBoolForKey("Ad_Gravity_Bottom", true);
+        ASSERT_TRUE(s.flush());
+        EXPECT_TRUE(json::parse(std::ifstream(file))["Ad_Gravity_Bottom"].get<bool>()) << "content: " << content;
+    }
+}
+
+TEST_F(Resources, UnwritableSettingsFolderFailsWithoutCrashing) {
+    const fs::path blocker = harness::tempSettingsPath("blocker");
+    writeText(blocker, "a file where a folder should be");
+    engine::Settings s((blocker / "settings.json").string());
+    s.setIntegerForKey("k", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getIntegerForKey("k"), 1);
+}
+
+TEST_F(Resources, DefaultPathFollowsXdgDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+    EXPECT_EQ(engine::Settings::defaultPath("icecream"), "/tmp/xdg-data/icecream/settings.json");
+    setenv("XDG_DATA_HOME", "relative/path", 1);
+    EXPECT_NE(engine::Settings::defaultPath("icecream").rfind("relative", 0), 0u);
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+// ---- state dump -----------------------------------------------------------------------------------------
+
+class Published : public engine::Layer {
+public:
+    std::string className() const override { return "Published"; }
+    void inspect(engine::Inspector& out) const override {
+        out.set("stage", 6);
+        out.set("hint", "Tap to pour");
+    }
+};
+
+TEST_F(Resources, DumpShowsSceneStateNodesAndSections) {
+    harness::GameHarness h;
+    auto scene = engine::Scene::create();
+    auto layer = std::make_unique<Published>();
+    layer->init();
+    auto* sprite = layer->addChild(engine::Sprite::create("a.png"), 3);
+    sprite->setName("milkBowl");
+    sprite->setPosition(100, 200);
+    scene->addChild(std::move(layer));
+    h.run(std::move(scene));
+    h.engine().addInspector("globals", [](engine::Inspector& in) { in.set("check", 1); });
+    h.steps(3);
+
+    json doc = json::parse(engine::dumpState());
+    EXPECT_EQ(doc["scene"], "Published");
+    EXPECT_EQ(doc["state"]["stage"], 6);
+    EXPECT_EQ(doc["state"]["hint"], "Tap to pour");
+    EXPECT_EQ(doc["globals"]["check"], 1);
+    EXPECT_EQ(doc["frames"], 3);
+    ASSERT_EQ(doc["nodes"].size(), 1u);
+    const json& n = doc["nodes"][0];
+    EXPECT_EQ(n["name"], "milkBowl");
+    EXPECT_EQ(n["image"], "a.png");
+    EXPECT_EQ(n["z"], 3);
+    EXPECT_EQ(n["box"], json::array({80.0, 185.0, 40.0, 30.0}));
+    EXPECT_TRUE(doc["settings"].contains("values"));
+    EXPECT_EQ(doc["textures"]["count"], 1);
+}
+
+} // namespace
