@@ -1,0 +1,119 @@
+// The six item lists of the decoration scene as one table: images, item counts, scales, grids per page,
+// the buttons each page shows, and what choosing an item does. IceCreamMakerClass2 runs one mechanism
+// over these rows.
+#pragma once
+
+#include "decoration/IceCreamMakerClass2.h"
+
+#include <string>
+#include <vector>
+
+namespace decoration {
+
+// Category ids, as the scene's `currentCategory` holds them.
+enum Category : int { Candy = 1, Chocolate = 2, ChocolateBalls = 3, ChocolateCandy = 4, Cream = 5, Cup = 6 };
+
+// Where a page puts one of the shared buttons (next, prev, none, delete) when it opens.
+struct ButtonSpot {
+    enum class How { Closed, Unchanged, Park, At };
+    // Closed: left where closing every list put it; Unchanged: not touched; Park: plain far-off position
+    // `where`; At: design point `where`.
+    How how = How::Closed;
+    engine::Vec2 where;
+};
+inline constexpr ButtonSpot kClosed{};
+inline constexpr ButtonSpot kUnchanged{ButtonSpot::How::Unchanged, {}};
+constexpr ButtonSpot parkAt(float x, float y) {
+    return {ButtonSpot::How::Park, {x, y}};
+}
+constexpr ButtonSpot designAt(float x, float y) {
+    return {ButtonSpot::How::At, {x, y}};
+}
+
+// One row of a grid: its y and the x of each item, left to right (design units).
+struct GridRow {
+    float y;
+    std::vector<float> xs;
+};
+
+// One page of a list: the items it shows (from `firstItem`, one per grid cell, rows from the top) and the
+// buttons it places.
+struct ListPage {
+    int firstItem;
+    std::vector<GridRow> rows;
+    ButtonSpot next, prev, none, del;
+    // Number of items on the page.
+    int itemCount() const;
+    // Design position of item `n` (1-based within the list) if it is on this page.
+    bool positionOf(int n, engine::Vec2& out) const;
+};
+
+// What choosing an item of the list does.
+enum class Choice {
+    Cup,     // new pictures for both cup halves
+    Topping, // the category's topping sprite gets the chosen picture and its flag is set
+    Ball,    // a new chocolate ball sprite (handled after the ball selection)
+};
+
+using Opener = void (IceCreamMakerClass2::*)();
+
+// One list of the table.
+struct ItemList {
+    int category;
+    // Stem of the node names: "<name>Item<N>" for the items, "<name>Button" for the category button.
+    const char* name;
+    // Category button picture (normal and pressed).
+    const char* buttonImage;
+    // Item pictures; "%d" stands for the item number.
+    const char* itemImage;
+    int count;
+    // Item scale k (k times the mean layout scale) for items from `scaledFrom` on; 0: layout scales only.
+    float itemScale;
+    int scaledFrom;
+    // Items carry their number as tag (the ball list, whose tag picks the ball picture).
+    bool tagItems;
+    // Opening the list stops the placed balls from being selected.
+    bool clearsBallSelect;
+    Choice choice;
+    // Chosen picture, "%d" = item number; the cup's back half has its own.
+    const char* chosenImage;
+    const char* chosenBackImage;
+    // Topping sprite and flag of the scene (Topping lists only), and where showIceCream puts the topping.
+    engine::Sprite* IceCreamMakerClass2::*topping;
+    int IceCreamMakerClass2::*chosen;
+    engine::Vec2 toppingPlace;
+    // The scene's named functions for this list.
+    Opener create, open, openPage2, hide;
+    std::vector<ListPage> pages;
+
+    bool twoPages() const { return pages.size() > 1; }
+    // True when some page of the list shows the no-topping button.
+    bool hasNoneButton() const;
+};
+
+// The six lists in build order: cup, cream, chocolate, candy, chocolate balls, chocolate candy.
+const std::vector<ItemList>& itemLists();
+// The list of a category id, nullptr if there is none.
+const ItemList* listFor(int category);
+// `pattern` with "%d" replaced by `n` in decimal without leading zeros ("cap0%d.png", 10 -> "cap010.png").
+std::string numbered(const std::string& pattern, int n);
+
+// Fixed places of the scene (design units unless "parked").
+inline constexpr engine::Vec2 kMenuButtonAt{963, 722};
+inline constexpr engine::Vec2 kBoardAt{505, 417};
+inline constexpr engine::Vec2 kCloseButtonAt{863, 732};
+inline constexpr engine::Vec2 kCupAt{472, 350};
+inline constexpr engine::Vec2 kScoopAt{474, 456};
+inline constexpr engine::Vec2 kDeleteButtonAt{65, 625};
+// The three places a new ball takes in turn.
+inline constexpr engine::Vec2 kBallSlots[3] = {{370, 544}, {461, 589}, {561, 566}};
+// Plain far-off positions (not scaled).
+inline constexpr engine::Vec2 kParked{100000, 100000};
+inline constexpr engine::Vec2 kItemParked{100000, 10000};
+inline constexpr engine::Vec2 kListClosed{1000000, 10000000};
+inline constexpr engine::Vec2 kToppingRemoved{10000, 100000};
+inline constexpr engine::Vec2 kMenuButtonParked{100000000, 100000000};
+// First tag of the placed balls.
+inline constexpr int kFirstBallTag = 10000;
+
+} // namespace decoration

@@ -1,0 +1,486 @@
+// The decoration scene: frame, category menu, the dressed scoop, the six item lists, and the touch logic
+// for cups, toppings and chocolate balls.
+//
+// Sections:
+//   1. creation and init
+//   2. lists: building, opening, closing (one mechanism over the table in DecorationLists.cpp)
+//   3. the dressed ice cream
+//   4. touches and the Back key
+//   5. published state
+#include "decoration/IceCreamMakerClass2.h"
+
+#include "app/Globals.h"
+#include "bridge/demoClass.h"
+#include "decoration/DecorationLists.h"
+#include "making/IceCreamMakerClass1.h"
+
+using decoration::ButtonSpot;
+using decoration::ItemList;
+using decoration::listFor;
+using engine::Vec2;
+
+namespace {
+
+// The scoop's picture by flavour id; other ids keep the picture the scoop is made with.
+struct FlavourScoop {
+    int id;
+    const char* image;
+};
+constexpr FlavourScoop kScoops[] = {{5, "iceball_chocolate.png"}, {7, "iceball_fuzzypeach.png"}};
+
+// The scale of the whole layer, and of the backgrounds so that they still fill the screen.
+constexpr float kLayerScale = 0.9f;
+constexpr float kBackgroundScale = 1.15f;
+
+bool isParked(const engine::Node* node) {
+    const Vec2 p = node->getPosition();
+    return p.x >= 10000.0f || p.y >= 10000.0f;
+}
+
+} // namespace
+
+// ---- 1. creation and init --------------------------------------------------------------------------------
+
+std::unique_ptr<engine::Scene> IceCreamMakerClass2::createScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = create()) scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<IceCreamMakerClass2> IceCreamMakerClass2::create() {
+    return engine::Layer::createLayer<IceCreamMakerClass2>();
+}
+
+bool IceCreamMakerClass2::init() {
+    if (!engine::Layer::init()) return false;
+    auto* director = engine::Director::getInstance();
+    auto* dispatcher = director->getEventDispatcher();
+
+    // The Back key: a listener that ignores every key, switched on after a second.
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keyListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(keys), this);
+    keyListener->setEnabled(false);
+    scheduleOnce([this] { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
+
+    auto touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
+    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
+    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
+    touchListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(touches), this);
+
+    demoClass::QelPromotion_ShowHomeScreenPopup(false);
+    setKeypadEnabled(true);
+
+    currentCategory = 0;
+    candyChosen = chocolateChosen = creamChosen = chocolateCandyChosen = 0;
+    ballCount = draggedBall = selectedBall = 0;
+    nextBallSlot = 1;
+    ballSelectEnabled = 0;
+    touchListener->setEnabled(true);
+
+    visibleSize = director->getWinSize();
+    layoutScaleX = visibleSize.width / 1024.0f;
+    layoutScaleY = visibleSize.height / 768.0f;
+
+    auto sprite = [this](const char* file, const char* name, Vec2 where, int z, bool design) {
+        auto s = engine::Sprite::create(file);
+        s->setName(name);
+        s->setScale(layoutScaleX, layoutScaleY);
+        s->setPosition(design ? at(where) : where);
+        return addChild(std::move(s), z);
+    };
+    auto placed = [&](const char* file, const char* name, Vec2 where, int z) {
+        return sprite(file, name, where, z, true);
+    };
+    auto parked = [&](const char* file, const char* name, Vec2 where, int z) {
+        return sprite(file, name, where, z, false);
+    };
+
+    background1 = placed("mainbg1.png", "background1", {512, 504}, 0);
+    background2 = placed("mainbg_part2.png", "background2", {513, 133}, 0);
+    menuButton = parked("menu.png", "menuButton", decoration::kMenuButtonParked, 0);
+    listBoard = parked("sideview.png", "listBoard", decoration::kParked, 3);
+    categoryPanel = placed("panal.png", "categoryPanel", {512, 73}, 3);
+    closeButton = parked("close_button.png", "closeButton", decoration::kParked, 3);
+    nextButton = parked("next.png", "nextButton", decoration::kParked, 0);
+    prevButton = parked("prev.png", "prevButton", decoration::kParked, 0);
+    noneButton = parked("none.png", "noneButton", decoration::kParked, 4);
+
+    // The category menu: one button per list, in category order, in one row along the bottom.
+    std::vector<std::unique_ptr<engine::MenuItemImage>> buttons;
+    for (int category = 1; category <= 6; ++category) {
+        const ItemList* list = listFor(category);
+        auto item =
+            engine::MenuItemImage::create(list->buttonImage, list->buttonImage,
+                                          [this, list](engine::MenuItemImage*) { (this->*list->open)(); });
+        item->setName(std::string(list->name) + "Button");
+        item->setScale(layoutScaleX, layoutScaleY);
+        categoryButtons[static_cast<std::size_t>(category - 1)] = item.get();
+        buttons.push_back(std::move(item));
+    }
+    auto menu = engine::Menu::create(std::move(buttons));
+    menu->setName("categoryMenu");
+    menu->setPosition(visibleSize.width / 2.0f, 70.0f);
+    menu->alignItemsHorizontallyWithPadding(20.0f * visibleSize.width / 768.0f);
+    categoryMenu = addChild(std::move(menu), 4);
+
+    cupFront = placed("cap1.png", "cupFront", decoration::kCupAt, 1);
+    cupBack = placed("cap01.png", "cupBack", decoration::kCupAt, 0);
+
+    candyTopping = parked("candy1.png", "candyTopping", decoration::kParked, 0);
+    scoop = placed("iceball_chocolate.png", "scoop", decoration::kScoopAt, 0);
+    chocolateTopping = parked("chocolate1.png", "chocolateTopping", decoration::kParked, 0);
+    lastBall = parked("chocolate_balls1.png", "lastBall", decoration::kParked, 0);
+    chocolateCandyTopping = parked("chocolate_candy1.png", "chocolateCandyTopping", decoration::kParked, 0);
+    creamTopping = parked("cream1.png", "creamTopping", decoration::kParked, 0);
+    deleteButton = parked("delete.png", "deleteButton", decoration::kParked, 0);
+
+    for (const FlavourScoop& row : kScoops)
+        if (row.id == flavour_global) scoop->setTexture(row.image);
+
+    for (const ItemList& list : decoration::itemLists())
+        (this->*list.create)();
+
+    // Shrink the whole scene about the screen centre; the backgrounds grow back to fill the screen.
+    setContentSize(visibleSize);
+    setAnchorPoint({0.5f, 0.5f});
+    setPosition(visibleSize.width / 2.0f, visibleSize.height / 2.0f);
+    setScale(kLayerScale);
+    background1->setScale(kBackgroundScale);
+    background2->setScale(kBackgroundScale);
+    return true;
+}
+
+void IceCreamMakerClass2::EnableKeyBack() {
+    keyListener->setEnabled(true);
+}
+
+void IceCreamMakerClass2::onKeyReleased(engine::KeyCode, engine::Event*) {}
+
+Vec2 IceCreamMakerClass2::at(float x, float y) const {
+    return {x / 1024.0f * visibleSize.width, y / 768.0f * visibleSize.height};
+}
+
+// ---- 2. lists
+// ----------------------------------------------------------------------------------------------
+
+void IceCreamMakerClass2::createCupAction() {
+    buildList(decoration::Cup);
+}
+void IceCreamMakerClass2::createCreamAction() {
+    buildList(decoration::Cream);
+}
+void IceCreamMakerClass2::createChocolateAction() {
+    buildList(decoration::Chocolate);
+}
+void IceCreamMakerClass2::createCandyAction() {
+    buildList(decoration::Candy);
+}
+void IceCreamMakerClass2::createChocolateBallaction() {
+    buildList(decoration::ChocolateBalls);
+}
+void IceCreamMakerClass2::createChocolateCandyAction() {
+    buildList(decoration::ChocolateCandy);
+}
+
+void IceCreamMakerClass2::showCupAction() {
+    openList(decoration::Cup, 1, true);
+}
+void IceCreamMakerClass2::showCreamAction() {
+    openList(decoration::Cream, 1, true);
+}
+void IceCreamMakerClass2::showChocolateAction() {
+    openList(decoration::Chocolate, 1, true);
+}
+void IceCreamMakerClass2::showCandyAction() {
+    openList(decoration::Candy, 1, true);
+}
+void IceCreamMakerClass2::showChocolateBallaction() {
+    openList(decoration::ChocolateBalls, 1, true);
+}
+void IceCreamMakerClass2::showChocolateCandyAction() {
+    openList(decoration::ChocolateCandy, 1, true);
+}
+
+void IceCreamMakerClass2::showCreamAction1() {
+    openList(decoration::Cream, 2, false);
+}
+void IceCreamMakerClass2::showChocolateBallaction1() {
+    openList(decoration::ChocolateBalls, 2, false);
+}
+void IceCreamMakerClass2::showChocolateCandyAction1() {
+    openList(decoration::ChocolateCandy, 2, false);
+}
+
+void IceCreamMakerClass2::hideCreamAction() {
+    closeList(decoration::Cream);
+}
+void IceCreamMakerClass2::hideChocolateBallaction() {
+    closeList(decoration::ChocolateBalls);
+}
+void IceCreamMakerClass2::hideChocolateCandyAction() {
+    closeList(decoration::ChocolateCandy);
+}
+
+const std::vector<engine::Sprite*>& IceCreamMakerClass2::itemsOf(int category) const {
+    static const std::vector<engine::Sprite*> none;
+    if (category < 1 || category > 6) return none;
+    return listItems[static_cast<std::size_t>(category - 1)];
+}
+
+void IceCreamMakerClass2::buildList(int category) {
+    const ItemList* list = listFor(category);
+    if (!list) return;
+    auto& items = listItems[static_cast<std::size_t>(category - 1)];
+    items.clear();
+    for (int n = 1; n <= list->count; ++n) {
+        auto item = engine::Sprite::create(decoration::numbered(list->itemImage, n));
+        item->setName(std::string(list->name) + "Item" + std::to_string(n));
+        item->setPosition(decoration::kItemParked);
+        item->setScale(layoutScaleX, layoutScaleY);
+        if (list->tagItems) item->setTag(n);
+        if (list->itemScale > 0.0f && n >= list->scaledFrom) item->setScale(meanScale(list->itemScale));
+        items.push_back(addChild(std::move(item), 4));
+    }
+}
+
+void IceCreamMakerClass2::closeList(int category) {
+    const ItemList* list = listFor(category);
+    if (!list) return;
+    listBoard->setPosition(decoration::kListClosed);
+    noneButton->setPosition(decoration::kListClosed);
+    for (engine::Sprite* item : itemsOf(category))
+        item->setPosition(decoration::kListClosed);
+    if (list->twoPages()) {
+        nextButton->setPosition(decoration::kListClosed);
+        prevButton->setPosition(decoration::kListClosed);
+    }
+    if (openCategory == category) openCategory = openPage = 0;
+}
+
+void IceCreamMakerClass2::closeAllLists() {
+    for (const ItemList& list : decoration::itemLists())
+        closeList(list.category);
+}
+
+void IceCreamMakerClass2::openList(int category, int page, bool fromButton) {
+    const ItemList* list = listFor(category);
+    if (!list || page < 1 || page > static_cast<int>(list->pages.size())) return;
+    if (fromButton && temp != 1) return;
+    const decoration::ListPage& shown = list->pages[static_cast<std::size_t>(page - 1)];
+
+    hideIceCream();
+    closeAllLists();
+    currentCategory = category;
+    if (list->clearsBallSelect) ballSelectEnabled = 0;
+
+    menuButton->setPosition(at(decoration::kMenuButtonAt));
+    listBoard->setPosition(at(decoration::kBoardAt));
+    closeButton->setPosition(at(decoration::kCloseButtonAt));
+    auto place = [this](engine::Node* button, const ButtonSpot& spot) {
+        switch (spot.how) {
+        case ButtonSpot::How::Closed:
+        case ButtonSpot::How::Unchanged:
+            break;
+        case ButtonSpot::How::Park:
+            button->setPosition(spot.where);
+            break;
+        case ButtonSpot::How::At:
+            button->setPosition(at(spot.where));
+            break;
+        }
+    };
+    place(nextButton, shown.next);
+    place(prevButton, shown.prev);
+    place(noneButton, shown.none);
+    place(deleteButton, shown.del);
+
+    const auto& items = itemsOf(category);
+    for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
+        Vec2 where;
+        if (shown.positionOf(n, where)) items[static_cast<std::size_t>(n - 1)]->setPosition(at(where));
+    }
+    openCategory = category;
+    openPage = page;
+}
+
+// ---- 3. the dressed ice cream
+// ------------------------------------------------------------------------------
+
+void IceCreamMakerClass2::showIceCream() {
+    ballSelectEnabled = 1;
+    closeButton->setPosition(decoration::kParked);
+    menuButton->setPosition(at(decoration::kMenuButtonAt));
+    cupFront->setPosition(at(decoration::kCupAt));
+    cupBack->setPosition(at(decoration::kCupAt));
+    scoop->setPosition(at(decoration::kScoopAt));
+    for (const ItemList& list : decoration::itemLists())
+        if (list.choice == decoration::Choice::Topping && this->*list.chosen)
+            (this->*list.topping)->setPosition(at(list.toppingPlace));
+}
+
+void IceCreamMakerClass2::hideIceCream() {
+    for (engine::Sprite* s : {cupBack, cupFront, candyTopping, scoop, chocolateTopping, creamTopping})
+        s->setPosition(decoration::kParked);
+}
+
+engine::Sprite* IceCreamMakerClass2::ballWithTag(int tag) const {
+    const int index = tag - decoration::kFirstBallTag;
+    if (index < 0 || index >= static_cast<int>(balls.size())) return nullptr;
+    return balls[static_cast<std::size_t>(index)];
+}
+
+// ---- 4. touches and the Back key
+// ---------------------------------------------------------------------------
+
+bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+    auto hit = [this](const engine::Node* node) {
+        return node->getBoundingBox().containsPoint(touchLocation);
+    };
+
+    // Close: back to the dressed scoop; the other tests still look at this touch.
+    if (hit(closeButton)) {
+        closeButton->setPosition(decoration::kParked);
+        closeAllLists();
+        showIceCream();
+    }
+
+    // The list opened last: its items, its page buttons, its no-topping button.
+    if (const ItemList* list = listFor(currentCategory)) {
+        const auto index = static_cast<std::size_t>(list->category - 1);
+        if (list->choice != decoration::Choice::Ball) {
+            const auto& items = itemsOf(list->category);
+            for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
+                if (!hit(items[static_cast<std::size_t>(n - 1)])) continue;
+                if (list->choice == decoration::Choice::Cup) {
+                    listBoard->setPosition(decoration::kListClosed);
+                    for (engine::Sprite* item : items)
+                        item->setPosition(decoration::kListClosed);
+                    if (openCategory == list->category) openCategory = openPage = 0;
+                    cupBack->setTexture(decoration::numbered(list->chosenBackImage, n));
+                    cupFront->setTexture(decoration::numbered(list->chosenImage, n));
+                } else {
+                    closeList(list->category);
+                    this->*list->chosen = 1;
+                    (this->*list->topping)->setTexture(decoration::numbered(list->chosenImage, n));
+                }
+                chosenItem[index] = n;
+                showIceCream();
+                return true;
+            }
+        }
+        if (list->twoPages()) {
+            if (hit(nextButton)) (this->*list->openPage2)();
+            if (hit(prevButton)) (this->*list->open)();
+        }
+        if (list->hasNoneButton() && hit(noneButton)) {
+            closeList(list->category);
+            (this->*list->topping)->setPosition(decoration::kToppingRemoved);
+            this->*list->chosen = 0;
+            chosenItem[index] = 0;
+            showIceCream();
+        }
+    }
+
+    // Menu button: an advertisement, then a new game from the flavour choice.
+    if (hit(menuButton)) {
+        demoClass::ShowFullScreenAd();
+        engine::Director::getInstance()->replaceSceneWithFade(IceCreamMakerClass1::createScene(), 0.1f);
+    }
+
+    // Delete the selected ball: it is parked, its slot and its place in the count stay used.
+    if (hit(deleteButton)) {
+        if (ballCount > 0) {
+            if (engine::Sprite* ball = ballWithTag(selectedBall); ball && !isParked(ball)) {
+                ball->setPosition(decoration::kParked);
+                ++ballsDeleted;
+            }
+        }
+        deleteButton->setPosition(decoration::kParked);
+    }
+
+    // Select a placed ball, the newest one on top first; it follows the finger until the touch ends.
+    if (ballSelectEnabled == 1 && ballCount > 0) {
+        for (int tag = decoration::kFirstBallTag + ballCount - 1; tag >= decoration::kFirstBallTag; --tag) {
+            engine::Sprite* ball = ballWithTag(tag);
+            if (ball && hit(ball)) {
+                deleteButton->setPosition(at(decoration::kDeleteButtonAt));
+                draggedBall = selectedBall = tag;
+                break;
+            }
+        }
+    }
+
+    // Add a ball: the tapped item of the ball list picks its picture; balls take the three slots in turn.
+    int picked = 0;
+    for (engine::Sprite* item : itemsOf(decoration::ChocolateBalls)) {
+        if (hit(item)) {
+            picked = item->getTag();
+            break;
+        }
+    }
+    if (picked == 0) return true;
+    hideChocolateBallaction();
+    const ItemList* ballList = listFor(decoration::ChocolateBalls);
+    auto ball = engine::Sprite::create(decoration::numbered(ballList->chosenImage, picked));
+    ball->setName("ball" + std::to_string(ballCount));
+    ball->setPosition(at(decoration::kBallSlots[nextBallSlot - 1]));
+    nextBallSlot = nextBallSlot % 3 + 1;
+    ball->setScale(layoutScaleX, layoutScaleY);
+    ball->setTag(decoration::kFirstBallTag + ballCount);
+    lastBall = addChild(std::move(ball), 1);
+    balls.push_back(lastBall);
+    ballCount += 1;
+    showIceCream();
+    return true;
+}
+
+void IceCreamMakerClass2::onTouchesMoved(engine::Touch* touch, engine::Event*) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+    if (draggedBall == 0) return;
+    if (engine::Sprite* ball = ballWithTag(draggedBall)) ball->setPosition(touchLocation);
+}
+
+void IceCreamMakerClass2::onTouchesEnded(engine::Touch* touch, engine::Event*) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+    draggedBall = 0;
+    chocolateCandyChosen = 0;
+}
+
+// ---- 5. published state
+// ------------------------------------------------------------------------------------
+
+void IceCreamMakerClass2::inspect(engine::Inspector& out) const {
+    const ItemList* open = listFor(openCategory);
+    out.set("flavour", flavour_global);
+    out.set("scoopImage", scoop->imageFile());
+    out.set("currentCategory", currentCategory);
+    out.set("openList", openCategory);
+    out.set("openListName", open ? open->name : "");
+    out.set("page", openPage);
+    out.set("cup", chosenItem[decoration::Cup - 1]);
+    out.set("cupBackImage", cupBack->imageFile());
+    out.set("cupFrontImage", cupFront->imageFile());
+    out.set("cream", chosenItem[decoration::Cream - 1]);
+    out.set("chocolate", chosenItem[decoration::Chocolate - 1]);
+    out.set("candy", chosenItem[decoration::Candy - 1]);
+    out.set("chocolateCandy", chosenItem[decoration::ChocolateCandy - 1]);
+    out.set("creamChosen", creamChosen);
+    out.set("chocolateChosen", chocolateChosen);
+    out.set("candyChosen", candyChosen);
+    out.set("chocolateCandyChosen", chocolateCandyChosen);
+    out.set("ballCount", ballCount);
+    out.set("ballsDeleted", ballsDeleted);
+    out.set("nextBallSlot", nextBallSlot);
+    out.set("selectedBall", selectedBall);
+    out.set("draggedBall", draggedBall);
+    out.set("ballSelectEnabled", ballSelectEnabled);
+    out.set("lastBallTag", lastBall ? lastBall->getTag() : -1);
+    out.set("menuButtonShown", !isParked(menuButton));
+    out.set("deleteButtonShown", !isParked(deleteButton));
+    out.set("noneButtonShown", !isParked(noneButton));
+    out.set("keyBackEnabled", keyListener && keyListener->isEnabled());
+    out.set("touchGate", touchListener && touchListener->isEnabled());
+}
