@@ -1,0 +1,53 @@
+// One fixed step of a busy scene: 300 sprites, 50 of them running actions.
+#include "engine/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+engine::EngineConfig benchConfig() {
+    engine::EngineConfig c;
+    // No images needed: every sprite shows the cache's placeholder.
+    c.assetDir = (std::filesystem::temp_directory_path() / "icecream-bench-no-assets").string();
+    c.settingsFile = (std::filesystem::temp_directory_path() / "icecream-bench-settings.json").string();
+    c.audio = false;
+    return c;
+}
+
+void BM_StepBusyScene(benchmark::State& state) {
+    engine::setLogQuiet(true);
+    engine::Engine eng(benchConfig());
+    auto scene = engine::Scene::create();
+    auto* layer = scene->addChild(std::make_unique<engine::Layer>());
+    const int sprites = 300, moving = 50;
+    for (int i = 0; i < sprites; ++i) {
+        auto* s = layer->addChild(engine::Sprite::create("bench" + std::to_string(i % 10) + ".png"), i % 5);
+        s->setPosition(static_cast<float>(i % 30) * 34.0f, static_cast<float>(i / 30) * 70.0f);
+        if (i < moving) {
+            // A mix of the action kinds the game uses, each looping so the load stays constant.
+            if (i % 2 == 0)
+                s->runAction(engine::repeatForever(engine::sequence(
+                    engine::moveBy(0.5f, {40.0f, 0.0f}), engine::easeBackOut(engine::scaleTo(0.3f, 1.2f)),
+                    engine::moveBy(0.5f, {-40.0f, 0.0f}), engine::scaleTo(0.2f, 1.0f))));
+            else
+                s->runAction(engine::repeatForever(engine::spawn(
+                    engine::rotateBy(1.0f, 90.0f), engine::jumpBy(1.0f, {0.0f, 0.0f}, 20.0f, 2))));
+        }
+    }
+    eng.director().runWithScene(std::move(scene));
+    eng.step();
+    for (auto _ : state) {
+        eng.step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["actions"] = static_cast<double>(eng.director().actionCount());
+    state.counters["nodes"] = sprites;
+}
+BENCHMARK(BM_StepBusyScene);
+
+} // namespace
+
+BENCHMARK_MAIN();

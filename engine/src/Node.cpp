@@ -1,0 +1,234 @@
+// The scene graph: Node (tree, transform, actions and timers through the director), Scene and Layer.
+#include "engine/Node.h"
+
+#include "CoreInternal.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+std::uint64_t nextArrival = 0;
+
+Size designSize() {
+    if (Director* d = detail::liveDirector()) return d->getWinSize();
+    return {1024.0f, 768.0f};
+}
+
+Director* directorFor(const char* what) {
+    Director* d = detail::liveDirector();
+    if (!d) log("node", std::string(what) + " needs an engine; ignored");
+    return d;
+}
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    if (Director* d = detail::liveDirector()) d->forgetNode(this);
+    // Children go before the parent's bookkeeping; each one tells the director itself.
+    sorted_.clear();
+    owned_.clear();
+}
+
+// --- tree
+// ---------------------------------------------------------------------------------------------------
+
+void Node::adoptChild(std::unique_ptr<Node> child, int z) {
+    if (!child) return;
+    Node* raw = child.get();
+    raw->parent_ = this;
+    raw->z_ = z;
+    raw->arrival_ = ++nextArrival;
+    owned_.push_back(std::move(child));
+    sorted_.push_back(raw);
+    sortDirty_ = true;
+}
+
+void Node::removeChild(Node* child) {
+    if (!child) return;
+    auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == child; });
+    if (it == owned_.end()) return;
+    // Take it out of both lists first so nothing finds it while it is being destroyed.
+    std::unique_ptr<Node> doomed = std::move(*it);
+    owned_.erase(it);
+    sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), child), sorted_.end());
+    doomed->parent_ = nullptr;
+    doomed.reset();
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    if (sortDirty_) {
+        std::sort(sorted_.begin(), sorted_.end(), [](const Node* l, const Node* r) {
+            return l->z_ != r->z_ ? l->z_ < r->z_ : l->arrival_ < r->arrival_;
+        });
+        sortDirty_ = false;
+    }
+    return sorted_;
+}
+
+Node* Node::findNode(const std::string& name) {
+    if (name_ == name) return this;
+    for (Node* child : getChildren())
+        if (Node* hit = child->findNode(name)) return hit;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_)
+        n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+bool Node::isInRunningScene() const {
+    Director* d = detail::liveDirector();
+    if (!d || d->isInTransition()) return false;
+    Scene* running = d->getRunningScene();
+    return running && getScene() == running;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == z_) return;
+    z_ = z;
+    if (parent_) parent_->sortDirty_ = true;
+}
+
+bool Node::isVisibleOnScreen() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+// --- spaces
+// -------------------------------------------------------------------------------------------------
+
+Affine Node::getNodeToParentTransform() const {
+    // Clockwise on screen is a negative angle in y-up maths.
+    const double rad = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+    const float cs = static_cast<float>(std::cos(rad));
+    const float sn = static_cast<float>(std::sin(rad));
+    Affine t;
+    t.a = cs * scaleX_;
+    t.b = -sn * scaleX_;
+    t.c = sn * scaleY_;
+    t.d = cs * scaleY_;
+    const float ax = anchor_.x * contentSize_.width;
+    const float ay = anchor_.y * contentSize_.height;
+    t.tx = position_.x - (t.a * ax + t.c * ay);
+    t.ty = position_.y - (t.b * ax + t.d * ay);
+    return t;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    Affine t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return getNodeToWorldTransform().inverse().apply(world);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return getNodeToWorldTransform().apply(local);
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect{0.0f, 0.0f, contentSize_.width, contentSize_.height});
+}
+
+// --- actions
+// ------------------------------------------------------------------------------------------------
+
+Action* Node::runAction(std::unique_ptr<Action> action) {
+    if (!action) return nullptr;
+    Director* d = directorFor("runAction");
+    if (!d) return nullptr;
+    return d->addAction(std::move(action), this);
+}
+
+void Node::stopAllActions() {
+    if (Director* d = detail::liveDirector()) d->removeActionsFor(this, -1, nullptr, true);
+}
+
+void Node::stopAction(Action* action) {
+    if (!action) return;
+    if (Director* d = detail::liveDirector()) d->removeActionsFor(this, -1, action, false);
+}
+
+void Node::stopActionsByTag(int tag) {
+    if (Director* d = detail::liveDirector()) d->removeActionsFor(this, tag, nullptr, false);
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    Director* d = detail::liveDirector();
+    return d ? d->countActionsFor(this) : 0;
+}
+
+// --- timers
+// -------------------------------------------------------------------------------------------------
+
+void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {
+    if (!fn) return;
+    Director* d = directorFor("scheduleOnce");
+    if (!d) return;
+    d->addTimer(
+        this, [f = std::move(fn)](float) { f(); }, delay, true, key);
+}
+
+void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
+    if (!fn) return;
+    Director* d = directorFor("schedule");
+    if (!d) return;
+    d->addTimer(this, std::move(fn), interval, false, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    if (Director* d = detail::liveDirector()) d->removeTimers(this, &key);
+}
+
+void Node::unscheduleAllTimers() {
+    if (Director* d = detail::liveDirector()) d->removeTimers(this, nullptr);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    Director* d = detail::liveDirector();
+    return d && d->hasTimer(this, key);
+}
+
+// --- Scene and Layer
+// ----------------------------------------------------------------------------------------
+
+Scene::Scene() {
+    const Size s = designSize();
+    setContentSize(s);
+    setAnchorPoint({0.5f, 0.5f});
+    setPosition(s.width * 0.5f, s.height * 0.5f);
+}
+
+Node* Scene::getLayer() const {
+    for (Node* child : getChildren())
+        if (dynamic_cast<Layer*>(child)) return child;
+    return nullptr;
+}
+
+Layer::Layer() {
+    setContentSize(designSize());
+}
+
+bool Layer::init() {
+    return true;
+}
+
+} // namespace engine
