@@ -22,6 +22,9 @@ void setHost(Host* host);
 // The installed host, nullptr if none.
 Host* host();
 
+// Calls `method` of `hostClass` through the installed host (skipped when none) and records the call.
+void callHost(const char* hostClass, const char* method);
+
 // One host call as the game made it, and whether the host had the method.
 struct HostCall {
     std::string hostClass;

@@ -1,0 +1,87 @@
+#include "app/AppDelegate.h"
+
+#include "app/Globals.h"
+#include "app/SplashScreen.h"
+#include "bridge/Host.h"
+#include "bridge/HostCallbacks.h"
+
+namespace {
+
+// The state-dump sections of the game: the shared globals (with the host-filled ones) and the host calls.
+void registerDumpSections(engine::Engine& eng) {
+    eng.addInspector("globals", [](engine::Inspector& out) {
+        out.set("check", check);
+        out.set("flavour_global", flavour_global);
+        out.set("temp", temp);
+        out.set("music", music);
+        out.set("effects", effects);
+        out.set("isFirstTimeScale", isFirstTimeScale);
+        bridge::inspectHostGlobals(out);
+    });
+    eng.addInspector("host", [](engine::Inspector& out) {
+        const auto& calls = bridge::hostCalls();
+        out.set("count", static_cast<int>(calls.size()));
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const auto& c = calls[i];
+            out.set(std::to_string(i), c.hostClass + "." + c.method + (c.delivered ? "" : " (missing)"));
+        }
+    });
+}
+
+} // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& eng = engine::Engine::current();
+    auto& director = eng.director();
+    // On the phone the host has always supplied the view; a bare run gets its own.
+    if (!director.hasView()) director.setView("AndroidSampleProject", {1024.0f, 768.0f});
+
+    auto& settings = eng.settings();
+    settings.setFloatForKey("AdScaleRatio", 1.0f);
+    settings.flush();
+    settings.setFloatForKey("Scale_Ratio", 1.0f);
+    settings.flush();
+    settings.setBoolForKey("Ad_Gravity_Bottom", true);
+    settings.flush();
+
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setDesignResolutionSize({1024.0f, 768.0f}, engine::ResolutionPolicy::ExactFit);
+
+    flavour_global = 0;
+    check = 1;
+
+    registerDumpSections(eng);
+    director.runWithScene(SplashScreen::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    auto& eng = engine::Engine::current();
+    eng.director().pause();
+    auto& sound = eng.sound();
+    sound.pauseAllEffects();
+    sound.setEffectsVolume(0.00001f);
+    sound.setBackgroundMusicVolume(0.000001f);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto& eng = engine::Engine::current();
+    eng.director().resume();
+    auto& sound = eng.sound();
+    sound.resumeAllEffects();
+    if (music == 1) sound.setBackgroundMusicVolume(1.0f);
+    if (effects == 1) sound.setEffectsVolume(1.0f);
+}
+
+void AppDelegate::initSurfaceAttributes() {
+    engine::SurfaceAttributes a;
+    a.red = 8;
+    a.green = 8;
+    a.blue = 8;
+    a.alpha = 8;
+    a.depth = 24;
+    a.stencil = 8;
+    a.samples = 0;
+    engine::Director::getInstance()->setSurfaceAttributes(a);
+}
