@@ -226,7 +226,9 @@ TEST_F(Resources, CorruptSettingsReadAsEmptyAndAreRewritten) {
         engine::clearLog();
         engine::Settings s(file.string());
         EXPECT_TRUE(s.values().empty()) << "content: " << content;
-        if (!content.empty()) EXPECT_EQ(logCount("settings"), 1u) << "content: " << content;
+        if (!content.empty()) {
+            EXPECT_EQ(logCount("settings"), 1u) << "content: " << content;
+        }
         s.setBoolForKey("Ad_Gravity_Bottom", true);
         ASSERT_TRUE(s.flush());
         EXPECT_TRUE(json::parse(std::ifstream(file))["Ad_Gravity_Bottom"].get<bool>()) << "content: " << content;
