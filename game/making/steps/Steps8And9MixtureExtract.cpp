@@ -10,3 +10,4 @@ void IceCreamMakerClass1::step9TouchBegan() {}
 void IceCreamMakerClass1::step9TouchMoved() {}
 void IceCreamMakerClass1::step9TouchEnded() {}
 void IceCreamMakerClass1::publishSteps8And9(engine::Inspector&) const {}
+void IceCreamMakerClass1::showStep8() {}
