@@ -190,8 +190,8 @@ TEST_F(MakingTest, ArrowBouncesInPlaceAndComesBackToItsPlace) {
     EXPECT_NEAR(pos("arrow").x, design(400, 300).x, 0.01f);
     until(5.0);
     EXPECT_TRUE(near(pos("arrow"), design(400, 300), 0.1f));
-    until(7.5); // still bouncing in the second round
-    EXPECT_GT(pos("arrow").y, 300.5f);
+    until(5.0 + 5.0 / 12.0); // the top of the first jump of the second round
+    EXPECT_NEAR(pos("arrow").y, 330.0f, 1.0f);
     EXPECT_EQ(s->arrow->getNumberOfRunningActions(), 1u);
 }
 

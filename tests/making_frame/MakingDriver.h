@@ -91,8 +91,9 @@ protected:
     // never becomes possible.
     void play(const std::vector<autoplay::AutoMove>& moves, const std::function<bool()>& stop) {
         for (const autoplay::AutoMove& m : moves) {
+            ASSERT_TRUE(waitFor([&] { return stop() || ready(m); }))
+                << "move never became possible: " << m.note;
             if (stop()) return;
-            ASSERT_TRUE(waitFor([&] { return ready(m); })) << "move never became possible: " << m.note;
             perform(m);
         }
         ASSERT_TRUE(waitFor(stop)) << "the moves ended before the wanted state";

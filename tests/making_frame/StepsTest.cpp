@@ -3,6 +3,7 @@
 #include "MakingDriver.h"
 
 #include <algorithm>
+#include <ostream>
 
 using making_test::design;
 using making_test::MakingTest;
@@ -51,6 +52,10 @@ const FlavourCase kPeach{7,
                          2.1,
                          "Drag peach pieces \ninto the bowl\n",
                          "fuzzypeach_pics1.png"};
+
+void PrintTo(const FlavourCase& f, std::ostream* os) {
+    *os << (f.id == 5 ? "chocolate" : "fuzzy peach");
+}
 
 std::string pieceName(int flavour, int i) {
     return "fruitPieces[" + std::to_string(flavour) + "][" + std::to_string(i) + "]";
@@ -192,7 +197,7 @@ TEST_P(StepsTest, Step2HotWaterMissesGoHomeAndASnapThenTapPours) {
     EXPECT_EQ(h.num("touchGate"), 1);
 
     const engine::Vec2 water = h.centre("hotWaterBowl");
-    h.drag(water.x, water.y, 600, 660, 0.2);
+    h.drag(water.x, water.y, 900, 500, 0.2); // up and to the right, never over the bowl
     EXPECT_TRUE(near(pos("hotWaterBowl"), design(778, 220)));
 
     ASSERT_TRUE(dragUntil(h.centre("hotWaterBowl"), h.centre("refrigeratorTrans4"),
@@ -294,13 +299,16 @@ TEST_P(StepsTest, Step3WhiskingStartsOnContactAndTheBowlGoesToTheShelf) {
 
     until(f.whiskSeconds - 0.05);
     EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 1u);
-    until(f.whiskSeconds + 0.03);
-    EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(image("mixtureBowl"), f.lastWhiskFrame);
+    if (f.whiskSeconds + 0.03 < 2.2) {
+        until(f.whiskSeconds + 0.03);
+        EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 0u) << "the shorter whisking is over";
+    }
     until(2.2);
     EXPECT_EQ(h.num("touchGate"), 0) << "the gate opens at 2.25 s for both flavours";
     until(2.3);
     EXPECT_EQ(h.num("touchGate"), 1);
+    EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(image("mixtureBowl"), f.lastWhiskFrame);
     EXPECT_EQ(h.text("hint"), "Tap on the bowl to put it aside");
     EXPECT_TRUE(h.node("arrow")->isVisible());
     EXPECT_NEAR(pos("arrow").x, design(244, 408).x, 0.05f);
@@ -401,9 +409,9 @@ TEST_P(StepsTest, Step4DropsLandOnTheNextPlaceAndMissesGoHome) {
     EXPECT_EQ(h.num("piecesPlaced"), 1);
     EXPECT_EQ(h.num("nextSlot"), 1);
 
-    const std::string p2 = pieceName(f.id, 2);
-    h.dragNode(p2, "pieceBowl", 0.2);
-    EXPECT_TRUE(near(pos(p2), design(164, 244))) << "the second drop lands on the second place";
+    const std::string p1 = pieceName(f.id, 1);
+    h.dragNode(p1, "pieceBowl", 0.2);
+    EXPECT_TRUE(near(pos(p1), design(164, 244))) << "the second drop lands on the second place";
     EXPECT_EQ(h.num("piecesPlaced"), 2);
 }
 
