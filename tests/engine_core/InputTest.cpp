@@ -1,0 +1,242 @@
+// Touch routing: topmost first, claiming and swallowing, the gate, menus of image buttons, keys.
+#include "CoreFixture.h"
+
+using namespace engine;
+using coretest::CoreTest;
+
+namespace {
+
+// A listener that records every call as "<tag>:<phase>" into a shared log.
+EventListenerTouchOneByOne* recorder(Node* node, const std::string& tag, std::vector<std::string>& log,
+                                     bool claims = true, bool swallows = false) {
+    auto l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(swallows);
+    l->onTouchBegan = [&log, tag, claims](Touch*, Event*) {
+        log.push_back(tag + ":began");
+        return claims;
+    };
+    l->onTouchMoved = [&log, tag](Touch*, Event*) { log.push_back(tag + ":moved"); };
+    l->onTouchEnded = [&log, tag](Touch*, Event*) { log.push_back(tag + ":ended"); };
+    l->onTouchCancelled = [&log, tag](Touch*, Event*) { log.push_back(tag + ":cancelled"); };
+    return Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(l),
+                                                                                                 node);
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v)
+        out += (out.empty() ? "" : " ") + s;
+    return out;
+}
+
+} // namespace
+
+class InputTest : public CoreTest {
+protected:
+    std::vector<std::string> log;
+    std::vector<std::string> fired;
+
+    // A menu of one 64x64 button (the placeholder image) at `at` in the layer.
+    Menu* button(const std::string& name, Vec2 at, int z = 0) {
+        auto item = MenuItemImage::create(name + ".png", name + "-down.png",
+                                          [this, name](MenuItemImage*) { fired.push_back(name); });
+        item->setName(name);
+        auto* menu = layer->addChild(Menu::create(std::move(item)), z);
+        menu->setPosition(at);
+        return menu;
+    }
+};
+
+TEST_F(InputTest, ClaimedTouchGetsMovedAndEndedOthersDoNot) {
+    Node* low = layer->addChild(std::make_unique<Node>(), 0);
+    Node* high = layer->addChild(std::make_unique<Node>(), 1);
+    recorder(low, "low", log);
+    recorder(high, "high", log, /*claims=*/false);
+    h.drag(100, 100, 200, 200, 2.0 / 60.0);
+    EXPECT_EQ(joined(log), "high:began low:began low:moved low:moved low:ended");
+}
+
+TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
+    struct Case {
+        const char* name;
+        int zA, zB; // z-orders of node A (added first) and node B
+        bool aSwallows;
+        const char* expected; // began calls in order
+    };
+    const Case cases[] = {
+        {"later arrival on top", 0, 0, false, "B:began A:began"},
+        {"higher z on top", 2, 1, false, "A:began B:began"},
+        {"swallowing top hides the touch", 2, 1, true, "A:began"},
+        {"swallowing below does not matter", 0, 1, true, "B:began A:began"},
+        {"negative z draws under the parent", -1, 0, false, "B:began A:began"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Node* a = layer->addChild(std::make_unique<Node>(), c.zA);
+        Node* b = layer->addChild(std::make_unique<Node>(), c.zB);
+        recorder(a, "A", log, true, c.aSwallows);
+        recorder(b, "B", log);
+        h.down(10, 10);
+        h.up(10, 10);
+        std::vector<std::string> began;
+        for (const auto& e : log)
+            if (e.ends_with(":began")) began.push_back(e);
+        EXPECT_EQ(joined(began), c.expected);
+        a->removeFromParent();
+        b->removeFromParent();
+    }
+    EXPECT_EQ(director().getEventDispatcher()->touchListenerCount(), 0u) << "listeners die with their nodes";
+}
+
+TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsListener) {
+    auto* gate = recorder(layer, "layer", log);
+    Node* child = layer->addChild(std::make_unique<Node>());
+    recorder(child, "child", log, /*claims=*/false);
+    h.tap(50, 50);
+    EXPECT_EQ(joined(log), "child:began layer:began layer:ended");
+
+    log.clear();
+    gate->setEnabled(false);
+    h.tap(50, 50);
+    EXPECT_EQ(joined(log), "child:began") << "a closed gate gets nothing";
+
+    // Closing the gate in the middle of a claimed touch stops its moved and ended calls.
+    log.clear();
+    gate->setEnabled(true);
+    h.down(50, 50);
+    gate->setEnabled(false);
+    h.move(60, 60);
+    h.up(60, 60);
+    EXPECT_EQ(joined(log), "child:began layer:began");
+}
+
+TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
+    recorder(layer, "layer", log);
+    Menu* menu = button("play", {300, 300});
+    auto* item = menu->items().front();
+
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Vec2 at;
+        bool buttonFires;
+        bool layerGetsIt;
+    };
+    const Case cases[] = {
+        {"on the button", [] {}, {300, 300}, true, false},
+        {"on the button's edge", [] {}, {332, 268}, true, false},
+        {"just outside", [] {}, {333, 300}, false, true},
+        {"menu disabled", [&] { menu->setEnabled(false); }, {300, 300}, false, true},
+        {"button disabled", [&] { item->setEnabled(false); }, {300, 300}, false, true},
+        {"menu invisible", [&] { menu->setVisible(false); }, {300, 300}, false, true},
+        {"button invisible", [&] { item->setVisible(false); }, {300, 300}, false, true},
+        {"layer invisible", [&] { layer->setVisible(false); }, {300, 300}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        fired.clear();
+        menu->setEnabled(true), menu->setVisible(true), item->setEnabled(true), item->setVisible(true);
+        layer->setVisible(true);
+        c.setUp();
+        h.tap(c.at.x, c.at.y);
+        EXPECT_EQ(fired.size(), c.buttonFires ? 1u : 0u);
+        EXPECT_EQ(!log.empty(), c.layerGetsIt) << joined(log);
+    }
+}
+
+TEST_F(InputTest, OverlappingButtonsTopmostWins) {
+    Menu* under = button("under", {300, 300}, 1);
+    button("over", {320, 300}, 2);
+    h.tap(310, 300);
+    EXPECT_EQ(joined(fired), "over");
+    under->setLocalZOrder(3);
+    h.tap(310, 300);
+    EXPECT_EQ(joined(fired), "over under");
+
+    // Within one menu, the later button is on top.
+    fired.clear();
+    std::vector<std::unique_ptr<MenuItemImage>> items;
+    for (const char* name : {"first", "second"})
+        items.push_back(
+            MenuItemImage::create("b.png", "b.png", [this, name](MenuItemImage*) { fired.push_back(name); }));
+    auto* pair = layer->addChild(Menu::create(std::move(items)), 10);
+    pair->setPosition(700, 300);
+    pair->items()[1]->setPosition(20, 0);
+    h.tap(710, 300);
+    EXPECT_EQ(joined(fired), "second");
+}
+
+TEST_F(InputTest, ButtonShowsPressedWhileHeldAndFiresOnlyWhenReleasedOnIt) {
+    Menu* menu = button("home", {200, 200});
+    MenuItemImage* item = menu->items().front();
+    EXPECT_EQ(item->currentTexture()->file(), "home.png");
+    h.down(200, 200);
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(item->currentTexture()->file(), "home-down.png");
+    h.move(400, 400);
+    EXPECT_FALSE(item->isSelected()) << "finger left the button";
+    h.up(400, 400);
+    EXPECT_TRUE(fired.empty()) << "released off the button";
+
+    h.down(200, 200);
+    h.move(400, 400);
+    h.move(210, 190);
+    EXPECT_TRUE(item->isSelected());
+    h.up(210, 190);
+    EXPECT_EQ(joined(fired), "home");
+    EXPECT_FALSE(item->isSelected());
+}
+
+TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnMenu) {
+    auto item = MenuItemImage::create("close.png", "close.png", [this](MenuItemImage* self) {
+        fired.push_back("close");
+        self->getParent()->removeFromParent();
+    });
+    auto* menu = layer->addChild(Menu::create(std::move(item)));
+    menu->setPosition(100, 100);
+    h.tap(100, 100);
+    EXPECT_EQ(joined(fired), "close");
+    EXPECT_TRUE(layer->getChildren().empty());
+    h.tap(100, 100);
+    EXPECT_EQ(director().getEventDispatcher()->touchListenerCount(), 0u);
+}
+
+TEST_F(InputTest, AlignItemsHorizontallyCentresTheRowOnTheMenu) {
+    std::vector<std::unique_ptr<MenuItemImage>> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(MenuItemImage::create("i.png", "i.png", nullptr));
+    items[1]->setScale(0.5f); // 32 units wide
+    auto* menu = layer->addChild(Menu::create(std::move(items)));
+    menu->alignItemsHorizontallyWithPadding(10);
+    // Widths 64 + 32 + 64 plus two gaps of 10: 180, from -90 to 90.
+    const float expected[] = {-58, 0, 58};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(menu->items()[i]->getPositionX(), expected[i]) << "item " << i;
+        EXPECT_FLOAT_EQ(menu->items()[i]->getPositionY(), 0.0f) << "item " << i;
+    }
+    EXPECT_EQ(menu->getPosition(), Vec2(512, 384)) << "menus start at the screen centre";
+}
+
+TEST_F(InputTest, KeyListenersGetKeysWhileEnabled) {
+    std::vector<KeyCode> keys;
+    auto l = EventListenerKeyboard::create();
+    l->onKeyReleased = [&](KeyCode k, Event*) { keys.push_back(k); };
+    auto* kl = director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(l), layer);
+    director().handleKeyReleased(KeyCode::Back);
+    kl->setEnabled(false);
+    director().handleKeyReleased(KeyCode::Menu);
+    kl->setEnabled(true);
+    director().handleKeyReleased(KeyCode::Enter);
+    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Enter}));
+}
+
+TEST_F(InputTest, ListenersOfAScenethatIsNotRunningGetNothing) {
+    coretest::ProbeLayer* other = nullptr;
+    auto waiting = coretest::probeScene(&other);
+    recorder(other, "waiting", log);
+    recorder(layer, "running", log);
+    h.tap(10, 10);
+    EXPECT_EQ(joined(log), "running:began running:ended");
+}

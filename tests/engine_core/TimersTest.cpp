@@ -1,0 +1,165 @@
+// Timers: due order within a frame, scheduling from callbacks, frozen scenes, pause, unscheduling.
+#include "CoreFixture.h"
+
+using namespace engine;
+using coretest::CoreTest;
+using coretest::ProbeLayer;
+
+namespace {
+struct Firing {
+    std::string name;
+    std::uint64_t frame;
+    bool operator==(const Firing&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Firing& f) {
+    return os << f.name << "@" << f.frame;
+}
+} // namespace
+
+class TimersTest : public CoreTest {
+protected:
+    std::vector<Firing> fired;
+    // A one-shot on `n` that records its name and frame.
+    void once(Node* n, const std::string& name, float delay, const std::string& key = {}) {
+        n->scheduleOnce([this, name] { fired.push_back({name, director().getTotalFrames()}); }, delay, key);
+    }
+};
+
+TEST_F(TimersTest, TimersDueInOneFrameFireInSchedulingOrder) {
+    Node* other = layer->addChild(std::make_unique<Node>());
+    once(layer, "A", 0.5f);
+    once(other, "B", 0.25f);
+    once(other, "C", 0.5f);
+    once(layer, "D", 0.5f);
+    once(layer, "E", 0.0f);
+    h.steps(40);
+    const std::vector<Firing> expected = {{"E", 1}, {"B", 15}, {"A", 30}, {"C", 30}, {"D", 30}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(director().timerCount(), 0u);
+}
+
+TEST_F(TimersTest, TimerScheduledWhileFiringIsFirstConsideredNextFrame) {
+    layer->scheduleOnce(
+        [this] {
+            fired.push_back({"outer", director().getTotalFrames()});
+            once(layer, "inner", 0.0f);
+        },
+        0.0f);
+    h.steps(3);
+    const std::vector<Firing> expected = {{"outer", 1}, {"inner", 2}};
+    EXPECT_EQ(fired, expected);
+}
+
+TEST_F(TimersTest, RepeatingTimersAndEveryFrameTimers) {
+    std::vector<float> everyFrame;
+    int ticks = 0;
+    layer->schedule([&](float dt) { everyFrame.push_back(dt); }, 0.0f, "frame");
+    layer->schedule([&](float) { ++ticks; }, 0.5f, "half");
+    h.steps(60);
+    EXPECT_EQ(everyFrame.size(), 60u);
+    EXPECT_NEAR(everyFrame.front(), 1.0f / 60.0f, 1e-6f);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(layer->isScheduled("half"));
+    layer->unschedule("half");
+    EXPECT_FALSE(layer->isScheduled("half"));
+    EXPECT_TRUE(layer->isScheduled("frame"));
+    h.steps(60);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(everyFrame.size(), 120u);
+}
+
+TEST_F(TimersTest, RepeatedKeysMakeSeparateTimersAndUnscheduleCancelsAll) {
+    once(layer, "first", 0.2f, "k");
+    once(layer, "second", 0.3f, "k");
+    once(layer, "kept", 0.3f, "other");
+    EXPECT_EQ(director().timerCount(), 3u);
+    layer->unschedule("k");
+    EXPECT_FALSE(layer->isScheduled("k"));
+    h.steps(30);
+    const std::vector<Firing> expected = {{"kept", 18}};
+    EXPECT_EQ(fired, expected);
+}
+
+TEST_F(TimersTest, UnschedulingAndRemovingFromInsideATimer) {
+    Node* victim = layer->addChild(std::make_unique<Node>());
+    // The first timer due this frame removes the node owning the next two and cancels a fourth.
+    layer->scheduleOnce(
+        [&] {
+            victim->removeFromParent();
+            layer->unschedule("cancelled");
+        },
+        0.1f);
+    once(victim, "victim-a", 0.1f);
+    victim->schedule([&](float) { fired.push_back({"victim-b", 0}); }, 0.0f, "tick");
+    once(layer, "cancelled", 0.1f, "cancelled");
+    once(layer, "survivor", 0.1f);
+    h.steps(10);
+    // The every-frame timer of the victim fired in frames 1 to 5 before the removal in frame 6.
+    ASSERT_GE(fired.size(), 1u);
+    EXPECT_EQ(fired.back(), (Firing{"survivor", 6}));
+    EXPECT_EQ(std::count(fired.begin(), fired.end(), Firing{"victim-a", 6}), 0);
+    EXPECT_EQ(director().timerCount(), 0u);
+}
+
+TEST_F(TimersTest, NodeRemovingItselfInsideItsOwnTimer) {
+    Node* n = layer->addChild(std::make_unique<Node>());
+    int calls = 0;
+    n->schedule(
+        [&](float) {
+            ++calls;
+            n->removeFromParent();
+        },
+        0.0f, "self");
+    h.steps(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(layer->getChildren().empty());
+}
+
+TEST_F(TimersTest, TimersAndActionsFrozenWhileTheirSceneIsNotRunning) {
+    ProbeLayer* waiting = nullptr;
+    auto next = coretest::probeScene(&waiting);
+    once(waiting, "waiting", 0.5f);
+    Node* mover = waiting->addChild(std::make_unique<Node>());
+    mover->runAction(moveBy(0.5f, {50, 0}));
+    h.steps(60);
+    EXPECT_TRUE(fired.empty()) << "a scene that is not running gets no time";
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 0.0f);
+
+    director().replaceScene(std::move(next));
+    h.step(); // the change applies at the start of this step, which then runs the new scene
+    const auto start = director().getTotalFrames() - 1;
+    h.steps(40);
+    const std::vector<Firing> expected = {{"waiting", start + 30}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 50.0f);
+}
+
+TEST_F(TimersTest, PauseFreezesTimeActionsAndTimersButNotInput) {
+    Node* n = layer->addChild(std::make_unique<Node>());
+    n->runAction(moveBy(1.0f, {60, 0}));
+    once(layer, "due", 0.5f);
+    int touches = 0;
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return ++touches, true; };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener), layer);
+
+    h.steps(15);
+    const double before = director().getTotalTime();
+    director().pause();
+    EXPECT_TRUE(director().isPaused());
+    const auto frames = director().getTotalFrames();
+    h.steps(120);
+    h.tap(500, 500);
+    EXPECT_DOUBLE_EQ(director().getTotalTime(), before);
+    EXPECT_EQ(director().getTotalFrames(), frames + 121) << "paused steps still count as frames";
+    EXPECT_NEAR(n->getPositionX(), 15.0f, 0.01f);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(touches, 1) << "input still reaches listeners while paused";
+
+    director().resume();
+    h.steps(15);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].name, "due");
+    EXPECT_NEAR(director().getTotalTime(), 0.5, 1e-6);
+    EXPECT_NEAR(n->getPositionX(), 30.0f, 0.01f);
+}
