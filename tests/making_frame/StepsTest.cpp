@@ -98,8 +98,22 @@ TEST_P(StepsTest, Step1TimelineFromTheChoice) {
     EXPECT_EQ(h.num("touchGate"), 0);
     EXPECT_EQ(image("flavourPack"), f.pack);
     EXPECT_EQ(image("step9Chocolate01"), f.extractImage);
-    EXPECT_TRUE(near(pos("refrigeratorTrans4"), design(431, 475)));
+    EXPECT_EQ(image("extractBottle"), f.extractImage);
     EXPECT_TRUE(near(pos("menuButtonHolder"), design(963, 635)));
+    struct Shelf {
+        const char* node;
+        engine::Vec2 at;
+        float scale; // 0: the node keeps the scale its station gave it
+    };
+    const Shelf shelf[] = {{"refrigeratorTrans4", {431, 475}, 0.0f}, {"extractBottle", {651, 453}, 0.0f},
+                           {"saltShaker", {588, 438}, 0.0f},         {"electricMixer", {767, 470}, 0.4f},
+                           {"mixerSwitch", {766, 468}, 0.4f},        {"closedContainer", {921, 444}, 0.3f}};
+    for (const Shelf& s : shelf) {
+        EXPECT_TRUE(near(pos(s.node), design(s.at.x, s.at.y))) << s.node;
+        if (s.scale > 0) {
+            EXPECT_FLOAT_EQ(h.node(s.node)->getScaleX(), s.scale) << s.node;
+        }
+    }
 
     until(0.15);
     EXPECT_TRUE(near(pos("emptyBowls"), design(1021, 234))) << "the bowl shows up after the first move";
@@ -428,6 +442,8 @@ TEST_P(StepsTest, AutoplayerFillsTheBowlAndTheCheckEndsTheStepOnce) {
     EXPECT_TRUE(s->isScheduled("step4check"));
     h.wait(1.0);
     EXPECT_FALSE(s->isScheduled("step4check")) << "the one-second check stops after it started step 5";
+    EXPECT_EQ(h.num("stage"), 6);
+    EXPECT_TRUE(offScreen(pos("piecePlate"))) << "step 5 has taken the plate away";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFlavours, StepsTest, ::testing::Values(kChocolate, kPeach),

@@ -30,17 +30,6 @@ const std::array<Step1Flavour, 2>& step1Flavours() {
     return rows;
 }
 
-// Shelf objects of later stations, put in place when step 1 begins; found by their member names.
-struct ShelfPlace {
-    const char* name;
-    float x, y;
-    float scale; // times the mean layout scale; 0 keeps the node's scale
-};
-constexpr ShelfPlace kShelf[] = {
-    {"extractBottle", 651, 453, 0.0f}, {"saltShaker", 588, 438, 0.0f},      {"electricMixer", 767, 470, 0.4f},
-    {"mixerSwitch", 766, 468, 0.4f},   {"closedContainer", 921, 444, 0.3f},
-};
-
 constexpr Vec2 kPackHome{821, 234};
 constexpr Vec2 kPackOverBowl{439, 455};
 
@@ -63,17 +52,19 @@ void IceCreamMakerClass1::showStep1() {
 
     const Step1Flavour& f = byFlavour(step1Flavours(), flavour);
     swapImage(flavourPack, f.pack);
-    if (auto* bottle = dynamic_cast<engine::Sprite*>(findNode("extractBottle")))
-        swapImage(bottle, f.extractBottle);
+    swapImage(extractBottle, f.extractBottle);
     swapImage(step9Chocolate01, f.extractBottle);
 
+    // The drop zone over the bowl and the shelf objects of later steps.
     refrigeratorTrans4->setPosition(at(431, 475));
-    for (const ShelfPlace& p : kShelf) {
-        engine::Node* node = findNode(p.name);
-        if (!node) continue;
-        node->setPosition(at(p.x, p.y));
-        if (p.scale > 0.0f) node->setScale(meanScale(p.scale));
-    }
+    extractBottle->setPosition(at(651, 453));
+    saltShaker->setPosition(at(588, 438));
+    electricMixer->setPosition(at(767, 470));
+    electricMixer->setScale(meanScale(0.4f));
+    mixerSwitch->setPosition(at(766, 468));
+    mixerSwitch->setScale(meanScale(0.4f));
+    closedContainer->setPosition(at(921, 444));
+    closedContainer->setScale(meanScale(0.3f));
 
     emptyBowls->runAction(movesThrough(0.15f, {{1021, 234},
                                                {921, 234},

@@ -115,10 +115,7 @@ void IceCreamMakerClass1::step4check() {
     arrow->stopAllActions();
     park(arrow, 100000, 100000);
     unschedule("step4check");
-    // Step 5 belongs to the milk station; it is called once that station provides it.
-    [](auto& scene) {
-        if constexpr (requires { scene.showStep5(); }) scene.showStep5();
-    }(*this);
+    showStep5();
 }
 
 void IceCreamMakerClass1::step4TouchBegan() {
