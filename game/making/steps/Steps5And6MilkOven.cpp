@@ -60,20 +60,6 @@ struct ClockStage {
     std::vector<ClockTimer> timers;
 };
 
-// Completion routines that belong to later stations; a row without one schedules nothing for it.
-template <class Scene> constexpr auto completion14() {
-    if constexpr (requires { &Scene::completeStep14; })
-        return &Scene::completeStep14;
-    else
-        return static_cast<void (Scene::*)()>(nullptr);
-}
-template <class Scene> constexpr auto completion17() {
-    if constexpr (requires { &Scene::completeStep17; })
-        return &Scene::completeStep17;
-    else
-        return static_cast<void (Scene::*)()>(nullptr);
-}
-
 constexpr float kKeep = NAN;
 constexpr float kClockTurn = 6.0f; // seconds for one turn of the hand
 const char* const kClockSound = "watch2.mp3";
@@ -90,14 +76,14 @@ const std::vector<ClockStage>& clockStages() {
          true,
          {{6.0f, &M::WatchAction1, "WatchAction1"}, {7.0f, &M::completeStep6, "completeStep6"}}},
         {12, nullptr, false, {}, kKeep, false, {{6.0f, &M::completeStep12, "completeStep12"}}},
-        {14, nullptr, false, {}, kKeep, false, {{6.0f, completion14<M>(), "completeStep14"}}},
+        {14, nullptr, false, {}, kKeep, false, {{6.0f, &M::completeStep14, "completeStep14"}}},
         {17,
          " ",
          true,
          {100000, 1000000},
          0.0f,
          false,
-         {{6.0f, &M::WatchAction1, "WatchAction1"}, {7.0f, completion17<M>(), "completeStep17"}}},
+         {{6.0f, &M::WatchAction1, "WatchAction1"}, {7.0f, &M::completeStep17, "completeStep17"}}},
     };
     return rows;
 }
@@ -393,7 +379,7 @@ void IceCreamMakerClass1::WatchAction() {
     clockHand->runAction(engine::rotateBy(kClockTurn, 360));
     if (row->fadeBowl) schedule([this](float) { changeBowl(); }, kFadeTick, "changeBowl");
     for (const ClockTimer& t : row->timers)
-        if (t.fn) after(t.delay, t.fn, t.name);
+        after(t.delay, t.fn, t.name);
 }
 
 void IceCreamMakerClass1::WatchAction1() {
