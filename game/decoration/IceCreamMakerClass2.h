@@ -93,26 +93,34 @@ public:
     engine::Sprite* ballWithTag(int tag) const;
 
     // ---- 4. frame members (the scene graph owns every node; names equal the member names) ------------
+    // The window size W by H in design units (Director::getWinSize), and the layout scales W / 1024, H / 768.
     engine::Size visibleSize;
     float layoutScaleX = 1.0f;
     float layoutScaleY = 1.0f;
+    // The current touch in layer space.
     engine::Vec2 touchLocation;
+    // Listeners owned by the event dispatcher, alive as long as the layer.
     engine::EventListenerKeyboard* keyListener = nullptr;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    // Kitchen wall and counter, drawn at 1.15 so they still fill the screen inside the 0.9 layer.
     engine::Sprite* background1 = nullptr;
     engine::Sprite* background2 = nullptr;
+    // The panel behind the category row.
     engine::Sprite* categoryPanel = nullptr;
     // The category menu ("categoryMenu") and its buttons in menu order: candy, chocolate, chocolate balls,
     // chocolate candy, cream, cup (named "<list>Button", e.g. "candyButton", "chocolateBallButton").
     engine::Menu* categoryMenu = nullptr;
     std::array<engine::MenuItemImage*, 6> categoryButtons{};
+    // The board behind an open list, and the buttons tested by bounding box in onTouchesBegan.
     engine::Sprite* listBoard = nullptr;
     engine::Sprite* closeButton = nullptr;
     engine::Sprite* nextButton = nullptr;
     engine::Sprite* prevButton = nullptr;
     engine::Sprite* noneButton = nullptr;
     engine::Sprite* deleteButton = nullptr;
+    // Leaves the scene for a new game; off screen until a list is first opened.
     engine::Sprite* menuButton = nullptr;
+    // The cup halves (behind and in front of the scoop), the scoop and the four toppings.
     engine::Sprite* cupBack = nullptr;
     engine::Sprite* cupFront = nullptr;
     engine::Sprite* scoop = nullptr;
