@@ -89,7 +89,7 @@ void MenuItemImage::activate() {
 Menu::Menu() {
     Size win{1024.0f, 768.0f};
     if (Director* d = detail::liveDirector()) win = d->getWinSize();
-    setContentSize(win);
+    // The menu draws nothing itself: its box is its origin; its buttons carry the pictures.
     setPosition(win.width * 0.5f, win.height * 0.5f);
     installListener();
 }
