@@ -1,0 +1,302 @@
+// The game library inside a real JVM. The test host's Java classes (AppActivity, AndroidJNI, HostDriver and,
+// in a folder of its own, QelActivity) record what they receive; the JVM loads the library with
+// System.loadLibrary as the phone host does, and the host's Java code calls the native callbacks.
+#include "GameHarness.h"
+
+#include "app/AppDelegate.h"
+#include "app/Globals.h"
+#include "bridge/Host.h"
+#include "bridge/HostCallbacks.h"
+#include "bridge/demoClass.h"
+#include "bridge/jni/JniHost.h"
+#include "decoration/IceCreamMakerClass2.h"
+#include "making/IceCreamMakerClass1.h"
+
+#include <jni.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The process's one JVM, started on first use; `withQel` decides whether the host has QelActivity.
+JNIEnv* jvm(bool withQel = true) {
+    static JavaVM* vm = nullptr;
+    static JNIEnv* env = nullptr;
+    if (env) return env;
+    std::string classPath = std::string("-Djava.class.path=") + ICECREAM_TEST_HOST_CLASSES;
+    if (withQel) classPath += std::string(":") + ICECREAM_TEST_QEL_CLASSES;
+    std::string libraryPath = std::string("-Djava.library.path=") + ICECREAM_TEST_LIBRARY_DIR;
+    JavaVMOption options[3];
+    options[0].optionString = classPath.data();
+    options[1].optionString = libraryPath.data();
+    options[2].optionString = const_cast<char*>("-Xrs");
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 3;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        std::fprintf(stderr, "could not start the JVM\n");
+        std::abort();
+    }
+    return env;
+}
+
+// Calls static `name` "()V" of org.icecream.game.`cls`; false (and the exception printed) if Java threw.
+bool callJava(JNIEnv* env, const char* cls, const char* name, const char* signature = "()V",
+              jstring arg = nullptr) {
+    const std::string path = std::string("org/icecream/game/") + cls;
+    jclass c = env->FindClass(path.c_str());
+    if (!c) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID m = env->GetStaticMethodID(c, name, signature);
+    if (!m) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        env->DeleteLocalRef(c);
+        return false;
+    }
+    if (arg)
+        env->CallStaticVoidMethod(c, m, arg);
+    else
+        env->CallStaticVoidMethod(c, m);
+    const bool threw = env->ExceptionCheck();
+    if (threw) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    env->DeleteLocalRef(c);
+    return !threw;
+}
+
+// What the Java host received since the last call, one entry per call.
+std::vector<std::string> hostReceived(JNIEnv* env) {
+    jclass c = env->FindClass("org/icecream/game/HostLog");
+    jmethodID take = env->GetStaticMethodID(c, "take", "()Ljava/lang/String;");
+    auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, take));
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::vector<std::string> out;
+    std::stringstream in(chars);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    env->ReleaseStringUTFChars(s, chars);
+    env->DeleteLocalRef(s);
+    env->DeleteLocalRef(c);
+    return out;
+}
+
+std::vector<std::string> hostLogLines() {
+    std::vector<std::string> out;
+    for (const auto& l : engine::logLines())
+        if (l.tag == "host") out.push_back(l.message);
+    return out;
+}
+
+// Loads the library from Java once per process.
+void loadGame(JNIEnv* env) {
+    static bool loaded = false;
+    if (!loaded) loaded = callJava(env, "AppActivity", "loadGame");
+    ASSERT_TRUE(loaded) << "System.loadLibrary(\"icecream\") failed";
+}
+
+class JniBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogQuiet(true);
+        check = 1;
+        flavour_global = 0;
+        isFirstTimeScale = false;
+        bridge::resetHostGlobals();
+        bridge::clearHostCalls();
+        engine::clearLog();
+    }
+    JNIEnv* env() {
+        JNIEnv* e = jvm();
+        loadGame(e);
+        hostReceived(e); // start with an empty record
+        return e;
+    }
+};
+
+} // namespace
+
+TEST_F(JniBridgeTest, LoadingTheLibraryInstallsTheJniHostAndTheViewCallbacksNeedNoEngine) {
+    JNIEnv* e = env();
+    ASSERT_FALSE(engine::Engine::exists()) << "the host loads the library before any engine runs";
+    EXPECT_EQ(bridge::host(), &bridge::jniHost());
+    EXPECT_NE(bridge::jniHost().vm(), nullptr);
+
+    ASSERT_TRUE(callJava(e, "HostDriver", "sendViewEvents", "(Ljava/lang/String;)V", e->NewStringUTF("20")));
+    EXPECT_FLOAT_EQ(ScalePixels, 21.0f);
+    EXPECT_TRUE(IsScaleWithAnimation);
+    EXPECT_EQ(hostReceived(e), (std::vector<std::string>{"AndroidJNI.taskbarRemoveCallback"}));
+    EXPECT_EQ(hostLogLines(), (std::vector<std::string>{"20 View Scale"}));
+}
+
+TEST_F(JniBridgeTest, CallbacksCopyWhatTheHostSends) {
+    JNIEnv* e = env();
+    ASSERT_TRUE(callJava(e, "HostDriver", "sendPromotion"));
+    EXPECT_EQ(MoreAppPath, "/data/more apps");
+    EXPECT_TRUE(isMoreAppShowFromService);
+    EXPECT_TRUE(isshowFullAdAtLevelScreenFromService);
+    EXPECT_TRUE(FullAdClosed);
+    EXPECT_EQ(MoreAppImgPath, (std::vector<std::string>{"c.png"})) << "the second call replaces the lists";
+    EXPECT_EQ(MoreAppImgUrl, (std::vector<std::string>{"https://x/c", "https://x/d"}));
+    EXPECT_EQ(MoreAppBTNImgPath, (std::vector<std::string>{"btn.png"}));
+    EXPECT_EQ(MoreAppBTNImgUrl, (std::vector<std::string>{"https://x/btn"}));
+    EXPECT_EQ(MoreAppExtras, (std::vector<int>{9}));
+    EXPECT_EQ(
+        (std::vector<int>{MoreInterstitialDisplayRate, MoreInterstitialRefreshRate, MoreBTNRefreshRate}),
+        (std::vector<int>{9, 6, 7}))
+        << "the short second array sets only the display rate";
+    const std::vector<std::string> expected = {
+        "MoreAppBTNImgPath : /data/more apps",
+        "img Path 1",
+        "img Path",
+        "MoreAppImgPath : a.png",
+        "MoreAppImgPath : b.png",
+        "img Path 1",
+        "MoreAppImgPath : https://x/a",
+        "img Path over",
+        "img Path",
+        "MoreAppImgPath : c.png",
+        "img Path 1",
+        "MoreAppImgPath : https://x/c",
+        "MoreAppImgPath : https://x/d",
+        "img Path over",
+        "img Path",
+        "MoreAppBTNImgPath : btn.png",
+        "img Path 1",
+        "MoreAppBTNImgUrl : https://x/btn",
+        "img Path 2",
+        "img Path over",
+        "img Path",
+        "MoreAppExtras : 5",
+        "MoreAppExtras : 6",
+        "MoreAppExtras : 7",
+        "MoreAppExtras : 8",
+        "img Path 2",
+        "img Path over",
+        "img Path",
+        "MoreAppExtras : 9",
+        "img Path 2",
+        "img Path over",
+        "Internet True Callback",
+        "Internet False Callback",
+    };
+    EXPECT_EQ(hostLogLines(), expected);
+    EXPECT_TRUE(hostReceived(e).empty());
+}
+
+TEST_F(JniBridgeTest, NullsAndMalformedValuesCountAsEmpty) {
+    JNIEnv* e = env();
+    MoreAppPath = "old";
+    ASSERT_TRUE(callJava(e, "HostDriver", "sendNulls"));
+    EXPECT_EQ(MoreAppPath, "");
+    EXPECT_TRUE(MoreAppImgPath.empty());
+    EXPECT_EQ(MoreAppImgUrl, (std::vector<std::string>{"", "x"}));
+    EXPECT_TRUE(MoreAppBTNImgPath.empty());
+    EXPECT_TRUE(MoreAppBTNImgUrl.empty());
+    EXPECT_TRUE(MoreAppExtras.empty());
+    EXPECT_EQ(MoreInterstitialDisplayRate, 3);
+    EXPECT_FLOAT_EQ(ScalePixels, 13.0f) << "\"12abc\" reads as 12";
+    const auto lines = hostLogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "0 View Scale") << "a null pixel count reads as 0";
+    EXPECT_EQ(lines.back(), "12 View Scale");
+}
+
+TEST_F(JniBridgeTest, AnExceptionInAHostMethodStaysInTheHost) {
+    JNIEnv* e = env();
+    jclass log = e->FindClass("org/icecream/game/HostLog");
+    e->SetStaticBooleanField(log, e->GetStaticFieldID(log, "throwNext", "Z"), JNI_TRUE);
+    e->DeleteLocalRef(log);
+    demoClass::getInstance();
+    EXPECT_FALSE(e->ExceptionCheck());
+    demoClass::QelPromotion_ShowMoreButton();
+    EXPECT_EQ(hostReceived(e), (std::vector<std::string>{"AppActivity.getInstance", "AppActivity.showMore"}));
+    ASSERT_EQ(bridge::hostCalls().size(), 2u);
+    EXPECT_TRUE(bridge::hostCalls()[0].delivered);
+}
+
+TEST_F(JniBridgeTest, ScenesReportTheHomeScreenInTheOrderTheyAreBuilt) {
+    JNIEnv* e = env();
+    harness::GameHarness h;
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    h.wait(1.05);
+    ASSERT_EQ(h.sceneClass(), "HelloWorld");
+    h.wait(1.0);
+    h.director().handleKeyReleased(engine::KeyCode::Back);
+    h.tapNode("playButton");
+    h.step();
+    ASSERT_EQ(h.sceneClass(), "IceCreamMakerClass1");
+    h.director().replaceScene(IceCreamMakerClass2::createScene());
+    h.step();
+
+    const std::vector<std::string> received = hostReceived(e);
+    std::vector<std::string> recorded;
+    for (const auto& c : bridge::hostCalls()) {
+        EXPECT_TRUE(c.delivered) << c.hostClass << "." << c.method;
+        recorded.push_back(c.hostClass + "." + c.method);
+    }
+    EXPECT_EQ(received, recorded) << "every call reached the Java host, in order";
+    std::vector<std::string> screens;
+    for (const auto& c : received)
+        if (c.rfind("AppActivity.mainScreen", 0) == 0) screens.push_back(c);
+    EXPECT_EQ(screens, (std::vector<std::string>{"AppActivity.mainScreenTrue", "AppActivity.mainScreenFalse",
+                                                 "AppActivity.mainScreenFalse"}));
+    ASSERT_GE(received.size(), 4u);
+    EXPECT_EQ(received[0], "AppActivity.hideMore") << "the splash hides the more-games button";
+    EXPECT_NE(std::find(received.begin(), received.end(), "AppActivity.getInstance"), received.end());
+
+    // With a scene running the view adjustment no longer asks for the task bar, and PauseView holds it.
+    ASSERT_TRUE(callJava(e, "HostDriver", "pause"));
+    EXPECT_TRUE(h.director().isPaused());
+    ASSERT_TRUE(callJava(e, "HostDriver", "sendViewEvents", "(Ljava/lang/String;)V", e->NewStringUTF("5")));
+    EXPECT_FALSE(h.director().isPaused());
+    EXPECT_FLOAT_EQ(ScalePixels, 6.0f);
+    EXPECT_TRUE(hostReceived(e).empty());
+    EXPECT_EQ(h.sceneClass(), "IceCreamMakerClass2");
+}
+
+namespace {
+// In a process of its own: a host without QelActivity; the making scene's menu button still starts over.
+int menuRestartsWithoutTheAdvertClass() {
+    JNIEnv* e = jvm(false);
+    if (!callJava(e, "AppActivity", "loadGame")) return 10;
+    engine::setLogQuiet(true);
+    harness::GameHarness h;
+    h.run(IceCreamMakerClass1::createScene());
+    h.wait(1.7);
+    h.tapNode("flavour5Button");
+    h.wait(2.0);
+    auto* before = h.layer();
+    if (h.num("flavour") != 5) return 11;
+    bridge::clearHostCalls();
+    h.tapNode("menuButton");
+    h.wait(0.3);
+    if (h.sceneClass() != "IceCreamMakerClass1" || h.layer() == before) return 12;
+    if (h.num("flavour") != 0 || h.num("stage") != 0) return 13;
+    const auto& calls = bridge::hostCalls();
+    if (calls.empty() || calls[0].method != "showInterstitialAd" || calls[0].delivered) return 14;
+    for (const auto& c : hostReceived(e))
+        if (c.find("QelActivity") != std::string::npos) return 15;
+    if (e->ExceptionCheck()) return 16;
+    return 0;
+}
+} // namespace
+
+TEST(JniBridgeWithoutAdverts, MenuButtonStillRestartsTheMakingScene) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(menuRestartsWithoutTheAdvertClass()), ::testing::ExitedWithCode(0), "")
+        << "exit codes: 10 load, 11 choice, 12 no restart, 13 not reset, 14 call record, 15 QelActivity "
+           "reached, 16 pending exception";
+}
