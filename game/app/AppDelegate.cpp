@@ -9,6 +9,8 @@ namespace {
 
 // The state-dump sections of the game: the shared globals (with the host-filled ones) and the host calls.
 void registerDumpSections(engine::Engine& eng) {
+    for (const auto& section : eng.inspectors())
+        if (section.first == "globals") return; // a second launch on the same engine
     eng.addInspector("globals", [](engine::Inspector& out) {
         out.set("check", check);
         out.set("flavour_global", flavour_global);
