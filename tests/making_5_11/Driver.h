@@ -1,7 +1,7 @@
 // Test helpers for steps 5 to 11 of the making scene: a fixture that starts a fresh making scene at step 5
 // (flavour chosen, step 1's own timers run out, then showStep5), design-point helpers that match the
 // scene's 1026/1024 stretch, and a runner that plays autoplayer moves through the harness until a wanted
-// state holds.
+// state holds (and goes on from there).
 #pragma once
 
 #include <cmath>
@@ -61,9 +61,17 @@ protected:
         engine::Node* n = h.node(name);
         return n ? n->imageFile() : std::string();
     }
+    // 1 once `file` has been played in this run (the engine lists each file once, at its first play).
     long played(const std::string& file) {
         const auto& files = h.engine().sound().playedFiles();
         return std::count(files.begin(), files.end(), file);
+    }
+    // Copies of `file` started within the last `seconds` and still live.
+    long startedWithin(const std::string& file, double seconds) {
+        const auto& live = h.engine().sound().liveEffects();
+        return std::count_if(live.begin(), live.end(), [&](const engine::LiveEffect& e) {
+            return e.file == file && e.played <= seconds;
+        });
     }
     void tapAt(engine::Vec2 p) { h.tap(p.x, p.y); }
 
@@ -81,7 +89,22 @@ protected:
     // Starts at step 5 and plays this part's moves until `stop` holds.
     void reach(int flavour, const std::function<bool()>& stop) {
         startAtStep5(flavour);
-        play(autoplay::makingSteps5To11(flavour), stop);
+        moves_ = autoplay::makingSteps5To11(flavour);
+        next_ = 0;
+        playOn(stop);
+    }
+    // Leaves out the next move of the last reach() (the test has made it by hand).
+    void skipMove() { ++next_; }
+    // Goes on playing the moves of the last reach() from where they stopped, until `stop` holds.
+    void playOn(const std::function<bool()>& stop) {
+        for (; next_ < moves_.size(); ++next_) {
+            const autoplay::AutoMove& m = moves_[next_];
+            ASSERT_TRUE(waitFor([&] { return stop() || ready(m); }))
+                << "move never became possible: " << m.note;
+            if (stop()) return;
+            perform(m);
+        }
+        ASSERT_TRUE(waitFor(stop)) << "the moves ended before the wanted state";
     }
     // Like reach, then waits until the gate is open and `node` has stopped moving.
     void reachStill(int flavour, const std::function<bool()>& stop, const std::string& node) {
@@ -111,22 +134,12 @@ protected:
         return n && n->getNumberOfRunningActions() == 0;
     }
 
-    // Plays autoplayer moves in order until `stop` holds before a move; fails on a move that never becomes
-    // possible or when the moves end first.
-    void play(const std::vector<autoplay::AutoMove>& moves, const std::function<bool()>& stop) {
-        for (const autoplay::AutoMove& m : moves) {
-            ASSERT_TRUE(waitFor([&] { return stop() || ready(m); }))
-                << "move never became possible: " << m.note;
-            if (stop()) return;
-            perform(m);
-        }
-        ASSERT_TRUE(waitFor(stop)) << "the moves ended before the wanted state";
-    }
-
     harness::GameHarness h;
 
 private:
     std::uint64_t mark_ = 0;
+    std::vector<autoplay::AutoMove> moves_;
+    std::size_t next_ = 0;
     bool ready(const autoplay::AutoMove& m) {
         if (!m.scene.empty() && h.sceneClass() != m.scene) return false;
         for (const autoplay::Await& a : m.until)
