@@ -4,6 +4,7 @@
 
 #include "engine/Types.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -99,12 +100,61 @@ inline AutoMove back() {
 }
 
 // The tables, one per part of the game; `flavour` is 5 (chocolate) or 7 (fuzzy peach).
-std::vector<AutoMove> shellMoves(int flavour);          // splash, home, play, flavour choice
-std::vector<AutoMove> makingSteps1To4(int flavour);     // powder, hot water, whisk, fruit pieces
-std::vector<AutoMove> makingSteps5To11(int flavour);    // milk, oven, mixture, extract, salt, whisk
-std::vector<AutoMove> makingSteps12To18(int flavour);   // cream, mixer, container, fridge, scoop, finish
-std::vector<AutoMove> decorationMoves(int flavour);     // cups, toppings, balls, menu button
+std::vector<AutoMove> shellMoves(int flavour);        // splash, home, play, flavour choice
+std::vector<AutoMove> makingSteps1To4(int flavour);   // powder, hot water, whisk, fruit pieces
+std::vector<AutoMove> makingSteps5To11(int flavour);  // milk, oven, mixture, extract, salt, whisk
+std::vector<AutoMove> makingSteps12To18(int flavour); // cream, mixer, container, fridge, scoop, finish
+std::vector<AutoMove> decorationMoves(int flavour);   // cups, toppings, balls, menu button
 // The whole game from the splash through the decoration and back to a new making scene.
 std::vector<AutoMove> wholeGame(int flavour);
+
+// Where the autoplayer's presses go: points in the design space (origin bottom left), delivered through the
+// front end's real input path. Implemented by the headless session and the window.
+class Input {
+public:
+    virtual ~Input() = default;
+    virtual void touchDown(engine::Vec2 design) = 0;
+    virtual void touchMove(engine::Vec2 design) = 0;
+    virtual void touchUp(engine::Vec2 design) = 0;
+    // A release of the Back key.
+    virtual void backKey() = 0;
+};
+
+// Runs a table of moves against the current engine's running scene, one frame at a time: call tick() once
+// before every engine step. A move waits (at most `timeoutSeconds` of unpaused frames) until the running
+// layer has the move's class, every `until` value holds, the "touchGate" is open when `gate` is set, no fade
+// runs, and the node (and a drag's target) exists and, when `still` is set, runs no actions. Then a tap
+// presses the centre of the node's box for one frame, a drag holds it and moves one step along the line
+// every frame for `seconds`, a wait lets `seconds` pass, and a back press releases the Back key.
+class Autoplayer {
+public:
+    enum class Status { Running, Done, Failed };
+    Autoplayer(std::vector<AutoMove> moves, Input& input, double timeoutSeconds = 60.0);
+    // One frame of work. Done once every move ran; Failed (see failure()) when a move timed out.
+    Status tick();
+    Status status() const { return status_; }
+    // "move 12 (making: pour the milk): ..." naming the move's index, note and what it still waited for.
+    const std::string& failure() const { return failure_; }
+    // Moves completed so far.
+    std::size_t movesDone() const { return index_; }
+    std::size_t moveCount() const { return moves_.size(); }
+
+private:
+    // Empty when `m` may start now, else what it waits for.
+    std::string blocker(const AutoMove& m) const;
+    void start(const AutoMove& m);
+    std::vector<AutoMove> moves_;
+    Input& input_;
+    double timeout_;
+    std::size_t index_ = 0;
+    Status status_ = Status::Running;
+    std::string failure_;
+    // Progress within the current move.
+    bool acting_ = false;
+    int frame_ = 0;        // frames since the move started acting
+    int frames_ = 0;       // frames the move acts for
+    long long waited_ = 0; // unpaused frames spent waiting for the current move
+    engine::Vec2 from_, to_;
+};
 
 } // namespace autoplay

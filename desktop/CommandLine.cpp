@@ -1,0 +1,179 @@
+// Command-line options (CLI11), the headless run, and the hand-over to the window.
+#include "CommandLine.h"
+
+#include "Script.h"
+#include "Session.h"
+#include "Window.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <regex>
+
+#ifndef ICECREAM_VERSION
+#define ICECREAM_VERSION "0"
+#endif
+
+namespace frontend {
+
+namespace {
+
+struct Options {
+    std::string window;
+    bool fullscreen = false;
+    bool headless = false;
+    std::string assets;
+    std::string settings;
+    std::string script;
+    std::string dump;
+    double seconds = 0.0;
+    std::string autoplay;
+    std::string screenshot;
+};
+
+std::string exeDirectory() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path().string();
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir = base;
+        SDL_free(base);
+        return dir;
+    }
+    return ".";
+}
+
+// "WxH" with both sides between 64 and 16384 pixels.
+bool parseWindowSize(const std::string& text, int& w, int& h) {
+    static const std::regex form(R"(^([0-9]{2,5})[xX]([0-9]{2,5})$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+int runHeadless(const Options& o, const std::string& assets, std::ostream& out, std::ostream& err) {
+    // Headless runs never touch a display or a sound device.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    ParsedScript script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            err << "icecream: cannot read the script " << o.script << std::endl;
+            return kExitUsage;
+        }
+        script = parseScript(in);
+        if (script.error) {
+            err << o.script << ":" << script.error->line << ": " << script.error->message << std::endl;
+            return kExitUsage;
+        }
+    }
+    SessionOptions so;
+    so.assetDir = assets;
+    so.settingsFile = o.settings;
+    Session session(so, out, err);
+    int status = kExitOk;
+    if (!o.script.empty()) status = session.run(script.commands, o.script);
+    if (status == kExitOk && !o.autoplay.empty())
+        status = session.autoplay(autoplay::wholeGame(o.autoplay == "peach" ? 7 : 5));
+    if (status != kExitOk) return status;
+    session.wait(o.seconds);
+    std::string problem;
+    if (!o.dump.empty() && !session.dump(o.dump, &problem)) {
+        err << "icecream: " << problem << std::endl;
+        return kExitUsage;
+    }
+    if (!o.screenshot.empty() && !session.screenshot(o.screenshot, &problem)) {
+        err << "icecream: " << problem << std::endl;
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+std::string defaultAssetDir(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    const fs::path beside = fs::path(exeDir) / "assets";
+    const fs::path installed = fs::path(exeDir) / ".." / "share" / "icecream" / "assets";
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) return beside.string();
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+    return beside.string();
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Ice Cream Maker: make ice cream in eighteen kitchen steps, then decorate it.", "icecream"};
+    Options o;
+    app.add_option("--window", o.window, "Window size in pixels, WxH (default 1024x768)");
+    auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    auto* headless = app.add_flag("--headless", o.headless, "Run without a window or sound device");
+    app.add_option("--assets", o.assets, "Asset folder (default: <exe dir>/assets)");
+    app.add_option("--settings", o.settings, "Settings file (default: the user's data folder)");
+    app.add_option("--script", o.script, "Headless: run the commands of this script file")->needs(headless);
+    app.add_option("--dump", o.dump, "Headless: write the state dump (JSON) here at the end")
+        ->needs(headless);
+    app.add_option("--seconds", o.seconds, "Headless: game seconds to run after the script (default 0)")
+        ->check(CLI::NonNegativeNumber & CLI::Range(0.0, 86400.0))
+        ->needs(headless);
+    auto* play = app.add_option("--autoplay", o.autoplay, "Play the whole game by itself")
+                     ->check(CLI::IsMember({"chocolate", "peach"}));
+    app.add_option("--screenshot", o.screenshot, "Headless: save a PNG of the last frame here")
+        ->needs(headless);
+    app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
+    full->excludes(headless);
+    play->excludes("--script");
+
+    std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    std::reverse(rest.begin(), rest.end()); // CLI11 takes the arguments back to front
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << std::endl;
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        err << "icecream: " << e.what() << "\nRun with --help for the options." << std::endl;
+        return kExitUsage;
+    }
+
+    WindowOptions wo;
+    if (!o.window.empty()) {
+        if (o.headless) {
+            err << "icecream: --window does not go with --headless (headless runs are 1024x768)" << std::endl;
+            return kExitUsage;
+        }
+        if (!parseWindowSize(o.window, wo.width, wo.height)) {
+            err << "icecream: --window wants WxH with each side 64 to 16384 pixels, got '" << o.window << "'"
+                << std::endl;
+            return kExitUsage;
+        }
+    }
+    wo.fullscreen = o.fullscreen;
+
+    std::string assets = o.assets.empty() ? defaultAssetDir(exeDirectory()) : o.assets;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        err << "icecream: no asset folder at " << assets << (o.assets.empty() ? " (use --assets DIR)" : "")
+            << std::endl;
+        return kExitUsage;
+    }
+
+    if (o.headless) return runHeadless(o, assets, out, err);
+    SessionOptions so;
+    so.assetDir = assets;
+    so.settingsFile = o.settings;
+    return runWindowed(wo, so, o.autoplay.empty() ? 0 : (o.autoplay == "peach" ? 7 : 5), out, err);
+}
+
+} // namespace frontend

@@ -1,0 +1,308 @@
+// Scene drawing over SDL_Renderer: textured quads through each node's world transform, label lines through
+// SDL2_ttf, the fade overlay on top.
+#include "Renderer.h"
+
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+// Frames between cache sweeps, and how long an unused label line stays uploaded.
+constexpr std::uint64_t kSweepEvery = 60;
+constexpr std::uint64_t kTextLifetime = 300;
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
+}
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* target) : target_(target) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        engine::log("render", std::string("font engine: ") + TTF_GetError());
+}
+
+Renderer::~Renderer() {
+    for (auto& [id, img] : images_)
+        SDL_DestroyTexture(img.texture);
+    for (auto& [key, t] : texts_)
+        SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+void Renderer::drawFrame(const engine::Director& director) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    if (const engine::Scene* scene = director.getRunningScene()) drawTree(*scene, director.getWinSize());
+    const float dark = director.getTransitionDarkness();
+    if (dark > 0.0f) {
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(target_, 0, 0, 0, toByte(dark));
+        SDL_RenderFillRect(target_, nullptr);
+    }
+}
+
+void Renderer::drawTree(const engine::Node& root, engine::Size design) {
+    ++frame_;
+    if (recording_) recorded_.clear();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    scaleX_ = design.width > 0.0f ? static_cast<float>(w) / design.width : 1.0f;
+    scaleY_ = design.height > 0.0f ? static_cast<float>(h) / design.height : 1.0f;
+    outHeight_ = static_cast<float>(h);
+    // Opacity of the root's ancestors (none for a scene) counts as full.
+    drawNode(root, 1.0f);
+    if (frame_ % kSweepEvery == 0) sweepCaches();
+}
+
+// Draw order: children with negative z, the node itself, then the other children; ties by arrival.
+void Renderer::drawNode(const engine::Node& node, float parentOpacity) {
+    if (!node.isVisible()) return;
+    const float opacity = parentOpacity * static_cast<float>(node.getOpacity()) / 255.0f;
+    const auto& children = node.getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        drawNode(*children[i], opacity);
+    if (opacity > 0.0f) {
+        if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(&node))
+            drawImage(node, item->currentTexture(), opacity);
+        else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
+            drawImage(node, sprite->getTexture(), opacity);
+        else if (const auto* label = dynamic_cast<const engine::Label*>(&node))
+            drawLabel(*label, opacity);
+    }
+    for (; i < children.size(); ++i)
+        drawNode(*children[i], opacity);
+}
+
+void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine::Texture>& tex,
+                         float opacity) {
+    if (!tex) return;
+    SDL_Texture* up = upload(tex);
+    if (!up) return;
+    // The image fills the node's content rectangle, whatever its own pixel size.
+    const engine::Size size = node.getContentSize();
+    quad(node.getNodeToWorldTransform(), 0.0f, 0.0f, size.width, size.height, up, toByte(opacity));
+}
+
+void Renderer::drawLabel(const engine::Label& label, float opacity) {
+    const auto& lines = label.lines();
+    const float fontSize = label.renderFontSize();
+    const float lineH = label.lineHeight();
+    if (lines.empty() || fontSize <= 0.0f || lineH <= 0.0f) return;
+    const engine::Affine toWorld = label.getNodeToWorldTransform();
+    // Pixels per design unit along the label's vertical axis: the text is rasterised at the size it is shown.
+    const float pixelScale = std::hypot(toWorld.c * scaleX_, toWorld.d * scaleY_);
+    if (pixelScale <= 1e-4f) return;
+    const int points = std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
+    const float k = static_cast<float>(points) / fontSize;
+
+    const engine::Size box = label.getContentSize();
+    const float block = lineH * static_cast<float>(lines.size());
+    float top = box.height;
+    switch (label.getVerticalAlignment()) {
+    case engine::TextVAlignment::Top:
+        top = box.height;
+        break;
+    case engine::TextVAlignment::Center:
+        top = (box.height + block) * 0.5f;
+        break;
+    case engine::TextVAlignment::Bottom:
+        top = block;
+        break;
+    }
+    const engine::Color4B color = label.getTextColor();
+    const std::uint8_t alpha = toByte(opacity * static_cast<float>(color.a) / 255.0f);
+    for (std::size_t i = 0; i < lines.size(); ++i, top -= lineH) {
+        if (lines[i].text.empty()) continue;
+        Text* t = text(label.fontFile(), points, lines[i].text, color);
+        if (!t) continue;
+        const float w = static_cast<float>(t->width) / k;
+        const float h = static_cast<float>(t->height) / k;
+        float x = 0.0f;
+        switch (label.getHorizontalAlignment()) {
+        case engine::TextHAlignment::Left:
+            x = 0.0f;
+            break;
+        case engine::TextHAlignment::Center:
+            x = (box.width - w) * 0.5f;
+            break;
+        case engine::TextHAlignment::Right:
+            x = box.width - w;
+            break;
+        }
+        quad(toWorld, x, top - h, w, h, t->texture, alpha);
+    }
+}
+
+void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h, SDL_Texture* tex,
+                    std::uint8_t alpha) {
+    // Node-space corners: bottom left, bottom right, top right, top left. The image's first row is its top.
+    const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    DrawnQuad q;
+    q.texture = tex;
+    q.alpha = alpha;
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 p = m.apply(corners[i]);
+        q.x[i] = p.x * scaleX_;
+        q.y[i] = outHeight_ - p.y * scaleY_;
+    }
+    drawQuad(target_, q);
+    if (recording_) recorded_.push_back(q);
+}
+
+void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
+    SDL_SetTextureAlphaMod(q.texture, q.alpha);
+    constexpr float eps = 1e-3f;
+    if (std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps) {
+        // Unrotated (possibly mirrored): a plain copy, exact and the fastest path of every SDL renderer.
+        const SDL_FRect dst{std::min(q.x[0], q.x[1]), std::min(q.y[0], q.y[3]), std::fabs(q.x[1] - q.x[0]),
+                            std::fabs(q.y[0] - q.y[3])};
+        int flip = SDL_FLIP_NONE;
+        if (q.x[1] < q.x[0]) flip |= SDL_FLIP_HORIZONTAL;
+        if (q.y[3] > q.y[0]) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(target, q.texture, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(target, q.texture, nullptr, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    static const SDL_FPoint uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {q.x[i], q.y[i]};
+        v[i].color = {255, 255, 255, 255};
+        v[i].tex_coord = uv[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(target, q.texture, v, 4, indices, 6);
+}
+
+SDL_Texture* Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
+    auto it = images_.find(tex->id());
+    if (it != images_.end()) return it->second.texture;
+    SDL_Texture* up = SDL_CreateTextureFromSurface(target_, tex->surface());
+    if (!up) {
+        engine::log("render", "cannot upload " + tex->file() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    images_.emplace(tex->id(), Image{tex, up});
+    return up;
+}
+
+_TTF_Font* Renderer::font(const std::string& file, int points) {
+    auto key = std::make_pair(file, points);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), points);
+    // Logged once per file and size; the miss is cached so labels simply stay blank.
+    if (!f) engine::log("render", "cannot open font " + file + ": " + TTF_GetError());
+    fonts_.emplace(key, f);
+    return f;
+}
+
+Renderer::Text* Renderer::text(const std::string& fontFile, int points, const std::string& line,
+                               engine::Color4B color) {
+    const std::uint32_t rgb = (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) | color.b;
+    TextKey key{fontFile, points, line, rgb};
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(fontFile, points);
+    if (!f) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    if (!s) return nullptr;
+    SDL_Texture* up = SDL_CreateTextureFromSurface(target_, s);
+    Text t{up, s->w, s->h, frame_};
+    SDL_FreeSurface(s);
+    if (!up) return nullptr;
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    return &texts_.emplace(std::move(key), t).first->second;
+}
+
+void Renderer::sweepCaches() {
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextLifetime) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- offscreen ---------------------------------------------------------------------------------------------
+
+OffscreenCanvas::OffscreenCanvas(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        error_ = std::string("cannot make a picture: ") + SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return;
+    }
+    drawer_ = std::make_unique<Renderer>(renderer_);
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenCanvas::draw(const engine::Director& director) {
+    if (!drawer_) return;
+    drawer_->drawFrame(director);
+    SDL_RenderPresent(renderer_);
+}
+
+std::uint32_t OffscreenCanvas::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    const std::uint8_t* p = row + x * 4;
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool OffscreenCanvas::savePNG(const std::string& path, std::string* error) const {
+    if (!surface_) {
+        if (error) *error = error_;
+        return false;
+    }
+    return frontend::savePNG(surface_, path, error);
+}
+
+bool savePNG(SDL_Surface* surface, const std::string& path, std::string* error) {
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace frontend

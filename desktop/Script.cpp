@@ -1,0 +1,136 @@
+// Parsing of the headless runner's scripts.
+#include "Script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace frontend {
+
+namespace {
+
+struct Spec {
+    const char* name;
+    Command::Kind kind;
+    int numbers;     // how many numbers follow
+    bool takesFile;  // the rest of the line is a file name
+    int durationArg; // index of a seconds argument that must not be negative, -1 if none
+};
+
+constexpr Spec kCommands[] = {
+    {"wait", Command::Kind::Wait, 1, false, 0},
+    {"down", Command::Kind::Down, 2, false, -1},
+    {"move", Command::Kind::Move, 2, false, -1},
+    {"up", Command::Kind::Up, 2, false, -1},
+    {"tap", Command::Kind::Tap, 2, false, -1},
+    {"drag", Command::Kind::Drag, 5, false, 4},
+    {"background", Command::Kind::Background, 0, false, -1},
+    {"foreground", Command::Kind::Foreground, 0, false, -1},
+    {"dump", Command::Kind::Dump, 0, true, -1},
+    {"screenshot", Command::Kind::Screenshot, 0, true, -1},
+};
+
+// The longest wait a script may ask for in one command (a typo guard: an hour of game time).
+constexpr float kLongestWait = 3600.0f;
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+bool parseNumber(const std::string& word, float& out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    // strtod also reads hexadecimal and "inf"/"nan"; a script only holds plain decimals.
+    for (char c : word)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
+            return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+std::string plural(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// Parses one non-empty, comment-free line; an error message or empty.
+std::string parseLine(const std::string& body, Command& cmd) {
+    std::istringstream words(body);
+    std::string name;
+    words >> name;
+    if (name == "key") {
+        std::string key, extra;
+        words >> key;
+        if (key.empty()) return "key needs a key name (key back)";
+        if (key != "back") return "unknown key '" + key + "' (only 'back' is known)";
+        if (words >> extra) return "unexpected '" + extra + "' after key back";
+        cmd.kind = Command::Kind::KeyBack;
+        return {};
+    }
+    for (const Spec& spec : kCommands) {
+        if (name != spec.name) continue;
+        cmd.kind = spec.kind;
+        if (spec.takesFile) {
+            cmd.file = trim(body.substr(name.size()));
+            if (cmd.file.empty()) return name + " needs a file name";
+            return {};
+        }
+        std::vector<std::string> rest;
+        for (std::string w; words >> w;)
+            rest.push_back(w);
+        if (static_cast<int>(rest.size()) != spec.numbers)
+            return name + " takes " + plural(spec.numbers, "number") + ", got " +
+                   plural(static_cast<int>(rest.size()), "word");
+        for (const std::string& w : rest) {
+            float v = 0.0f;
+            if (!parseNumber(w, v)) return "'" + w + "' is not a number";
+            cmd.args.push_back(v);
+        }
+        if (spec.durationArg >= 0) {
+            const float s = cmd.args[static_cast<std::size_t>(spec.durationArg)];
+            if (s < 0.0f) return name + ": seconds must not be negative";
+            if (s > kLongestWait)
+                return name + ": more than " + std::to_string(int(kLongestWait)) + " seconds";
+        }
+        return {};
+    }
+    return "unknown command '" + name + "'";
+}
+
+} // namespace
+
+ParsedScript parseScript(std::istream& in) {
+    ParsedScript out;
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string body = raw;
+        if (auto hash = body.find('#'); hash != std::string::npos) body.erase(hash);
+        body = trim(body);
+        if (body.empty()) continue;
+        Command cmd;
+        cmd.line = number;
+        if (std::string problem = parseLine(body, cmd); !problem.empty()) {
+            out.error = ScriptError{number, problem};
+            return out;
+        }
+        out.commands.push_back(std::move(cmd));
+    }
+    return out;
+}
+
+ParsedScript parseScript(const std::string& text) {
+    std::istringstream in(text);
+    return parseScript(in);
+}
+
+} // namespace frontend

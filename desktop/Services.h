@@ -1,0 +1,42 @@
+// The desktop's answers to the game's host calls and to the engine's platform requests.
+#pragma once
+
+#include "bridge/Host.h"
+#include "engine/Platform.h"
+
+#include <ostream>
+#include <string>
+
+namespace frontend {
+
+// Plays the phone host's part on the desktop: every host call becomes one console line
+// ("host: showInterstitialAd (AppActivity)") and counts as delivered. Writes to `out`, which must outlive it.
+class ConsoleHost : public bridge::Host {
+public:
+    explicit ConsoleHost(std::ostream& out) : out_(out) {}
+    bool callStaticVoid(const std::string& hostClass, const std::string& method) override;
+
+private:
+    std::ostream& out_;
+};
+
+// The window's platform: web addresses go to the system browser through SDL_OpenURL (never a shell), and
+// only http and https addresses; anything else is refused with one log line.
+class DesktopPlatform : public engine::Platform {
+public:
+    bool openURL(const std::string& url) override;
+    std::string name() const override { return "desktop"; }
+};
+
+// Headless runs open nothing: an accepted address is recorded (NullPlatform) and named on the console;
+// a refused one gets NullPlatform's log line. Writes to `out`, which must outlive it.
+class HeadlessPlatform : public engine::NullPlatform {
+public:
+    explicit HeadlessPlatform(std::ostream& out) : out_(out) {}
+    bool openURL(const std::string& url) override;
+
+private:
+    std::ostream& out_;
+};
+
+} // namespace frontend

@@ -1,0 +1,185 @@
+// The session: start-up and shut-down of the game, input by design point, dumps, screenshots and scripts.
+#include "Session.h"
+
+#include "Renderer.h"
+#include "Services.h"
+#include "app/AppInit.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+namespace frontend {
+
+Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {
+    host_ = std::make_unique<ConsoleHost>(out_);
+    engine::Platform* platform = options_.platform;
+    if (!platform) {
+        ownPlatform_ = std::make_unique<HeadlessPlatform>(out_);
+        platform = ownPlatform_.get();
+    }
+    engine::EngineConfig config;
+    config.assetDir = options_.assetDir;
+    config.settingsFile = options_.settingsFile;
+    config.audio = options_.audio;
+    engine_ = std::make_unique<engine::Engine>(config, platform);
+    // The front end supplies the view before the launch, so the launch handler uses it.
+    director().setView(options_.title, options_.view);
+    director().setFrameSize(options_.view);
+    bridge::setHost(host_.get());
+    if (!options_.launch) return;
+    icecream_app_init();
+    launched_ = true;
+    if (engine::Application* app = engine::Application::getInstance()) {
+        app->initSurfaceAttributes();
+        app->applicationDidFinishLaunching();
+    }
+}
+
+Session::~Session() {
+    engine_->settings().flush();
+    if (launched_) icecream_app_shutdown();
+    canvas_.reset();
+    if (bridge::host() == host_.get()) bridge::setHost(nullptr);
+    engine_.reset();
+}
+
+void Session::step() {
+    engine_->step();
+}
+
+void Session::wait(double seconds) {
+    const double dt = director().getAnimationInterval();
+    const long long n = static_cast<long long>(std::ceil(seconds / dt - 1e-6));
+    for (long long i = 0; i < n; ++i)
+        step();
+}
+
+void Session::touchDown(engine::Vec2 design) {
+    director().handleTouchBegan(director().convertToUI(design));
+}
+
+void Session::touchMove(engine::Vec2 design) {
+    director().handleTouchMoved(director().convertToUI(design));
+}
+
+void Session::touchUp(engine::Vec2 design) {
+    director().handleTouchEnded(director().convertToUI(design));
+}
+
+void Session::backKey() {
+    director().handleKeyReleased(engine::KeyCode::Back);
+}
+
+void Session::tap(engine::Vec2 design) {
+    touchDown(design);
+    step();
+    touchUp(design);
+}
+
+void Session::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+    touchDown(from);
+    const double dt = director().getAnimationInterval();
+    const int n = std::max(1, static_cast<int>(std::ceil(seconds / dt - 1e-6)));
+    for (int i = 1; i <= n; ++i) {
+        step();
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        touchMove(from + (to - from) * t);
+    }
+    step();
+    touchUp(to);
+}
+
+void Session::background() {
+    if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Session::foreground() {
+    if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+bool Session::dump(const std::string& path, std::string* error) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file << engine::dumpState() << '\n';
+    if (!file) {
+        if (error) *error = "cannot write the dump to " + path;
+        return false;
+    }
+    return true;
+}
+
+bool Session::screenshot(const std::string& path, std::string* error) {
+    const int w = static_cast<int>(std::lround(options_.view.width));
+    const int h = static_cast<int>(std::lround(options_.view.height));
+    if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(w, h);
+    if (!canvas_->ok()) {
+        if (error) *error = canvas_->error();
+        return false;
+    }
+    canvas_->draw(director());
+    return canvas_->savePNG(path, error);
+}
+
+int Session::run(const std::vector<Command>& commands, const std::string& scriptName) {
+    for (const Command& c : commands) {
+        const auto& a = c.args;
+        std::string problem;
+        switch (c.kind) {
+        case Command::Kind::Wait:
+            wait(a[0]);
+            break;
+        case Command::Kind::Down:
+            touchDown({a[0], a[1]});
+            break;
+        case Command::Kind::Move:
+            touchMove({a[0], a[1]});
+            break;
+        case Command::Kind::Up:
+            touchUp({a[0], a[1]});
+            break;
+        case Command::Kind::Tap:
+            tap({a[0], a[1]});
+            break;
+        case Command::Kind::Drag:
+            drag({a[0], a[1]}, {a[2], a[3]}, a[4]);
+            break;
+        case Command::Kind::KeyBack:
+            backKey();
+            break;
+        case Command::Kind::Background:
+            background();
+            break;
+        case Command::Kind::Foreground:
+            foreground();
+            break;
+        case Command::Kind::Dump:
+            dump(c.file, &problem);
+            break;
+        case Command::Kind::Screenshot:
+            screenshot(c.file, &problem);
+            break;
+        }
+        if (!problem.empty()) {
+            err_ << scriptName << ":" << c.line << ": " << problem << std::endl;
+            return kExitUsage;
+        }
+    }
+    return kExitOk;
+}
+
+int Session::autoplay(std::vector<autoplay::AutoMove> moves) {
+    autoplay::Autoplayer player(std::move(moves), *this);
+    while (player.tick() == autoplay::Autoplayer::Status::Running)
+        step();
+    if (player.status() == autoplay::Autoplayer::Status::Failed) {
+        err_ << "autoplay: " << player.failure() << std::endl;
+        return kExitAutoplayFailed;
+    }
+    // Let the last move's answer (a scene change, a fade) play out.
+    wait(1.0);
+    out_ << "autoplay: all " << player.moveCount() << " moves played" << std::endl;
+    return kExitOk;
+}
+
+} // namespace frontend

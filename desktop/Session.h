@@ -1,0 +1,88 @@
+// One run of the game in this process: the engine, the desktop's host and platform, the launch, input by
+// design point, the state dump, offscreen screenshots and the headless script runner.
+#pragma once
+
+#include "Script.h"
+#include "autoplay/Autoplay.h"
+#include "bridge/Host.h"
+#include "engine/Engine.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace frontend {
+
+class OffscreenCanvas;
+
+// How to start a session.
+struct SessionOptions {
+    std::string assetDir = "assets";
+    std::string settingsFile; // empty: the user's default settings file
+    bool audio = false;       // open a real sound device (the window does)
+    std::string title = "Ice Cream Maker";
+    engine::Size view{1024.0f, 768.0f}; // view pixels
+    // Platform for web addresses (not owned; must outlive the session); nullptr = headless (named on `out`).
+    engine::Platform* platform = nullptr;
+    // Start the game (icecream_app_init and the launch handler). Tests turn this off to run their own scene.
+    bool launch = true;
+};
+
+// Exit statuses of the front end.
+enum ExitStatus { kExitOk = 0, kExitAutoplayFailed = 1, kExitUsage = 2 };
+
+// Owns the engine for its lifetime; at most one session exists at a time (the engine is a process-wide
+// current object). Console lines (host calls, script messages) go to `out`, errors to `err`; both must
+// outlive the session.
+class Session : public autoplay::Input {
+public:
+    Session(SessionOptions options, std::ostream& out, std::ostream& err);
+    // Flushes the settings, then shuts the game down.
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Director& director() { return engine_->director(); }
+
+    // One fixed step of game time.
+    void step();
+    // Steps for `seconds` of game time, rounded up to whole frames.
+    void wait(double seconds);
+
+    // Input at design points (origin bottom left), mapped to view pixels like a real touch.
+    void touchDown(engine::Vec2 design) override;
+    void touchMove(engine::Vec2 design) override;
+    void touchUp(engine::Vec2 design) override;
+    void backKey() override;
+    // Down, one frame, up.
+    void tap(engine::Vec2 design);
+    // Down at `from`, a move every frame for `seconds` along the line to `to`, up at `to`.
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    // The application delegate's background and foreground handlers (nothing if no delegate exists).
+    void background();
+    void foreground();
+
+    // Writes engine::dumpState() to `path`; false with a message in `error`.
+    bool dump(const std::string& path, std::string* error);
+    // Renders the current frame offscreen at the view size and writes it as PNG; false with a message.
+    bool screenshot(const std::string& path, std::string* error);
+
+    // Runs parsed commands in order; a command that fails stops the run with a message naming its line.
+    // Returns an ExitStatus.
+    int run(const std::vector<Command>& commands, const std::string& scriptName = "script");
+    // Plays `moves` headless until done or failed; reports on `out`/`err`. Returns an ExitStatus.
+    int autoplay(std::vector<autoplay::AutoMove> moves);
+
+private:
+    SessionOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<bridge::Host> host_;
+    std::unique_ptr<engine::Platform> ownPlatform_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<OffscreenCanvas> canvas_;
+    bool launched_ = false;
+};
+
+} // namespace frontend

@@ -1,0 +1,146 @@
+// The autoplayer's runner: waits for each move's conditions on the running scene, then plays the move through
+// the front end's input path one frame at a time. Also the whole game's move list.
+#include "autoplay/Autoplay.h"
+
+#include "engine/Engine.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace autoplay {
+
+namespace {
+
+engine::Node* findInRunningScene(const std::string& name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->findNode(name) : nullptr;
+}
+
+// World centre of the node's bounding box.
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Rect box = node.getBoundingBox();
+    const engine::Vec2 local{box.getMidX(), box.getMidY()};
+    return node.getParent() ? node.getParent()->convertToWorldSpace(local) : local;
+}
+
+std::string show(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+int framesFor(double seconds) {
+    const double dt = engine::Director::getInstance()->getAnimationInterval();
+    return static_cast<int>(std::ceil(seconds / dt - 1e-6));
+}
+
+} // namespace
+
+std::vector<AutoMove> wholeGame(int flavour) {
+    std::vector<AutoMove> all;
+    for (auto part : {shellMoves, makingSteps1To4, makingSteps5To11, makingSteps12To18, decorationMoves}) {
+        auto moves = part(flavour);
+        all.insert(all.end(), moves.begin(), moves.end());
+    }
+    return all;
+}
+
+Autoplayer::Autoplayer(std::vector<AutoMove> moves, Input& input, double timeoutSeconds)
+    : moves_(std::move(moves)), input_(input), timeout_(timeoutSeconds) {
+    if (moves_.empty()) status_ = Status::Done;
+}
+
+std::string Autoplayer::blocker(const AutoMove& m) const {
+    engine::Director& director = *engine::Director::getInstance();
+    if (director.isInTransition()) return "the scene change to end";
+    engine::Scene* scene = director.getRunningScene();
+    engine::Node* layer = scene ? scene->getLayer() : nullptr;
+    const std::string cls = layer ? layer->className() : std::string();
+    if (!m.scene.empty() && cls != m.scene)
+        return "scene " + m.scene + " (running: " + (cls.empty() ? "none" : cls) + ")";
+    engine::Inspector state;
+    if (layer) layer->inspect(state);
+    for (const Await& a : m.until) {
+        const auto v = state.number(a.key);
+        if (!v) return a.key + " == " + show(a.value) + " (not published)";
+        if (std::fabs(*v - a.value) > 1e-9) return a.key + " == " + show(a.value) + " (is " + show(*v) + ")";
+    }
+    if (m.gate) {
+        const auto g = state.number("touchGate");
+        if (!g || *g == 0.0) return "the touch gate to open";
+    }
+    if (m.kind == AutoMove::Kind::Tap || m.kind == AutoMove::Kind::Drag) {
+        for (const std::string* name : {&m.node, &m.target}) {
+            if (name->empty()) continue;
+            engine::Node* n = findInRunningScene(*name);
+            if (!n) return "node " + *name + " (not in the running scene)";
+            if (m.still && name == &m.node && n->getNumberOfRunningActions() > 0)
+                return "node " + *name + " to stop moving";
+        }
+    }
+    return {};
+}
+
+void Autoplayer::start(const AutoMove& m) {
+    acting_ = true;
+    frame_ = 0;
+    switch (m.kind) {
+    case AutoMove::Kind::Tap: {
+        from_ = to_ = centreOf(*findInRunningScene(m.node)) + m.offset;
+        frames_ = 1;
+        input_.touchDown(from_);
+        break;
+    }
+    case AutoMove::Kind::Drag: {
+        from_ = centreOf(*findInRunningScene(m.node));
+        to_ = (m.target.empty() ? from_ : centreOf(*findInRunningScene(m.target))) + m.offset;
+        frames_ = std::max(1, framesFor(m.seconds)) + 1;
+        input_.touchDown(from_);
+        break;
+    }
+    case AutoMove::Kind::Wait:
+        frames_ = framesFor(m.seconds);
+        break;
+    case AutoMove::Kind::Back:
+        input_.backKey();
+        frames_ = 0;
+        break;
+    }
+}
+
+Autoplayer::Status Autoplayer::tick() {
+    if (status_ != Status::Running) return status_;
+    const AutoMove& m = moves_[index_];
+    if (!acting_) {
+        const std::string waitingFor = blocker(m);
+        if (!waitingFor.empty()) {
+            engine::Director& director = *engine::Director::getInstance();
+            // Time spent in the background does not count against the move.
+            if (!director.isPaused()) ++waited_;
+            if (static_cast<double>(waited_) * director.getAnimationInterval() >= timeout_) {
+                status_ = Status::Failed;
+                failure_ = "move " + std::to_string(index_) + " (" + (m.note.empty() ? "no note" : m.note) +
+                           "): timed out after " + show(timeout_) + " s waiting for " + waitingFor;
+            }
+            return status_;
+        }
+        start(m);
+    } else {
+        ++frame_;
+        if (m.kind == AutoMove::Kind::Drag && frame_ < frames_) {
+            // frames_ - 1 moves along the line, the last one on the end point, then the release.
+            const float t = static_cast<float>(frame_) / static_cast<float>(frames_ - 1);
+            input_.touchMove(from_ + (to_ - from_) * t);
+        } else if (frame_ >= frames_ && (m.kind == AutoMove::Kind::Tap || m.kind == AutoMove::Kind::Drag)) {
+            input_.touchUp(to_);
+        }
+    }
+    if (frame_ >= frames_) {
+        acting_ = false;
+        waited_ = 0;
+        if (++index_ == moves_.size()) status_ = Status::Done;
+    }
+    return status_;
+}
+
+} // namespace autoplay
