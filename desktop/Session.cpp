@@ -27,6 +27,8 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     // The front end supplies the view before the launch, so the launch handler uses it.
     director().setView(options_.title, options_.view);
     director().setFrameSize(options_.view);
+    // A session is one run: the dump's host section lists this run's calls only.
+    bridge::clearHostCalls();
     bridge::setHost(host_.get());
     if (!options_.launch) return;
     icecream_app_init();

@@ -1,0 +1,114 @@
+// Small fixtures for the front-end tests: solid-colour textures, a touch pad layer that records what
+// reaches it, and a temporary folder.
+#pragma once
+
+#include "engine/Engine.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace desktoptest {
+
+// A w x h texture in one colour (0xRRGGBBAA); `rightHalf` colours the right half differently if non-zero.
+inline std::shared_ptr<engine::Texture> solid(int w, int h, std::uint32_t rgba, std::uint32_t rightHalf = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t c = (rightHalf && x >= w / 2) ? rightHalf : rgba;
+            std::uint8_t* p = px + y * s->pitch + x * 4;
+            p[0] = c >> 24, p[1] = (c >> 16) & 0xff, p[2] = (c >> 8) & 0xff, p[3] = c & 0xff;
+        }
+    return std::make_shared<engine::Texture>("solid", s, false);
+}
+
+inline std::unique_ptr<engine::Sprite> solidSprite(const std::string& name, int w, int h, std::uint32_t rgba,
+                                                   engine::Vec2 at) {
+    auto s = std::make_unique<engine::Sprite>();
+    s->setTexture(solid(w, h, rgba));
+    s->setName(name);
+    s->setPosition(at);
+    return s;
+}
+
+// A full-screen layer that records every touch and Back key that reaches it and publishes the counts.
+// Its "touchGate" and "stage" are plain members the tests set.
+class TouchPad : public engine::Layer {
+public:
+    std::string className() const override { return "TouchPad"; }
+    bool init() override {
+        engine::Layer::init();
+        auto* d = engine::Director::getInstance()->getEventDispatcher();
+        auto touch = engine::EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            began.push_back(t->getLocation());
+            beganFrame = engine::Director::getInstance()->getTotalFrames();
+            return true;
+        };
+        touch->onTouchMoved = [this](engine::Touch* t, engine::Event*) { moved.push_back(t->getLocation()); };
+        touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            ended.push_back(t->getLocation());
+            endedFrame = engine::Director::getInstance()->getTotalFrames();
+        };
+        listener = d->addEventListenerWithSceneGraphPriority(std::move(touch), this);
+        auto keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
+            if (k == engine::KeyCode::Back) ++backs;
+        };
+        d->addEventListenerWithSceneGraphPriority(std::move(keys), this);
+        return true;
+    }
+    void inspect(engine::Inspector& out) const override {
+        out.set("stage", stage);
+        out.set("touchGate", gate);
+        out.set("began", static_cast<int>(began.size()));
+        out.set("moved", static_cast<int>(moved.size()));
+        out.set("ended", static_cast<int>(ended.size()));
+        out.set("backs", backs);
+    }
+    std::vector<engine::Vec2> began, moved, ended;
+    std::uint64_t beganFrame = 0, endedFrame = 0;
+    int backs = 0;
+    int stage = 0;
+    bool gate = true;
+    engine::EventListenerTouchOneByOne* listener = nullptr;
+};
+
+// Runs a new scene holding a TouchPad on the current director; returns the pad (owned by the scene).
+inline TouchPad* runTouchPad() {
+    auto scene = engine::Scene::create();
+    auto pad = engine::Layer::createLayer<TouchPad>();
+    TouchPad* raw = scene->addChild(std::move(pad));
+    engine::Director::getInstance()->runWithScene(std::move(scene));
+    return raw;
+}
+
+// A fresh empty folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir() {
+        static int n = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("icecream-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace desktoptest
