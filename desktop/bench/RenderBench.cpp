@@ -1,0 +1,131 @@
+// Render cost of the busiest frames with SDL's software renderer at 1024x768: our scene renderer (tree walk,
+// transforms, caches) against a minimal loop of plain SDL calls drawing the same textures at the same
+// places. Prints median and 99th percentile per frame and the ratio of the medians.
+//
+//   render_bench [ASSET_DIR] [FRAMES]
+#include "Renderer.h"
+#include "Session.h"
+#include "autoplay/Autoplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef ICECREAM_BENCH_ASSET_DIR
+#define ICECREAM_BENCH_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Stats {
+    double median = 0, p99 = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
+    return {at(0.5), at(0.99)};
+}
+
+// The same frame with nothing but SDL calls: clear, one copy (or two triangles when turned) per quad, flush.
+void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const auto& q : quads) {
+        SDL_SetTextureAlphaMod(q.texture, q.alpha);
+        if (q.y[0] == q.y[1] && q.x[0] == q.x[3] && q.x[1] >= q.x[0] && q.y[3] <= q.y[0]) {
+            const SDL_FRect dst{q.x[0], q.y[3], q.x[1] - q.x[0], q.y[0] - q.y[3]};
+            SDL_RenderCopyF(r, q.texture, nullptr, &dst);
+        } else {
+            SDL_Vertex v[4] = {{{q.x[0], q.y[0]}, {255, 255, 255, 255}, {0, 1}},
+                               {{q.x[1], q.y[1]}, {255, 255, 255, 255}, {1, 1}},
+                               {{q.x[2], q.y[2]}, {255, 255, 255, 255}, {1, 0}},
+                               {{q.x[3], q.y[3]}, {255, 255, 255, 255}, {0, 0}}};
+            SDL_RenderGeometry(r, q.texture, v, 4, indices, 6);
+        }
+    }
+    SDL_RenderFlush(r);
+}
+
+struct Scenario {
+    const char* name;
+    std::vector<autoplay::AutoMove> moves; // played from the launch to reach the frame
+    double settle;                         // seconds run after the moves
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
+    const int frames = argc > 2 ? std::max(20, std::atoi(argv[2])) : 400;
+    engine::setLogQuiet(true);
+
+    // The kitchen with step 1 on show; the decoration scene with the cup list open.
+    std::vector<autoplay::AutoMove> toDecoration;
+    for (const auto& m : autoplay::wholeGame(5)) {
+        toDecoration.push_back(m);
+        if (m.scene == "IceCreamMakerClass2") break;
+    }
+    std::vector<Scenario> scenarios = {{"making scene, kitchen", autoplay::shellMoves(5), 3.0},
+                                       {"decoration, list open", toDecoration, 1.5}};
+
+    std::printf("%-24s %6s %12s %12s %12s %12s %7s\n", "frame", "quads", "ours med ms", "ours p99 ms",
+                "plain med ms", "plain p99 ms", "ratio");
+    int status = 0;
+    for (auto& sc : scenarios) {
+        std::ostringstream quiet;
+        frontend::SessionOptions o;
+        o.assetDir = assets;
+        o.settingsFile = "/tmp/icecream-render-bench-settings.json";
+        frontend::Session session(o, quiet, quiet);
+        if (session.autoplay(sc.moves) != frontend::kExitOk) {
+            std::fprintf(stderr, "render_bench: could not reach '%s'\n", sc.name);
+            status = 1;
+            continue;
+        }
+        session.wait(sc.settle);
+
+        frontend::OffscreenCanvas canvas(1024, 768);
+        SDL_Renderer* r = canvas.renderer().target();
+        for (int i = 0; i < 20; ++i) canvas.renderer().drawFrame(session.director());
+        canvas.renderer().setRecording(true);
+        canvas.renderer().drawFrame(session.director());
+        const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
+        canvas.renderer().setRecording(false);
+        SDL_RenderFlush(r);
+
+        std::vector<double> ours, plain;
+        for (int i = 0; i < frames; ++i) {
+            // Interleaved so that both loops see the same machine noise.
+            auto t0 = Clock::now();
+            canvas.renderer().drawFrame(session.director());
+            SDL_RenderFlush(r);
+            auto t1 = Clock::now();
+            plainFrame(r, quads);
+            auto t2 = Clock::now();
+            ours.push_back(ms(t1 - t0));
+            plain.push_back(ms(t2 - t1));
+        }
+        const Stats a = stats(ours), b = stats(plain);
+        std::printf("%-24s %6zu %12.3f %12.3f %12.3f %12.3f %7.3f\n", sc.name, quads.size(), a.median, a.p99,
+                    b.median, b.p99, a.median / b.median);
+    }
+    return status;
+}
