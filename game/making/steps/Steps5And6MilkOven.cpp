@@ -66,6 +66,8 @@ const char* const kClockSound = "watch2.mp3";
 constexpr float kFadeTick = 0.5f;
 constexpr int kFadeStep = 13;
 
+// The clock's stages: 7 the oven's bake, 12 and 14 the electric mixer, 17 the refrigerator. In any other
+// stage the clock only closes the gate. Every row plays "watch2.mp3" and turns the hand once in 6 s.
 const std::vector<ClockStage>& clockStages() {
     static const std::vector<ClockStage> rows{
         {7,
