@@ -89,11 +89,12 @@ void Renderer::drawNode(const engine::Node& node, float parentOpacity) {
 void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine::Texture>& tex,
                          float opacity) {
     if (!tex) return;
-    SDL_Texture* up = upload(tex);
-    if (!up) return;
+    const Uploaded up = upload(tex);
+    if (!up.texture) return;
     // The image fills the node's content rectangle, whatever its own pixel size.
     const engine::Size size = node.getContentSize();
-    quad(node.getNodeToWorldTransform(), 0.0f, 0.0f, size.width, size.height, up, toByte(opacity));
+    quad(node.getNodeToWorldTransform(), 0.0f, 0.0f, size.width, size.height, up.texture, toByte(opacity),
+         up.opaque);
 }
 
 void Renderer::drawLabel(const engine::Label& label, float opacity) {
@@ -147,12 +148,13 @@ void Renderer::drawLabel(const engine::Label& label, float opacity) {
 }
 
 void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h, SDL_Texture* tex,
-                    std::uint8_t alpha) {
+                    std::uint8_t alpha, bool opaque) {
     // Node-space corners: bottom left, bottom right, top right, top left. The image's first row is its top.
     const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     DrawnQuad q;
     q.texture = tex;
     q.alpha = alpha;
+    q.blend = !(opaque && alpha == 255);
     for (int i = 0; i < 4; ++i) {
         const engine::Vec2 p = m.apply(corners[i]);
         q.x[i] = p.x * scaleX_;
@@ -164,6 +166,7 @@ void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h,
 
 void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
     SDL_SetTextureAlphaMod(q.texture, q.alpha);
+    SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     constexpr float eps = 1e-3f;
     if (std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps) {
         // Unrotated (possibly mirrored): a plain copy, exact and the fastest path of every SDL renderer.
@@ -190,17 +193,32 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
     SDL_RenderGeometry(target, q.texture, v, 4, indices, 6);
 }
 
-SDL_Texture* Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
+namespace {
+// True when every pixel of the RGBA surface has alpha 255 (backgrounds, panels): such pictures are copied
+// without blending, which the software renderer does several times faster.
+bool fullyOpaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+} // namespace
+
+Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
-    if (it != images_.end()) return it->second.texture;
+    if (it != images_.end()) return {it->second.texture, it->second.opaque};
     SDL_Texture* up = SDL_CreateTextureFromSurface(target_, tex->surface());
     if (!up) {
         engine::log("render", "cannot upload " + tex->file() + ": " + SDL_GetError());
-        return nullptr;
+        return {};
     }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
-    images_.emplace(tex->id(), Image{tex, up});
-    return up;
+    const bool opaque = fullyOpaque(tex->surface());
+    images_.emplace(tex->id(), Image{tex, up, opaque});
+    return {up, opaque};
 }
 
 _TTF_Font* Renderer::font(const std::string& file, int points) {

@@ -30,6 +30,8 @@ struct DrawnQuad {
     SDL_Texture* texture = nullptr;
     float x[4] = {}, y[4] = {};
     std::uint8_t alpha = 255;
+    // False when the picture is fully opaque and drawn at full opacity: copied without blending.
+    bool blend = true;
 };
 
 // Draws one recorded quad: a plain (possibly mirrored) copy when it is unrotated, textured triangles
@@ -63,6 +65,11 @@ private:
     struct Image {
         std::weak_ptr<engine::Texture> source;
         SDL_Texture* texture = nullptr;
+        bool opaque = false; // every pixel has alpha 255
+    };
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
     };
     struct Text {
         SDL_Texture* texture = nullptr;
@@ -76,8 +83,8 @@ private:
     void drawLabel(const engine::Label& label, float opacity);
     // Quad of the node-space rectangle (x, y, w, h) through the node's world transform, textured with `tex`.
     void quad(const engine::Affine& toWorld, float x, float y, float w, float h, SDL_Texture* tex,
-              std::uint8_t alpha);
-    SDL_Texture* upload(const std::shared_ptr<engine::Texture>& tex);
+              std::uint8_t alpha, bool opaque = false);
+    Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
     _TTF_Font* font(const std::string& file, int points);
     Text* text(const std::string& fontFile, int points, const std::string& line, engine::Color4B color);
     void sweepCaches();

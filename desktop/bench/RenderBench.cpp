@@ -37,7 +37,9 @@ struct Stats {
 
 Stats stats(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
+    auto at = [&](double q) {
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
+    };
     return {at(0.5), at(0.99)};
 }
 
@@ -48,6 +50,7 @@ void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) 
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (const auto& q : quads) {
         SDL_SetTextureAlphaMod(q.texture, q.alpha);
+        SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         if (q.y[0] == q.y[1] && q.x[0] == q.x[3] && q.x[1] >= q.x[0] && q.y[3] <= q.y[0]) {
             const SDL_FRect dst{q.x[0], q.y[3], q.x[1] - q.x[0], q.y[0] - q.y[3]};
             SDL_RenderCopyF(r, q.texture, nullptr, &dst);
@@ -104,7 +107,8 @@ int main(int argc, char** argv) {
 
         frontend::OffscreenCanvas canvas(1024, 768);
         SDL_Renderer* r = canvas.renderer().target();
-        for (int i = 0; i < 20; ++i) canvas.renderer().drawFrame(session.director());
+        for (int i = 0; i < 20; ++i)
+            canvas.renderer().drawFrame(session.director());
         canvas.renderer().setRecording(true);
         canvas.renderer().drawFrame(session.director());
         const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();

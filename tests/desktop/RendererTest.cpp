@@ -187,6 +187,17 @@ TEST_F(RenderScene, OpacityMultipliesDownTheTree) {
     }
 }
 
+TEST_F(RenderScene, TranslucentPixelsBlendAndOpaqueOnesCover) {
+    scene->addChild(solidSprite("under", 200, 100, kGreen, {300, 300}));
+    scene->addChild(solidSprite("glass", 50, 50, 0xff000080, {260, 300})); // half-transparent red
+    scene->addChild(solidSprite("wall", 50, 50, 0x0000ffff, {340, 300}));  // opaque blue
+    auto c = draw();
+    const std::uint32_t glass = at(*c, 260, 300);
+    EXPECT_NEAR(channel(glass, 0), 128, 3) << hex(glass);
+    EXPECT_NEAR(channel(glass, 1), 127, 3) << hex(glass);
+    EXPECT_EQ(hex(at(*c, 340, 300)), hex(kBlue));
+}
+
 TEST_F(RenderScene, DrawOrderFollowsZThenArrivalWithNegativeChildrenUnderTheirParent) {
     // Three sprites on one spot: later arrival wins a z tie, higher z wins over arrival.
     scene->addChild(solidSprite("a", 50, 50, kRed, {100, 100}), 1);

@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -26,34 +28,35 @@ bool haveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A private X server on a free display number, stopped with the object.
+// A private X server on a display number it picks itself (-displayfd), stopped with the object.
 class VirtualDisplay {
 public:
     bool start() {
-        for (int n = 91; n < 140; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(lock) || std::filesystem::exists(sock)) continue;
-            const std::string display = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                std::freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists(sock)) {
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break; // lost a race for this number
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            stop();
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
-        return false;
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        // Xvfb writes the display number and a newline once it accepts clients.
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            stop();
+            return false;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
     }
     void stop() {
         if (pid_ > 0) {
@@ -219,6 +222,85 @@ TEST_F(RealWindow, ResizingKeepsTheExactFit) {
     ASSERT_TRUE(pumpUntil([&] { return !pad->ended.empty(); }));
     EXPECT_NEAR(pad->began[0].x, 512, 2);
     EXPECT_NEAR(pad->began[0].y, 384, 2);
+}
+
+// Records the lifecycle calls the window makes.
+class RecordingApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls += "B"; }
+    void applicationWillEnterForeground() override { calls += "F"; }
+    std::string calls;
+};
+
+SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(w);
+    e.window.event = what;
+    return e;
+}
+
+TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
+    startSession(false);
+    auto* pad = desktoptest::runTouchPad();
+    RecordingApp app;
+    SDL_Window* w = window->sdlWindow();
+    // A touch held when the focus goes is cancelled, not left hanging.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10, press.button.y = 10;
+    window->handleEvent(press);
+    EXPECT_TRUE(session->director().getEventDispatcher()->isTouchDown());
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                       SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST})
+        window->handleEvent(windowEvent(w, what));
+    EXPECT_EQ(app.calls, "BFB");
+    EXPECT_TRUE(window->isBackgrounded());
+    EXPECT_FALSE(session->director().getEventDispatcher()->isTouchDown());
+    EXPECT_EQ(pad->began.size(), 1u);
+}
+
+TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
+    startSession(false);
+    auto* pad = desktoptest::runTouchPad();
+    auto finger = [](Uint32 type, long long id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    };
+    window->handleEvent(finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f));
+    window->handleEvent(finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f)); // a second finger is ignored
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    window->handleEvent(echo);
+    window->handleEvent(finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));
+    window->handleEvent(finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f));
+    window->handleEvent(finger(SDL_FINGERUP, 2, 0.8f, 0.8f));
+    window->handleEvent(finger(SDL_FINGERUP, 1, 0.75f, 0.25f));
+    ASSERT_EQ(pad->began.size(), 1u);
+    ASSERT_EQ(pad->moved.size(), 1u);
+    ASSERT_EQ(pad->ended.size(), 1u);
+    EXPECT_NEAR(pad->began[0].x, 256, 0.5);
+    EXPECT_NEAR(pad->began[0].y, 384, 0.5);
+    EXPECT_NEAR(pad->ended[0].x, 768, 0.5);
+    EXPECT_NEAR(pad->ended[0].y, 576, 0.5);
+}
+
+TEST_F(RealWindow, ClosingFlushesTheSettingsAndEndsTheLoop) {
+    startSession(false);
+    session->engine().settings().setIntegerForKey("closeProbe", 7);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->handleEvents());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json")));
+    EXPECT_EQ(window->run(nullptr), frontend::kExitOk); // already closed: returns at once
 }
 
 TEST_F(RealWindow, RealClickOpensTheHomeScreensSettingsPanel) {
