@@ -84,8 +84,9 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
     if (!o.script.empty()) status = session.run(script.commands, o.script);
     if (status == kExitOk && !o.autoplay.empty())
         status = session.autoplay(autoplay::wholeGame(o.autoplay == "peach" ? 7 : 5));
-    if (status != kExitOk) return status;
-    session.wait(o.seconds);
+    if (status == kExitUsage) return status;
+    // A failed autoplay still leaves its dump and picture behind: they show where it got stuck.
+    if (status == kExitOk) session.wait(o.seconds);
     std::string problem;
     if (!o.dump.empty() && !session.dump(o.dump, &problem)) {
         err << "icecream: " << problem << std::endl;
@@ -95,7 +96,7 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
         err << "icecream: " << problem << std::endl;
         return kExitUsage;
     }
-    return kExitOk;
+    return status;
 }
 
 } // namespace
