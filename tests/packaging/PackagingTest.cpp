@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -183,12 +184,13 @@ struct InstalledFile {
     unsigned pngEdge; // 0: not a picture; else the PNG must be this many pixels square
 };
 
-TEST(InstalledTree, HoldsTheGameItsMenuEntryIconAndReadme) {
+TEST(InstalledTree, HoldsTheGameItsMenuEntryIconReadmeAndManualPage) {
     const InstalledFile files[] = {
         {"bin/icecream", true, 0},
         {"share/applications/icecream.desktop", false, 0},
         {"share/icons/hicolor/256x256/apps/icecream.png", false, 256},
         {"share/doc/icecream/README.md", false, 0},
+        {"share/man/man6/icecream.6", false, 0},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path);
@@ -323,6 +325,26 @@ INSTANTIATE_TEST_SUITE_P(
                                       false,
                                       "/nonexistent/assets"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The manual page is written by hand: it must keep up with the options the program offers.
+TEST(InstalledCommandLine, ManualPageDescribesEveryOptionOfHelp) {
+    const Result help = run({(prefix() / "bin/icecream").string(), "--help"}, "/", gameEnv());
+    ASSERT_EQ(help.status, 0) << help.describe();
+    const std::string page = readFile(prefix() / "share/man/man6/icecream.6");
+    ASSERT_FALSE(page.empty());
+    std::vector<std::string> options;
+    for (size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < help.out.size() &&
+               (std::isalnum(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
+            ++end;
+        options.push_back(help.out.substr(at + 2, end - at - 2));
+    }
+    ASSERT_FALSE(options.empty()) << "no options in --help:\n" << help.out;
+    for (const auto& option : options)
+        EXPECT_NE(page.find("\\-\\-" + option), std::string::npos)
+            << "--" << option << " is offered by --help but not described in the manual page";
+}
 
 // ---- the menu entry -------------------------------------------------------------------------------------
 
