@@ -33,6 +33,7 @@ struct Options {
     std::string dump;
     double seconds = 0.0;
     std::string autoplay;
+    std::string until;
     std::string screenshot;
 };
 
@@ -76,14 +77,29 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
             return kExitUsage;
         }
     }
+    StopGoal goal;
+    if (!o.until.empty()) {
+        std::string problem;
+        goal = StopGoal::parse(o.until, &problem);
+        if (goal.kind == StopGoal::Kind::None) {
+            err << "icecream: " << problem << std::endl;
+            return kExitUsage;
+        }
+    }
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
     Session session(so, out, err);
     int status = kExitOk;
-    if (!o.script.empty()) status = session.run(script.commands, o.script);
-    if (status == kExitOk && !o.autoplay.empty())
-        status = session.autoplay(autoplay::wholeGame(o.autoplay == "peach" ? 7 : 5));
+    const int flavour = o.autoplay == "peach" ? 7 : 5;
+    if (goal.kind != StopGoal::Kind::None) {
+        // Reach the goal first; a script then runs from that moment.
+        status = session.autoplayUntil(autoplay::wholeGame(flavour), goal);
+        if (status == kExitOk && !o.script.empty()) status = session.run(script.commands, o.script);
+    } else {
+        if (!o.script.empty()) status = session.run(script.commands, o.script);
+        if (status == kExitOk && !o.autoplay.empty()) status = session.autoplay(autoplay::wholeGame(flavour));
+    }
     if (status == kExitUsage) return status;
     // A failed autoplay still leaves its dump and picture behind: they show where it got stuck.
     if (status == kExitOk) session.wait(o.seconds);
@@ -127,11 +143,20 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->needs(headless);
     auto* play = app.add_option("--autoplay", o.autoplay, "Play the whole game by itself")
                      ->check(CLI::IsMember({"chocolate", "peach"}));
+    app.add_option("--until", o.until,
+                   "Headless autoplay: stop at stage=N of the making scene or at decoration; "
+                   "a --script then runs from there")
+        ->needs(play)
+        ->needs(headless);
     app.add_option("--screenshot", o.screenshot, "Headless: save a PNG of the last frame here")
         ->needs(headless);
     app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
     full->excludes(headless);
-    play->excludes("--script");
+    // A script runs either instead of the autoplayer, or after it stopped at --until.
+    app.callback([&]() {
+        if (!o.autoplay.empty() && !o.script.empty() && o.until.empty())
+            throw CLI::ExcludesError("--autoplay", "--script (give --until to run the script from a stage)");
+    });
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end()); // CLI11 takes the arguments back to front

@@ -170,6 +170,66 @@ int Session::run(const std::vector<Command>& commands, const std::string& script
     return kExitOk;
 }
 
+StopGoal StopGoal::parse(const std::string& text, std::string* error) {
+    StopGoal g;
+    if (text == "decoration") {
+        g.kind = Kind::Decoration;
+        return g;
+    }
+    static const std::string prefix = "stage=";
+    if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size() && text.size() <= prefix.size() + 3 &&
+        text.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+        g.kind = Kind::Stage;
+        g.stage = std::stoi(text.substr(prefix.size()));
+        return g;
+    }
+    if (error) *error = "--until wants stage=N or decoration, got '" + text + "'";
+    return g;
+}
+
+bool StopGoal::reached(engine::Director& director) const {
+    engine::Scene* scene = director.getRunningScene();
+    engine::Node* layer = scene ? scene->getLayer() : nullptr;
+    if (!layer || director.isInTransition()) return false;
+    switch (kind) {
+    case Kind::Decoration:
+        return layer->className() == "IceCreamMakerClass2";
+    case Kind::Stage: {
+        if (layer->className() != "IceCreamMakerClass1") return false;
+        engine::Inspector state;
+        layer->inspect(state);
+        auto stage = state.number("stage");
+        return stage && static_cast<int>(*stage) == this->stage;
+    }
+    case Kind::None:
+        break;
+    }
+    return false;
+}
+
+std::string StopGoal::describe() const {
+    return kind == Kind::Decoration ? "the decoration scene" : "stage " + std::to_string(stage);
+}
+
+int Session::autoplayUntil(std::vector<autoplay::AutoMove> moves, const StopGoal& goal) {
+    autoplay::Autoplayer player(std::move(moves), *this);
+    for (;;) {
+        if (goal.reached(director())) {
+            out_ << "autoplay: reached " << goal.describe() << " after " << player.movesDone() << " moves"
+                 << std::endl;
+            return kExitOk;
+        }
+        if (player.tick() != autoplay::Autoplayer::Status::Running) break;
+        step();
+    }
+    if (player.status() == autoplay::Autoplayer::Status::Failed) {
+        err_ << "autoplay: " << player.failure() << std::endl;
+        return kExitAutoplayFailed;
+    }
+    err_ << "autoplay: every move played without reaching " << goal.describe() << std::endl;
+    return kExitAutoplayFailed;
+}
+
 int Session::autoplay(std::vector<autoplay::AutoMove> moves) {
     autoplay::Autoplayer player(std::move(moves), *this);
     while (player.tick() == autoplay::Autoplayer::Status::Running)

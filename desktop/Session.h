@@ -15,6 +15,18 @@ namespace frontend {
 
 class OffscreenCanvas;
 
+// Where `--until` stops the autoplayer: the making scene's stage first equal to a value, or the decoration
+// scene running.
+struct StopGoal {
+    enum class Kind { None, Stage, Decoration } kind = Kind::None;
+    int stage = 0;
+    // "stage=N" or "decoration"; nullopt-like Kind::None with `error` set when the text is neither.
+    static StopGoal parse(const std::string& text, std::string* error);
+    // True when the running scene has reached the goal.
+    bool reached(engine::Director& director) const;
+    std::string describe() const;
+};
+
 // How to start a session.
 struct SessionOptions {
     std::string assetDir = "assets";
@@ -73,6 +85,9 @@ public:
     int run(const std::vector<Command>& commands, const std::string& scriptName = "script");
     // Plays `moves` headless until done or failed; reports on `out`/`err`. Returns an ExitStatus.
     int autoplay(std::vector<autoplay::AutoMove> moves);
+    // As autoplay(moves), but stops in the first frame in which `goal` holds (checked before every frame);
+    // failing when the moves end without reaching it.
+    int autoplayUntil(std::vector<autoplay::AutoMove> moves, const StopGoal& goal);
 
 private:
     SessionOptions options_;

@@ -179,6 +179,9 @@ TEST(AutoplayWholeGame, PlaysFromTheSplashToANewMakingScene) {
         EXPECT_EQ(session.director().getRunningScene()->getLayer()->className(), "IceCreamMakerClass1");
         // The decoration scene's menu button asked the host for an advertisement on the way out.
         EXPECT_NE(out.str().find("host: showInterstitialAd"), std::string::npos) << out.str();
+        // Every picture and sound that the whole game asked for was there.
+        EXPECT_EQ(session.engine().textures().missingFiles(), std::vector<std::string>{});
+        EXPECT_EQ(session.engine().sound().missingFiles(), std::vector<std::string>{});
     }
 }
 

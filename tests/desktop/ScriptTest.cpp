@@ -1,5 +1,6 @@
 // Script parsing and the command line: what each line means, which lines and options are refused, and the
 // exit status and message the user sees.
+#include <nlohmann/json.hpp>
 #include "Script.h"
 #include "CommandLine.h"
 #include "DesktopSupport.h"
@@ -134,6 +135,10 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
         {{"--script", "x.txt"}, "--headless"},
         {{"--dump", "x.json"}, "--headless"},
         {{"--headless", "--autoplay", "peach", "--script", "x.txt"}, "excludes"},
+        {{"--headless", "--assets", assets, "--autoplay", "peach", "--until", "stage"}, "stage=N or decoration"},
+        {{"--headless", "--assets", assets, "--autoplay", "peach", "--until", "stage=x"}, "stage=N or decoration"},
+        {{"--headless", "--until", "stage=3"}, "--autoplay"},
+        {{"--autoplay", "peach", "--until", "decoration"}, "--headless"},
         {{"--headless", "--assets", dir.file("nowhere")}, "no asset folder"},
         {{"--headless", "--assets", assets, "--script", dir.file("missing.txt")}, "cannot read the script"},
     };
@@ -157,6 +162,44 @@ TEST(CommandLine, HelpAndVersionSucceed) {
     Outcome version = invoke({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.out.find("icecream "), std::string::npos) << version.out;
+}
+
+TEST(CommandLine, UntilStopsTheAutoplayerAndHandsOverToTheScript) {
+    struct Case {
+        std::vector<std::string> until;
+        const char* scene;
+        int stage; // -1: not the making scene
+    };
+    const Case cases[] = {
+        {{"--autoplay", "chocolate", "--until", "stage=6"}, "IceCreamMakerClass1", 6},
+        {{"--autoplay", "peach", "--until", "stage=17"}, "IceCreamMakerClass1", 17},
+        {{"--autoplay", "peach", "--until", "decoration"}, "IceCreamMakerClass2", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.until.back());
+        desktoptest::TempDir dir;
+        const std::string script = dir.file("after.txt");
+        const std::string atGoal = dir.file("at-goal.json");
+        std::ofstream(script) << "dump " << atGoal << "\nwait 0.5\n";
+        std::vector<std::string> args{"--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--settings",
+                                      dir.file("s.json"), "--script", script};
+        args.insert(args.end(), c.until.begin(), c.until.end());
+        Outcome r = invoke(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(atGoal));
+        EXPECT_EQ(doc["scene"], c.scene);
+        if (c.stage >= 0) {
+            EXPECT_EQ(doc["state"]["stage"], c.stage);
+        }
+    }
+}
+
+TEST(CommandLine, UntilAStageNeverReachedFails) {
+    desktoptest::TempDir dir;
+    Outcome r = invoke({"--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--settings", dir.file("s.json"),
+                        "--autoplay", "chocolate", "--until", "stage=16"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("without reaching stage 16"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, BadScriptLineStopsTheRunBeforeAnythingIsWritten) {
