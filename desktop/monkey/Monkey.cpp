@@ -1,0 +1,527 @@
+// The monkey runner.
+//
+// Sections:
+//   1. random numbers and the event log
+//   2. the autoplayer's part: finding the move that fits the scene, playing it
+//   3. the health checks after every event
+//   4. the events and the run
+//   5. the command line
+#include "monkey/Monkey.h"
+
+#include "CommandLine.h"
+#include "Session.h"
+#include "autoplay/Autoplay.h"
+#include "engine/Engine.h"
+#include "making/IceCreamMakerClass1.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace monkey {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- 1. random numbers and the event log ---------------------------------------------------------------
+
+// The engine's 64-bit Mersenne twister is specified bit for bit, so a seed means the same events on every
+// machine; the mappings below use plain arithmetic for the same reason.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : rng_(seed) {}
+    // 0 .. n-1
+    std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : rng_() % n; }
+    // lo .. hi inclusive
+    int between(int lo, int hi) {
+        return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo + 1)));
+    }
+    // [0, 1)
+    double unit() { return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0); }
+    engine::Vec2 point() { return {static_cast<float>(unit() * 1024.0), static_cast<float>(unit() * 768.0)}; }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+std::string show(engine::Vec2 p) {
+    std::ostringstream s;
+    s.precision(1);
+    s << std::fixed << "(" << p.x << ", " << p.y << ")";
+    return s.str();
+}
+
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Rect box = node.getBoundingBox();
+    const engine::Vec2 local{box.getMidX(), box.getMidY()};
+    return node.getParent() ? node.getParent()->convertToWorldSpace(local) : local;
+}
+
+void forEachNode(engine::Node* n, const std::function<bool(engine::Node*)>& visit) {
+    if (!n || !visit(n)) return;
+    for (engine::Node* c : n->getChildren())
+        forEachNode(c, visit);
+}
+
+// A chocolate ball of the decoration scene ("ball0", "ball1", ...): the player may add as many as they like.
+bool isChocolateBall(const engine::Node& n) {
+    const std::string& name = n.getName();
+    return name.size() > 4 && name.compare(0, 4, "ball") == 0 &&
+           name.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
+std::string layerClass(engine::Director& d) {
+    engine::Scene* s = d.getRunningScene();
+    engine::Node* layer = s ? s->getLayer() : nullptr;
+    return layer ? layer->className() : std::string();
+}
+
+engine::Inspector published(engine::Director& d) {
+    engine::Inspector out;
+    engine::Scene* s = d.getRunningScene();
+    if (engine::Node* layer = s ? s->getLayer() : nullptr) layer->inspect(out);
+    return out;
+}
+
+// ---- 2. the autoplayer's part ----------------------------------------------------------------------------
+
+// True when `m` belongs to the scene's present state: its scene class and every awaited value hold now.
+// (The gate and the node's stillness are left to the autoplayer, which waits for them.)
+bool fits(const autoplay::AutoMove& m, engine::Director& d, const std::string& cls,
+          const engine::Inspector& state) {
+    if (!m.scene.empty() && cls != m.scene) return false;
+    for (const autoplay::Await& a : m.until) {
+        const auto v = state.number(a.key);
+        if (!v || std::fabs(*v - a.value) > 1e-9) return false;
+    }
+    if (m.kind == autoplay::AutoMove::Kind::Tap || m.kind == autoplay::AutoMove::Kind::Drag) {
+        engine::Scene* s = d.getRunningScene();
+        if (!s || !s->findNode(m.node)) return false;
+    }
+    return true;
+}
+
+// ---- 3 and 4: the run ------------------------------------------------------------------------------------
+
+class Run {
+public:
+    Run(frontend::Session& session, const Options& options)
+        : session_(session), options_(options), dice_(options.seed), director_(session.director()),
+          textures_(session.engine().textures()) {
+        flavour_ = options.seed % 2 ? 7 : 5;
+        moves_ = autoplay::wholeGame(flavour_);
+    }
+
+    Result go() {
+        for (long long i = 0; i < options_.events && result_.ok; ++i) {
+            index_ = i;
+            event();
+            ++result_.eventsRun;
+            check();
+        }
+        result_.frames = frames_;
+        result_.gameSeconds = director_.getTotalTime();
+        result_.lastEvents.assign(log_.begin(), log_.end());
+        return result_;
+    }
+
+private:
+    // ---- stepping and failing ----
+    void step() {
+        session_.step();
+        ++frames_;
+        noteScene();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i)
+            step();
+    }
+    void fail(const std::string& what) {
+        if (!result_.ok) return;
+        result_.ok = false;
+        result_.failedAt = index_;
+        result_.failure = "seed " + std::to_string(options_.seed) + " event " + std::to_string(index_) +
+                          " (" + kind_ + "): " + what;
+    }
+    void record(const std::string& kind, const std::string& what) {
+        kind_ = kind;
+        ++result_.kinds[kind];
+        log_.push_back("event " + std::to_string(index_) + " " + kind + " " + what);
+        if (log_.size() > 12) log_.pop_front();
+    }
+    // Scenes and stages reached; whole games counted when the decoration scene gives way to a making scene.
+    void noteScene() {
+        const std::string cls = layerClass(director_);
+        if (cls.empty()) return;
+        result_.scenes.insert(cls);
+        // Read the stage directly: publishing the whole making scene every frame would cost more than the
+        // frame.
+        if (auto* making = dynamic_cast<IceCreamMakerClass1*>(director_.getRunningScene()->getLayer()))
+            result_.makingStages.insert(making->stage);
+        if (cls != lastClass_) {
+            if (lastClass_ == "IceCreamMakerClass2" && cls == "IceCreamMakerClass1") {
+                ++result_.gamesFinished;
+                flavour_ = flavour_ == 5 ? 7 : 5;
+                moves_ = autoplay::wholeGame(flavour_);
+                cursor_ = 0;
+            }
+            lastClass_ = cls;
+        }
+    }
+
+    // ---- the events ----
+    void event() {
+        const std::uint64_t roll = dice_.below(100);
+        if (roll < 30)
+            autoplayMove();
+        else if (roll < 50)
+            tapAt(dice_.point(), "tap");
+        else if (roll < 62)
+            nodeTap();
+        else if (roll < 72)
+            drag();
+        else if (roll < 77)
+            back();
+        else if (roll < 82)
+            trip();
+        else
+            wait();
+    }
+
+    void press(engine::Vec2 p, int frames) {
+        session_.touchDown(p);
+        steps(frames);
+        session_.touchUp(p);
+    }
+
+    void tapAt(engine::Vec2 p, const std::string& kind) {
+        const int frames = dice_.between(1, 3);
+        record(kind, "at " + show(p) + " for " + std::to_string(frames) + " frames");
+        press(p, frames);
+        step();
+    }
+
+    // A random named node of the running scene whose centre is on the screen; nullptr if none.
+    engine::Node* randomNode() {
+        std::vector<engine::Node*> candidates;
+        forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
+            if (!n->isVisible()) return false;
+            if (!n->getName().empty()) {
+                const engine::Vec2 c = centreOf(*n);
+                if (c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) candidates.push_back(n);
+            }
+            return true;
+        });
+        return candidates.empty() ? nullptr : candidates[dice_.below(candidates.size())];
+    }
+
+    void nodeTap() {
+        engine::Node* n = randomNode();
+        if (!n) return tapAt(dice_.point(), "nodeTap");
+        tapAt(centreOf(*n), "nodeTap");
+        log_.back() += " on " + n->getName();
+    }
+
+    void drag() {
+        engine::Node* n = dice_.below(2) ? randomNode() : nullptr;
+        const engine::Vec2 from = n ? centreOf(*n) : dice_.point();
+        const engine::Vec2 to = dice_.point();
+        const int frames = dice_.between(2, 40);
+        record("drag", "from " + show(from) + (n ? " (" + n->getName() + ")" : "") + " to " + show(to) +
+                           " in " + std::to_string(frames) + " frames");
+        session_.touchDown(from);
+        for (int i = 1; i <= frames; ++i) {
+            step();
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            session_.touchMove(from + (to - from) * t);
+        }
+        step();
+        session_.touchUp(to);
+        step();
+    }
+
+    void back() {
+        record("back", "");
+        session_.backKey();
+        step();
+    }
+
+    void trip() {
+        const int frames = dice_.between(0, 45);
+        record("background", "for " + std::to_string(frames) + " frames");
+        const double time = director_.getTotalTime();
+        session_.background();
+        for (int i = 0; i < frames && result_.ok; ++i) {
+            step();
+            if (director_.getTotalTime() != time) fail("scene time ran in the background");
+        }
+        session_.foreground();
+        step();
+    }
+
+    void wait() {
+        const int frames = dice_.between(1, 30);
+        record("wait", std::to_string(frames) + " frames");
+        steps(frames);
+    }
+
+    // Plays the next move of the whole-game table that fits the scene now (the one after the last played,
+    // else the first fitting one after it, else before it); waits a little when none fits.
+    void autoplayMove() {
+        std::optional<std::size_t> pick;
+        const std::string cls = layerClass(director_);
+        const engine::Inspector state = published(director_);
+        auto usable = [&](std::size_t i) {
+            // A bare wait fits every frame of its scene; only take it in its turn.
+            return (i == cursor_ || moves_[i].kind != autoplay::AutoMove::Kind::Wait) &&
+                   fits(moves_[i], director_, cls, state);
+        };
+        for (std::size_t i = cursor_; i < moves_.size() && !pick; ++i)
+            if (usable(i)) pick = i;
+        for (std::size_t i = 0; i < cursor_ && !pick; ++i)
+            if (usable(i)) pick = i;
+        if (!pick) {
+            record("autoplay", "no move fits; waiting");
+            steps(30);
+            return;
+        }
+        const autoplay::AutoMove& m = moves_[*pick];
+        record("autoplay", "move " + std::to_string(*pick) + " (" + m.note + ")");
+        const long long limit = static_cast<long long>(options_.moveTimeout * 60.0);
+        long long f = 0;
+        // Until the move's conditions hold, let the game play on and look only every fourth frame: the
+        // autoplayer would publish the whole scene every frame to find out. (The autoplayer checks again
+        // before it acts.)
+        for (; f < limit; ++f) {
+            if (f % 4 == 0 && !director_.isInTransition()) {
+                const engine::Inspector now = published(director_);
+                const auto gate = now.number("touchGate");
+                if (fits(m, director_, layerClass(director_), now) && (!m.gate || (gate && *gate != 0.0)))
+                    break;
+            }
+            step();
+        }
+        autoplay::Autoplayer player({m}, session_, options_.moveTimeout);
+        for (; f < limit && player.tick() == autoplay::Autoplayer::Status::Running; ++f)
+            step();
+        if (player.status() == autoplay::Autoplayer::Status::Done) {
+            ++result_.movesPlayed;
+            cursor_ = (*pick + 1) % moves_.size();
+        } else if (director_.getEventDispatcher()->isTouchDown()) {
+            // A timed-out move never leaves a finger on the screen.
+            session_.touchUp(director_.convertToGL({0, 0}));
+        }
+        step();
+    }
+
+    // ---- 3. the health checks ----
+    void check() {
+        if (!result_.ok) return;
+        if (!director_.getRunningScene()) return fail("no scene runs");
+        if (director_.getTotalTime() < lastTime_) return fail("scene time went backwards");
+        lastTime_ = director_.getTotalTime();
+        if (director_.getEventDispatcher()->isTouchDown())
+            return fail("a touch is still down after the event");
+        checkNodes();
+        checkTextures();
+        checkSettings();
+        if (result_.ok && options_.extraCheck) {
+            if (std::string problem = options_.extraCheck(); !problem.empty()) fail(problem);
+        }
+    }
+
+    void checkNodes() {
+        std::size_t count = 0;
+        forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
+            if (isChocolateBall(*n)) return false;
+            ++count;
+            return true;
+        });
+        result_.peakNodes = std::max(result_.peakNodes, count);
+        engine::Scene* scene = director_.getRunningScene();
+        const std::string cls = layerClass(director_);
+        if (scene != baselineScene_) {
+            baselineScene_ = scene;
+            baseline_ = count;
+            auto [it, first] = classBaseline_.emplace(cls, count);
+            if (!first && count > it->second + static_cast<std::size_t>(options_.nodeSlack))
+                return fail("a new " + cls + " starts with " + std::to_string(count) +
+                            " nodes, the first had " + std::to_string(it->second));
+        }
+        if (count > baseline_ + static_cast<std::size_t>(options_.nodeSlack))
+            fail(cls + " grew from " + std::to_string(baseline_) + " to " + std::to_string(count) +
+                 " nodes (chocolate balls aside)");
+    }
+
+    // After a release the cache holds only textures that something else holds; a texture that no node of
+    // the running scene shows may be held by a playing flip-book, but not for longer than any flip-book
+    // lasts.
+    void checkTextures() {
+        textures_.removeUnusedTextures();
+        std::unordered_map<const engine::Texture*, bool> shown;
+        forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
+            if (auto* s = dynamic_cast<engine::Sprite*>(n)) {
+                if (s->getTexture()) shown[s->getTexture().get()] = true;
+            } else if (auto* item = dynamic_cast<engine::MenuItemImage*>(n)) {
+                for (const std::string* f : {&item->normalImage(), &item->selectedImage()})
+                    if (!f->empty() && textures_.contains(*f)) shown[textures_.addImage(*f).get()] = true;
+            }
+            return true;
+        });
+        const double now = director_.getTotalTime();
+        std::unordered_map<const engine::Texture*, double> stillOrphaned;
+        for (const std::string& file : textures_.files()) {
+            std::shared_ptr<engine::Texture> t = textures_.addImage(file);
+            if (t.use_count() <= 2)
+                return fail("texture " + file + " is held by the cache alone after a release");
+            if (shown.count(t.get())) continue;
+            auto it = orphans_.find(t.get());
+            const double since = it == orphans_.end() ? now : it->second;
+            if (now - since > options_.orphanSeconds)
+                return fail("texture " + file + " has been kept alive for " + std::to_string(now - since) +
+                            " s of scene time with no node of the running scene showing it");
+            stillOrphaned[t.get()] = since;
+        }
+        orphans_ = std::move(stillOrphaned);
+        result_.peakTextureBytes = std::max(result_.peakTextureBytes, textures_.bytes());
+    }
+
+    void checkSettings() {
+        const std::string& path = session_.engine().settings().path();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return fail("the settings file " + path + " cannot be read");
+        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) fail("the settings file " + path + " does not parse");
+    }
+
+    frontend::Session& session_;
+    const Options& options_;
+    Dice dice_;
+    engine::Director& director_;
+    engine::TextureCache& textures_;
+    Result result_;
+    long long index_ = 0;
+    std::string kind_;
+    std::deque<std::string> log_;
+    std::uint64_t frames_ = 0;
+    double lastTime_ = 0.0;
+    std::string lastClass_;
+    int flavour_ = 5;
+    std::vector<autoplay::AutoMove> moves_;
+    std::size_t cursor_ = 0;
+    engine::Scene* baselineScene_ = nullptr;
+    std::size_t baseline_ = 0;
+    std::map<std::string, std::size_t> classBaseline_;
+    std::unordered_map<const engine::Texture*, double> orphans_;
+};
+
+// Swallows whatever is written to it (the session's host lines during a monkey run).
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+} // namespace
+
+Result run(frontend::Session& session, const Options& options) {
+    return Run(session, options).go();
+}
+
+void printSummary(const Result& r, const Options& o, std::ostream& out) {
+    out << "monkey: seed " << o.seed << ", " << r.eventsRun << " events, " << r.frames << " frames, "
+        << r.gameSeconds << " game seconds: " << (r.ok ? "healthy" : "FAILED") << "\n  events:";
+    for (const auto& [kind, n] : r.kinds)
+        out << " " << kind << " " << n;
+    out << "\n  autoplayer moves " << r.movesPlayed << ", whole games " << r.gamesFinished << "\n  scenes:";
+    for (const std::string& s : r.scenes)
+        out << " " << s;
+    out << "\n  making stages:";
+    for (int s : r.makingStages)
+        out << " " << s;
+    out << "\n  peak nodes " << r.peakNodes << ", peak texture bytes after a release " << r.peakTextureBytes
+        << std::endl;
+}
+
+// ---- 5. the command line ---------------------------------------------------------------------------------
+
+std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                      std::ostream& err) {
+    bool wanted = false;
+    for (const std::string& a : args)
+        wanted = wanted || a == "--monkey" || a.rfind("--monkey=", 0) == 0;
+    if (!wanted) return std::nullopt;
+
+    CLI::App app{"icecream --headless --monkey SEED --events N: random input against the game"};
+    Options o;
+    bool headless = false;
+    std::string assets, settings;
+    app.add_flag("--headless", headless, "Run without a window (required)")->required();
+    app.add_option("--monkey", o.seed, "Seed of the random events")->required();
+    app.add_option("--events", o.events, "Events to send (default 1000)")->check(CLI::PositiveNumber);
+    app.add_option("--assets", assets, "Asset folder (default: <exe dir>/assets)");
+    app.add_option("--settings", settings, "Settings file (default: a scratch file, removed afterwards)");
+    std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    std::reverse(rest.begin(), rest.end());
+    try {
+        app.parse(rest);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e, out, err);
+        return status == 0 ? 0 : 2;
+    }
+
+    if (assets.empty()) {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) exe = fs::absolute(args.empty() ? fs::path("icecream") : fs::path(args[0]));
+        assets = frontend::defaultAssetDir(exe.parent_path().string());
+    }
+    if (!fs::is_directory(assets)) {
+        err << "icecream: no asset folder at " << assets
+            << "; build the game_assets target or pass --assets DIR" << std::endl;
+        return 1;
+    }
+    const bool scratch = settings.empty();
+    if (scratch)
+        settings = (fs::temp_directory_path() / ("icecream-monkey-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(o.seed) + ".json"))
+                       .string();
+
+    engine::setLogQuiet(true);
+    NullBuffer nothing;
+    std::ostream console(&nothing);
+    Result r;
+    {
+        frontend::SessionOptions so;
+        so.assetDir = assets;
+        so.settingsFile = settings;
+        frontend::Session session(so, console, err);
+        r = run(session, o);
+    }
+    if (scratch) {
+        std::error_code ec;
+        fs::remove(settings, ec);
+    }
+    printSummary(r, o, out);
+    if (r.ok) return 0;
+    err << "monkey: " << r.failure << "\n  replay: icecream --headless --monkey " << o.seed << " --events "
+        << r.failedAt + 1 << "\n  last events:\n";
+    for (const std::string& e : r.lastEvents)
+        err << "    " << e << "\n";
+    err.flush();
+    return 1;
+}
+
+} // namespace monkey

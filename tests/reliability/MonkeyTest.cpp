@@ -1,0 +1,136 @@
+// The monkey on the real headless session: ten seeds of 20,000 random events each run healthy and reach
+// every scene; a seed replays the same events exactly; a failed check names the seed and the event and
+// replays to the same failure.
+#include "monkey/Monkey.h"
+#include "Session.h"
+#include "app/Globals.h"
+#include "bridge/Host.h"
+#include "bridge/HostCallbacks.h"
+
+#include "GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// Events per seed; ICECREAM_MONKEY_EVENTS overrides (a long local run, or a short one under a slow build).
+long long eventsPerSeed() {
+    const char* env = std::getenv("ICECREAM_MONKEY_EVENTS");
+    return env && *env ? std::atoll(env) : 20000;
+}
+
+struct MonkeyRun {
+    std::ostringstream out, err;
+    std::unique_ptr<frontend::Session> session;
+    MonkeyRun() {
+        // The game's process-wide globals as a new process has them (the home screen scales the view only
+        // once per process, for one).
+        check = 1;
+        flavour_global = 0;
+        temp = 1;
+        music = 1;
+        effects = 1;
+        isFirstTimeScale = false;
+        bridge::resetHostGlobals();
+        bridge::clearHostCalls();
+        engine::setLogQuiet(true);
+        frontend::SessionOptions o;
+        o.assetDir = ICECREAM_TEST_ASSET_DIR;
+        o.settingsFile = harness::tempSettingsPath("monkey");
+        session = std::make_unique<frontend::Session>(o, out, err);
+    }
+    monkey::Result run(const monkey::Options& options) { return monkey::run(*session, options); }
+};
+
+class MonkeySeedTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(MonkeySeedTest, TwentyThousandEventsStayHealthy) {
+    monkey::Options o;
+    o.seed = GetParam();
+    o.events = eventsPerSeed();
+    MonkeyRun m;
+    const monkey::Result r = m.run(o);
+    std::ostringstream summary;
+    monkey::printSummary(r, o, summary);
+    std::string last;
+    for (const std::string& e : r.lastEvents)
+        last += "\n  " + e;
+    ASSERT_TRUE(r.ok) << r.failure << "\nreplay: icecream --headless --monkey " << o.seed << " --events "
+                      << r.failedAt + 1 << "\n"
+                      << summary.str() << "last events:" << last;
+    EXPECT_EQ(r.eventsRun, o.events);
+    for (const char* scene : {"SplashScreen", "HelloWorld", "IceCreamMakerClass1"})
+        EXPECT_TRUE(r.scenes.count(scene)) << "never reached " << scene << "\n" << summary.str();
+    RecordProperty("summary", summary.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(TenSeeds, MonkeySeedTest, ::testing::Range<std::uint64_t>(1, 11));
+
+TEST(Monkey, TheSameSeedSendsTheSameEventsAndEndsInTheSameState) {
+    monkey::Options o;
+    o.seed = 424242;
+    o.events = 400;
+    monkey::Result a, b;
+    std::string dumpA, dumpB;
+    {
+        MonkeyRun m;
+        a = m.run(o);
+        dumpA = engine::dumpState();
+    }
+    {
+        MonkeyRun m;
+        b = m.run(o);
+        dumpB = engine::dumpState();
+    }
+    ASSERT_TRUE(a.ok) << a.failure;
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.gameSeconds, b.gameSeconds);
+    EXPECT_EQ(a.kinds, b.kinds);
+    EXPECT_EQ(a.lastEvents, b.lastEvents);
+    EXPECT_EQ(a.makingStages, b.makingStages);
+    EXPECT_EQ(a.movesPlayed, b.movesPlayed);
+    // The settings file's own name differs between the runs; everything else in the state must match.
+    auto withoutPaths = [](std::string s) {
+        for (std::size_t at; (at = s.find("monkey-")) != std::string::npos;)
+            s.erase(at, s.find('"', at) - at);
+        return s;
+    };
+    EXPECT_EQ(withoutPaths(dumpA), withoutPaths(dumpB));
+}
+
+TEST(Monkey, AFailedCheckNamesTheSeedAndEventAndReplaysToTheSameFailure) {
+    // A check that trips on the first event after which the home screen runs: where that is depends only
+    // on the seed.
+    auto failOnHome = [] {
+        auto* s = engine::Director::getInstance()->getRunningScene();
+        auto* layer = s ? s->getLayer() : nullptr;
+        return layer && layer->className() == "HelloWorld" ? std::string("home screen reached")
+                                                           : std::string();
+    };
+    monkey::Options o;
+    o.seed = 7;
+    o.events = 5000;
+    o.extraCheck = failOnHome;
+    monkey::Result first;
+    {
+        MonkeyRun m;
+        first = m.run(o);
+    }
+    ASSERT_FALSE(first.ok);
+    ASSERT_GE(first.failedAt, 0);
+    EXPECT_EQ(first.eventsRun, first.failedAt + 1) << "the run must stop at the failing event";
+    EXPECT_EQ(first.failure.rfind("seed 7 event " + std::to_string(first.failedAt) + " (", 0), 0u)
+        << first.failure;
+    EXPECT_NE(first.failure.find("home screen reached"), std::string::npos);
+
+    o.events = first.failedAt + 1;
+    MonkeyRun m;
+    const monkey::Result replay = m.run(o);
+    EXPECT_EQ(replay.failure, first.failure);
+    EXPECT_EQ(replay.lastEvents, first.lastEvents);
+}
+
+} // namespace
