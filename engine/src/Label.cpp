@@ -63,7 +63,8 @@ float lineSkip(const std::string& file, int size) {
 }
 
 std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
@@ -111,10 +112,13 @@ std::vector<Label::Line> wrap(const std::string& text, const std::string& file, 
 
 } // namespace
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
-                                                   Size dimensions, TextHAlignment h, TextVAlignment v) {
+std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font,
+                                                   float size, Size dimensions, TextHAlignment h,
+                                                   TextVAlignment v) {
     auto label = std::make_unique<Label>();
     label->fontName_ = font;
     label->fontSize_ = size;
@@ -180,14 +184,17 @@ void Label::relayout() const {
         lineHeight_ = lineSkip(file, size);
         if (overflow_ != LabelOverflow::Shrink || !boxed || size <= 1) break;
         float widest = 0.0f;
-        for (const auto& l : lines_) widest = std::max(widest, l.width);
-        const bool tallEnough = box_.height <= 0.0f || lineHeight_ * static_cast<float>(lines_.size()) <= box_.height;
+        for (const auto& l : lines_)
+            widest = std::max(widest, l.width);
+        const bool tallEnough =
+            box_.height <= 0.0f || lineHeight_ * static_cast<float>(lines_.size()) <= box_.height;
         if (widest <= box_.width && tallEnough) break;
         --size;
     }
     renderSize_ = static_cast<float>(size);
     float widest = 0.0f;
-    for (const auto& l : lines_) widest = std::max(widest, l.width);
+    for (const auto& l : lines_)
+        widest = std::max(widest, l.width);
     const float height = lineHeight_ * static_cast<float>(lines_.size());
     const_cast<Label*>(this)->setContentSize(
         {boxed ? box_.width : widest, box_.height > 0.0f ? box_.height : height});

@@ -19,10 +19,16 @@ void log(const std::string& tag, const std::string& message) {
     if (!quiet()) std::fprintf(stderr, "[%s] %s\n", tag.c_str(), message.c_str());
 }
 
-const std::vector<LogLine>& logLines() { return lines(); }
+const std::vector<LogLine>& logLines() {
+    return lines();
+}
 
-void clearLog() { lines().clear(); }
+void clearLog() {
+    lines().clear();
+}
 
-void setLogQuiet(bool q) { quiet() = q; }
+void setLogQuiet(bool q) {
+    quiet() = q;
+}
 
 } // namespace engine

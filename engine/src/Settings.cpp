@@ -30,15 +30,21 @@ Settings::Settings(std::string file) : file_(std::move(file)) {
         return;
     }
     for (auto& [key, v] : doc.items()) {
-        if (v.is_boolean()) values_[key] = v.get<bool>();
-        else if (v.is_number_integer()) values_[key] = v.get<long long>();
-        else if (v.is_number()) values_[key] = v.get<double>();
-        else if (v.is_string()) values_[key] = v.get<std::string>();
+        if (v.is_boolean())
+            values_[key] = v.get<bool>();
+        else if (v.is_number_integer())
+            values_[key] = v.get<long long>();
+        else if (v.is_number())
+            values_[key] = v.get<double>();
+        else if (v.is_string())
+            values_[key] = v.get<std::string>();
         // Other kinds (arrays, objects, null) are not ours; they are dropped at the next flush.
     }
 }
 
-Settings* Settings::getInstance() { return &Engine::current().settings(); }
+Settings* Settings::getInstance() {
+    return &Engine::current().settings();
+}
 
 namespace {
 template <class T> T numberOf(const SettingValue& v, T fallback) {
@@ -84,7 +90,8 @@ bool Settings::flush() {
         return false;
     }
     json doc = json::object();
-    for (const auto& [key, v] : values_) std::visit([&](const auto& x) { doc[key] = x; }, v);
+    for (const auto& [key, v] : values_)
+        std::visit([&](const auto& x) { doc[key] = x; }, v);
     const std::string text = doc.dump(2) + "\n";
 
     std::error_code ec;

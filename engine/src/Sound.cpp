@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 class NullSoundBackend : public SoundBackend {
 public:
@@ -62,7 +64,8 @@ public:
         if (!open_) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+        for (auto& [path, chunk] : chunks_)
+            Mix_FreeChunk(chunk);
         if (music_) Mix_FreeMusic(music_);
         Mix_CloseAudio();
         Mix_Quit();
@@ -138,7 +141,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<SoundBackend> makeNullSoundBackend() { return std::make_unique<NullSoundBackend>(); }
+std::unique_ptr<SoundBackend> makeNullSoundBackend() {
+    return std::make_unique<NullSoundBackend>();
+}
 
 std::unique_ptr<SoundBackend> makeSdlSoundBackend() {
     auto b = std::make_unique<SdlSoundBackend>();
@@ -151,7 +156,9 @@ SoundEngine::SoundEngine(std::string assetDir, std::unique_ptr<SoundBackend> bac
 
 SoundEngine::~SoundEngine() = default;
 
-SoundEngine* SoundEngine::getInstance() { return &Engine::current().sound(); }
+SoundEngine* SoundEngine::getInstance() {
+    return &Engine::current().sound();
+}
 
 std::string SoundEngine::path(const std::string& file) const {
     return assetDir_.empty() ? file : assetDir_ + "/" + file;
@@ -166,7 +173,8 @@ bool SoundEngine::ensureLoaded(const std::string& file, double* length) {
     }
     std::error_code ec;
     double len = -2.0;
-    if (!file.empty() && std::filesystem::is_regular_file(path(file), ec)) len = backend_->loadEffect(path(file));
+    if (!file.empty() && std::filesystem::is_regular_file(path(file), ec))
+        len = backend_->loadEffect(path(file));
     if (len <= -2.0) {
         if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) {
             missing_.push_back(file);
@@ -181,7 +189,8 @@ bool SoundEngine::ensureLoaded(const std::string& file, double* length) {
 
 void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(path(file), ec) || !backend_->playMusic(path(file), loop)) {
+    if (file.empty() || !std::filesystem::is_regular_file(path(file), ec) ||
+        !backend_->playMusic(path(file), loop)) {
         if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
         log("sound", "cannot play music '" + file + "'");
         return;
@@ -254,7 +263,8 @@ void SoundEngine::resumeAllEffects() {
 }
 
 void SoundEngine::stopAllEffects() {
-    for (auto& e : live_) backend_->stopChannel(e.channel);
+    for (auto& e : live_)
+        backend_->stopChannel(e.channel);
     live_.clear();
 }
 
@@ -274,15 +284,17 @@ void SoundEngine::unloadEffect(const std::string& file) {
 
 void SoundEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clamp01(volume);
-    for (auto& e : live_) backend_->setChannelVolume(e.channel, effectsVolume_);
+    for (auto& e : live_)
+        backend_->setChannelVolume(e.channel, effectsVolume_);
 }
 
 void SoundEngine::advance(double dt) {
     for (auto& e : live_)
         if (!e.paused) e.played += dt;
-    live_.erase(std::remove_if(live_.begin(), live_.end(),
-                               [](const LiveEffect& e) { return !e.loop && e.length >= 0 && e.played >= e.length; }),
-                live_.end());
+    live_.erase(
+        std::remove_if(live_.begin(), live_.end(),
+                       [](const LiveEffect& e) { return !e.loop && e.length >= 0 && e.played >= e.length; }),
+        live_.end());
 }
 
 } // namespace engine

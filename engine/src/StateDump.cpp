@@ -14,11 +14,14 @@ json toJson(const InspectValue& v) {
 
 json toJson(const Inspector& in) {
     json out = json::object();
-    for (const auto& [key, v] : in.values()) out[key] = toJson(v);
+    for (const auto& [key, v] : in.values())
+        out[key] = toJson(v);
     return out;
 }
 
-json boxJson(const Rect& r) { return json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+json boxJson(const Rect& r) {
+    return json::array({r.origin.x, r.origin.y, r.size.width, r.size.height});
+}
 
 void collectNodes(const Node* node, json& out) {
     if (!node->getName().empty()) {
@@ -34,10 +37,12 @@ void collectNodes(const Node* node, json& out) {
         n["opacity"] = node->getOpacity();
         n["box"] = boxJson(node->getBoundingBox());
         n["actions"] = node->getNumberOfRunningActions();
-        if (node->getParent() && !node->getParent()->getName().empty()) n["parent"] = node->getParent()->getName();
+        if (node->getParent() && !node->getParent()->getName().empty())
+            n["parent"] = node->getParent()->getName();
         out.push_back(std::move(n));
     }
-    for (const Node* child : node->getChildren()) collectNodes(child, out);
+    for (const Node* child : node->getChildren())
+        collectNodes(child, out);
 }
 } // namespace
 

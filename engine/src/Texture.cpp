@@ -18,7 +18,8 @@ void ensureImageLoader() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log("texture", std::string("PNG loader: ") + IMG_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        log("texture", std::string("PNG loader: ") + IMG_GetError());
 }
 
 // 64x64 magenta and dark checks: impossible to miss on screen.
@@ -29,7 +30,8 @@ SDL_Surface* makePlaceholder() {
     const std::uint32_t a = SDL_MapRGBA(s->format, 255, 0, 255, 255);
     const std::uint32_t b = SDL_MapRGBA(s->format, 40, 0, 40, 255);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) px[y * (s->pitch / 4) + x] = (((x / 8) + (y / 8)) % 2) ? a : b;
+        for (int x = 0; x < 64; ++x)
+            px[y * (s->pitch / 4) + x] = (((x / 8) + (y / 8)) % 2) ? a : b;
     return s;
 }
 } // namespace
@@ -37,10 +39,16 @@ SDL_Surface* makePlaceholder() {
 Texture::Texture(std::string file, SDL_Surface* pixels, bool placeholder)
     : file_(std::move(file)), surface_(pixels), placeholder_(placeholder), id_(nextTextureId++) {}
 
-Texture::~Texture() { SDL_FreeSurface(surface_); }
+Texture::~Texture() {
+    SDL_FreeSurface(surface_);
+}
 
-int Texture::width() const { return surface_ ? surface_->w : 0; }
-int Texture::height() const { return surface_ ? surface_->h : 0; }
+int Texture::width() const {
+    return surface_ ? surface_->w : 0;
+}
+int Texture::height() const {
+    return surface_ ? surface_->h : 0;
+}
 std::size_t Texture::bytes() const {
     return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
 }
@@ -49,7 +57,9 @@ TextureCache::TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)
 
 TextureCache::~TextureCache() = default;
 
-TextureCache* TextureCache::getInstance() { return &Engine::current().textures(); }
+TextureCache* TextureCache::getInstance() {
+    return &Engine::current().textures();
+}
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
@@ -73,27 +83,35 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     return tex;
 }
 
-bool TextureCache::contains(const std::string& file) const { return textures_.count(file) != 0; }
+bool TextureCache::contains(const std::string& file) const {
+    return textures_.count(file) != 0;
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.use_count() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 std::size_t TextureCache::bytes() const {
     std::size_t total = 0;
-    for (const auto& [file, tex] : textures_) total += tex->bytes();
+    for (const auto& [file, tex] : textures_)
+        total += tex->bytes();
     return total;
 }
 
 std::vector<std::string> TextureCache::files() const {
     std::vector<std::string> out;
     out.reserve(textures_.size());
-    for (const auto& [file, tex] : textures_) out.push_back(file);
+    for (const auto& [file, tex] : textures_)
+        out.push_back(file);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -1,9 +1,9 @@
 // Script parsing and the command line: what each line means, which lines and options are refused, and the
 // exit status and message the user sees.
-#include <nlohmann/json.hpp>
 #include "Script.h"
 #include "CommandLine.h"
 #include "DesktopSupport.h"
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -135,8 +135,10 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
         {{"--script", "x.txt"}, "--headless"},
         {{"--dump", "x.json"}, "--headless"},
         {{"--headless", "--autoplay", "peach", "--script", "x.txt"}, "excludes"},
-        {{"--headless", "--assets", assets, "--autoplay", "peach", "--until", "stage"}, "stage=N or decoration"},
-        {{"--headless", "--assets", assets, "--autoplay", "peach", "--until", "stage=x"}, "stage=N or decoration"},
+        {{"--headless", "--assets", assets, "--autoplay", "peach", "--until", "stage"},
+         "stage=N or decoration"},
+        {{"--headless", "--assets", assets, "--autoplay", "peach", "--until", "stage=x"},
+         "stage=N or decoration"},
         {{"--headless", "--until", "stage=3"}, "--autoplay"},
         {{"--autoplay", "peach", "--until", "decoration"}, "--headless"},
         {{"--headless", "--assets", dir.file("nowhere")}, "no asset folder"},
@@ -181,8 +183,9 @@ TEST(CommandLine, UntilStopsTheAutoplayerAndHandsOverToTheScript) {
         const std::string script = dir.file("after.txt");
         const std::string atGoal = dir.file("at-goal.json");
         std::ofstream(script) << "dump " << atGoal << "\nwait 0.5\n";
-        std::vector<std::string> args{"--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--settings",
-                                      dir.file("s.json"), "--script", script};
+        std::vector<std::string> args{"--headless", "--assets",         ICECREAM_TEST_ASSET_DIR,
+                                      "--settings", dir.file("s.json"), "--script",
+                                      script};
         args.insert(args.end(), c.until.begin(), c.until.end());
         Outcome r = invoke(args);
         ASSERT_EQ(r.status, 0) << r.err;

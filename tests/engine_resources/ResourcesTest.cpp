@@ -32,7 +32,8 @@ void writeText(const fs::path& p, const std::string& text) {
 
 std::size_t logCount(const std::string& tag) {
     std::size_t n = 0;
-    for (const auto& l : engine::logLines()) n += l.tag == tag;
+    for (const auto& l : engine::logLines())
+        n += l.tag == tag;
     return n;
 }
 
@@ -69,9 +70,7 @@ TEST_F(Resources, MissingImageGivesPlaceholderAndOneLogLine) {
 TEST_F(Resources, ReleaseDropsOnlyTexturesNoNodeUses) {
     harness::GameHarness h;
     auto kept = engine::Sprite::create("a.png");
-    {
-        auto gone = engine::Sprite::create("b.png");
-    }
+    { auto gone = engine::Sprite::create("b.png"); }
     auto& cache = h.engine().textures();
     ASSERT_EQ(cache.count(), 2u);
     cache.removeUnusedTextures();
@@ -95,13 +94,14 @@ TEST_F(Resources, SwappedImageReleasesTheOldOne) {
 
 TEST_F(Resources, LabelShrinksToFitItsBox) {
     harness::GameHarness h;
-    auto label = engine::Label::createWithSystemFont("Drag the chocolate powder pack to the bowl", "Arial", 40,
-                                                     {590, 115}, engine::TextHAlignment::Center,
+    auto label = engine::Label::createWithSystemFont("Drag the chocolate powder pack to the bowl", "Arial",
+                                                     40, {590, 115}, engine::TextHAlignment::Center,
                                                      engine::TextVAlignment::Center);
     label->setOverflow(engine::LabelOverflow::Shrink);
     EXPECT_EQ(label->getContentSize(), engine::Size(590, 115));
     float widest = 0;
-    for (const auto& l : label->lines()) widest = std::max(widest, l.width);
+    for (const auto& l : label->lines())
+        widest = std::max(widest, l.width);
     EXPECT_LE(widest, 590.0f);
     EXPECT_LE(label->lineHeight() * label->lines().size(), 115.0f);
     EXPECT_LE(label->renderFontSize(), 40.0f);
@@ -109,7 +109,8 @@ TEST_F(Resources, LabelShrinksToFitItsBox) {
 
 TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
     harness::GameHarness h;
-    auto label = engine::Label::createWithSystemFont("Tap on the container cap \nto close", "Arial", 40, {590, 115});
+    auto label =
+        engine::Label::createWithSystemFont("Tap on the container cap \nto close", "Arial", 40, {590, 115});
     label->setOverflow(engine::LabelOverflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, "Tap on the container cap");
@@ -231,7 +232,8 @@ TEST_F(Resources, CorruptSettingsReadAsEmptyAndAreRewritten) {
         }
         s.setBoolForKey("Ad_Gravity_Bottom", true);
         ASSERT_TRUE(s.flush());
-        EXPECT_TRUE(json::parse(std::ifstream(file))["Ad_Gravity_Bottom"].get<bool>()) << "content: " << content;
+        EXPECT_TRUE(json::parse(std::ifstream(file))["Ad_Gravity_Bottom"].get<bool>())
+            << "content: " << content;
     }
 }
 
@@ -251,8 +253,10 @@ TEST_F(Resources, DefaultPathFollowsXdgDataHome) {
     EXPECT_EQ(engine::Settings::defaultPath("icecream"), "/tmp/xdg-data/icecream/settings.json");
     setenv("XDG_DATA_HOME", "relative/path", 1);
     EXPECT_NE(engine::Settings::defaultPath("icecream").rfind("relative", 0), 0u);
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 // ---- state dump -----------------------------------------------------------------------------------------

@@ -24,7 +24,8 @@ inline std::string tempSettingsPath(const std::string& stem = "settings") {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() / "icecream-tests";
     std::filesystem::create_directories(dir);
-    return (dir / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json")).string();
+    return (dir / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json"))
+        .string();
 }
 
 inline engine::EngineConfig testConfig() {
@@ -50,7 +51,8 @@ public:
     // One fixed step.
     void step() { engine_.step(); }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) step();
+        for (int i = 0; i < n; ++i)
+            step();
     }
     // Steps until `seconds` of frames have passed (rounded up to whole frames).
     void wait(double seconds) {

@@ -258,24 +258,48 @@ private:
 };
 
 // --- factories, so game code reads as a sentence ---------------------------------------------------------
-inline std::unique_ptr<MoveTo> moveTo(float s, Vec2 to) { return std::make_unique<MoveTo>(s, to); }
-inline std::unique_ptr<MoveBy> moveBy(float s, Vec2 d) { return std::make_unique<MoveBy>(s, d); }
-inline std::unique_ptr<ScaleTo> scaleTo(float s, float k) { return std::make_unique<ScaleTo>(s, k, k); }
-inline std::unique_ptr<ScaleTo> scaleTo(float s, float kx, float ky) { return std::make_unique<ScaleTo>(s, kx, ky); }
-inline std::unique_ptr<RotateBy> rotateBy(float s, float deg) { return std::make_unique<RotateBy>(s, deg); }
-inline std::unique_ptr<RotateTo> rotateTo(float s, float deg) { return std::make_unique<RotateTo>(s, deg); }
+inline std::unique_ptr<MoveTo> moveTo(float s, Vec2 to) {
+    return std::make_unique<MoveTo>(s, to);
+}
+inline std::unique_ptr<MoveBy> moveBy(float s, Vec2 d) {
+    return std::make_unique<MoveBy>(s, d);
+}
+inline std::unique_ptr<ScaleTo> scaleTo(float s, float k) {
+    return std::make_unique<ScaleTo>(s, k, k);
+}
+inline std::unique_ptr<ScaleTo> scaleTo(float s, float kx, float ky) {
+    return std::make_unique<ScaleTo>(s, kx, ky);
+}
+inline std::unique_ptr<RotateBy> rotateBy(float s, float deg) {
+    return std::make_unique<RotateBy>(s, deg);
+}
+inline std::unique_ptr<RotateTo> rotateTo(float s, float deg) {
+    return std::make_unique<RotateTo>(s, deg);
+}
 inline std::unique_ptr<JumpBy> jumpBy(float s, Vec2 d, float height, int jumps) {
     return std::make_unique<JumpBy>(s, d, height, jumps);
 }
-inline std::unique_ptr<FadeTo> fadeTo(float s, std::uint8_t o) { return std::make_unique<FadeTo>(s, o); }
-inline std::unique_ptr<DelayTime> delayTime(float s) { return std::make_unique<DelayTime>(s); }
+inline std::unique_ptr<FadeTo> fadeTo(float s, std::uint8_t o) {
+    return std::make_unique<FadeTo>(s, o);
+}
+inline std::unique_ptr<DelayTime> delayTime(float s) {
+    return std::make_unique<DelayTime>(s);
+}
 inline std::unique_ptr<EaseBackOut> easeBackOut(std::unique_ptr<ActionInterval> a) {
     return std::make_unique<EaseBackOut>(std::move(a));
 }
-inline std::unique_ptr<CallFunc> callFunc(std::function<void()> fn) { return std::make_unique<CallFunc>(std::move(fn)); }
-inline std::unique_ptr<Place> place(Vec2 p) { return std::make_unique<Place>(p); }
-inline std::unique_ptr<SetVisible> show() { return std::make_unique<SetVisible>(true); }
-inline std::unique_ptr<SetVisible> hide() { return std::make_unique<SetVisible>(false); }
+inline std::unique_ptr<CallFunc> callFunc(std::function<void()> fn) {
+    return std::make_unique<CallFunc>(std::move(fn));
+}
+inline std::unique_ptr<Place> place(Vec2 p) {
+    return std::make_unique<Place>(p);
+}
+inline std::unique_ptr<SetVisible> show() {
+    return std::make_unique<SetVisible>(true);
+}
+inline std::unique_ptr<SetVisible> hide() {
+    return std::make_unique<SetVisible>(false);
+}
 inline std::unique_ptr<RepeatForever> repeatForever(std::unique_ptr<Action> a) {
     return std::make_unique<RepeatForever>(std::move(a));
 }

@@ -48,7 +48,8 @@ public:
     // Darkness of the fade overlay now, 0 (none) to 1 (black).
     float getTransitionDarkness() const;
 
-    // --- time -----------------------------------------------------------------------------------------------
+    // --- time
+    // -----------------------------------------------------------------------------------------------
     // Advances one fixed step of the frame interval: actions, then timers, then pending scene changes.
     void stepFrame();
     // Suspends timers and actions and stops scene time.
@@ -66,8 +67,9 @@ public:
     void setDisplayStats(bool on) { stats_ = on; }
     bool isDisplayStats() const { return stats_; }
 
-    // --- view and resolution --------------------------------------------------------------------------------
-    // Design resolution in design units and how it fills the view.
+    // --- view and resolution
+    // -------------------------------------------------------------------------------- Design resolution in
+    // design units and how it fills the view.
     void setDesignResolutionSize(Size design, ResolutionPolicy policy);
     // The design size (1024 by 768 in this game): what scenes lay themselves out in.
     Size getWinSize() const { return design_; }
@@ -87,7 +89,8 @@ public:
     void setSurfaceAttributes(SurfaceAttributes a) { surface_ = a; }
     SurfaceAttributes getSurfaceAttributes() const { return surface_; }
 
-    // --- input ----------------------------------------------------------------------------------------------
+    // --- input
+    // ----------------------------------------------------------------------------------------------
     EventDispatcher* getEventDispatcher() { return &dispatcher_; }
     // Front-end entry points, points in view pixels; ignored during a fade or before the first scene.
     void handleTouchBegan(Vec2 view);
@@ -95,11 +98,13 @@ public:
     void handleTouchEnded(Vec2 view);
     void handleKeyReleased(KeyCode key);
 
-    // --- engine internals used by Node ----------------------------------------------------------------------
+    // --- engine internals used by Node
+    // ----------------------------------------------------------------------
     Action* addAction(std::unique_ptr<Action> action, Node* target);
     void removeActionsFor(Node* target, int tag, Action* only, bool all);
     std::size_t countActionsFor(const Node* target) const;
-    void addTimer(Node* owner, std::function<void(float)> fn, float interval, bool once, const std::string& key);
+    void addTimer(Node* owner, std::function<void(float)> fn, float interval, bool once,
+                  const std::string& key);
     void removeTimers(Node* owner, const std::string* key);
     bool hasTimer(const Node* owner, const std::string& key) const;
     // Drops every action, timer and listener of `node` (from Node's destructor).

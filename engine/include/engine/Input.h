@@ -64,7 +64,9 @@ private:
 // Receives key presses and releases while enabled.
 class EventListenerKeyboard {
 public:
-    static std::unique_ptr<EventListenerKeyboard> create() { return std::make_unique<EventListenerKeyboard>(); }
+    static std::unique_ptr<EventListenerKeyboard> create() {
+        return std::make_unique<EventListenerKeyboard>();
+    }
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
     void setEnabled(bool on) { enabled_ = on; }
@@ -87,10 +89,10 @@ public:
     ~EventDispatcher();
     // Registers `listener` ranked by `node`'s place in the scene graph; returns it (owned by the dispatcher,
     // alive as long as `node`).
-    EventListenerTouchOneByOne* addEventListenerWithSceneGraphPriority(
-        std::unique_ptr<EventListenerTouchOneByOne> listener, Node* node);
-    EventListenerKeyboard* addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListenerKeyboard> listener,
-                                                                   Node* node);
+    EventListenerTouchOneByOne*
+    addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListenerTouchOneByOne> listener, Node* node);
+    EventListenerKeyboard*
+    addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListenerKeyboard> listener, Node* node);
     // Drops every listener of `node` (called when a node is destroyed).
     void removeEventListenersForTarget(Node* node);
 

@@ -107,9 +107,10 @@ public:
     // Axis-aligned box around the content rectangle after scale and rotation, in the parent's space.
     Rect getBoundingBox() const;
 
-    // --- actions --------------------------------------------------------------------------------------------
-    // Starts `action` on this node (it first advances on the next frame); returns it, owned by the engine
-    // until it ends or is stopped. Several actions may run on one node at once.
+    // --- actions
+    // -------------------------------------------------------------------------------------------- Starts
+    // `action` on this node (it first advances on the next frame); returns it, owned by the engine until it
+    // ends or is stopped. Several actions may run on one node at once.
     Action* runAction(std::unique_ptr<Action> action);
     // Stops every action running on this node.
     void stopAllActions();
@@ -120,8 +121,9 @@ public:
     // Number of actions currently running on this node.
     std::size_t getNumberOfRunningActions() const;
 
-    // --- timers (seconds of scene time) ---------------------------------------------------------------------
-    // Calls `fn` once after `delay` seconds. `key` names the timer for unschedule/isScheduled; keys may repeat.
+    // --- timers (seconds of scene time)
+    // --------------------------------------------------------------------- Calls `fn` once after `delay`
+    // seconds. `key` names the timer for unschedule/isScheduled; keys may repeat.
     void scheduleOnce(std::function<void()> fn, float delay, const std::string& key = {});
     // Calls `fn(dt)` every `interval` seconds (0 = every frame) until unscheduled.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
@@ -132,8 +134,9 @@ public:
     // True while a timer named `key` is pending on this node.
     bool isScheduled(const std::string& key) const;
 
-    // --- inspection -----------------------------------------------------------------------------------------
-    // Image file that the node shows, empty if none (sprites and buttons override).
+    // --- inspection
+    // ----------------------------------------------------------------------------------------- Image file
+    // that the node shows, empty if none (sprites and buttons override).
     virtual std::string imageFile() const { return {}; }
     // Publishes the node's own state; scene layers list their members here.
     virtual void inspect(Inspector&) const {}
