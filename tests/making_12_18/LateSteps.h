@@ -1,15 +1,8 @@
-// Test helpers for the making scene's last steps: a fixture that starts a making scene, chooses a flavour and
-// jumps to a later step through its show operation, design-point helpers matching the scene's 1026/1024
-// stretch, a recorder of the pictures a sprite shows, and a runner for autoplayer moves.
+// Test helpers for the making scene's last steps, on the shared making-scene fixture: choose a flavour and
+// jump to a later step through its show operation, and record the pictures a sprite shows.
 #pragma once
 
-#include "GameHarness.h"
-#include "app/Globals.h"
-#include "autoplay/Autoplay.h"
-#include "bridge/Host.h"
-#include "making/IceCreamMakerClass1.h"
-
-#include <gtest/gtest.h>
+#include "MakingFixture.h"
 
 #include <cmath>
 #include <functional>
@@ -18,21 +11,9 @@
 
 namespace late {
 
-// Where the making scene puts design point (x, y).
-inline engine::Vec2 design(float x, float y) {
-    return {x * 1026.0f / 1024.0f, y};
-}
-
-inline ::testing::AssertionResult near(engine::Vec2 actual, engine::Vec2 expected, float tolerance = 0.05f) {
-    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << "), expected ("
-                                         << expected.x << ", " << expected.y << ")";
-}
-
-inline bool offScreen(engine::Vec2 p) {
-    return p.x > 5000.0f || p.y > 5000.0f;
-}
+using makingtest::design;
+using makingtest::near;
+using makingtest::offScreen;
 
 // Flavour ids and their display names for parameterised tests.
 inline std::string flavourName(const ::testing::TestParamInfo<int>& info) {
@@ -42,26 +23,9 @@ inline std::string flavourName(const ::testing::TestParamInfo<int>& info) {
 using Show = void (IceCreamMakerClass1::*)();
 
 // A fresh engine with a new making scene running; sound on, tap permission on.
-class LateStepsTest : public ::testing::Test {
+class LateStepsTest : public makingtest::MakingSceneTest {
 protected:
-    void SetUp() override {
-        check = 1;
-        temp = 1;
-        flavour_global = 0;
-        bridge::clearHostCalls();
-        h.run(IceCreamMakerClass1::createScene());
-    }
-
-    IceCreamMakerClass1* scene() { return dynamic_cast<IceCreamMakerClass1*>(h.layer()); }
     engine::Node* node(const std::string& name) { return h.node(name); }
-    engine::Vec2 pos(const std::string& name) {
-        engine::Node* n = h.node(name);
-        return n ? n->getPosition() : engine::Vec2{};
-    }
-    std::string image(const std::string& name) {
-        engine::Node* n = h.node(name);
-        return n ? n->imageFile() : std::string();
-    }
     int z(const std::string& name) {
         engine::Node* n = h.node(name);
         return n ? n->getLocalZOrder() : -1000;
@@ -70,7 +34,6 @@ protected:
         engine::Node* n = h.node(name);
         return n ? n->getScaleX() : -1.0f;
     }
-    bool gateOpen() { return h.num("touchGate") == 1; }
 
     // Chooses `flavour` through the chooser's own operation, lets step 1's opening timers pass, then starts
     // a later step through `show` and waits until its objects have arrived and the gate is open.
@@ -84,13 +47,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); })) << "the step never opened the gate";
     }
 
-    // Steps frames until `done` holds (at most `seconds`); false on time-out.
-    bool waitFor(const std::function<bool()>& done, double seconds = 20.0) {
-        const int frames = static_cast<int>(seconds * 60.0);
-        for (int i = 0; i < frames && !done(); ++i)
-            h.step();
-        return done();
-    }
     // True when no node of the scene but the arrow runs an action (slides have ended).
     bool stillAll() {
         bool still = true;
@@ -131,51 +87,9 @@ protected:
         return seen;
     }
 
-    // Plays autoplayer moves in order until `stop` holds before a move; fails on a move that never becomes
-    // possible.
+    // Plays autoplayer moves in order until `stop` holds before a move.
     void play(const std::vector<autoplay::AutoMove>& moves, const std::function<bool()>& stop) {
-        for (const autoplay::AutoMove& m : moves) {
-            if (stop()) return;
-            ASSERT_TRUE(waitFor([&] { return ready(m); }, 30.0)) << "move never became possible: " << m.note;
-            perform(m);
-        }
-        ASSERT_TRUE(waitFor(stop)) << "the moves ended before the wanted state";
-    }
-
-    harness::GameHarness h;
-
-private:
-    bool ready(const autoplay::AutoMove& m) {
-        if (!m.scene.empty() && h.sceneClass() != m.scene) return false;
-        for (const autoplay::Await& a : m.until)
-            if (h.num(a.key) != a.value) return false;
-        if (m.gate && !gateOpen()) return false;
-        if (m.still && !m.node.empty()) {
-            auto* s = h.director().getRunningScene();
-            engine::Node* n = s ? s->findNode(m.node) : nullptr;
-            if (!n || n->getNumberOfRunningActions() != 0) return false;
-        }
-        return true;
-    }
-    void perform(const autoplay::AutoMove& m) {
-        switch (m.kind) {
-        case autoplay::AutoMove::Kind::Tap:
-            h.tapNode(m.node, m.offset);
-            break;
-        case autoplay::AutoMove::Kind::Drag: {
-            engine::Vec2 from = h.centre(m.node);
-            engine::Vec2 to = (m.target.empty() ? from : h.centre(m.target)) + m.offset;
-            h.drag(from.x, from.y, to.x, to.y, m.seconds);
-            break;
-        }
-        case autoplay::AutoMove::Kind::Wait:
-            h.wait(m.seconds);
-            break;
-        case autoplay::AutoMove::Kind::Back:
-            h.director().handleKeyReleased(engine::KeyCode::Back);
-            break;
-        }
-        h.step();
+        playMoves(moves, stop);
     }
 };
 
