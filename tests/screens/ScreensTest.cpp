@@ -1,0 +1,139 @@
+// Every screen of the game, reached by the autoplayer through the real input path and drawn offscreen with
+// the window's drawing code. Each picture must show a real scene (many colours, nothing missing), and the
+// decorated ice cream must look different from the plain one where the toppings go.
+#include "Session.h"
+#include "autoplay/Autoplay.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShots = ICECREAM_SCREENSHOT_DIR;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> rgba;
+    std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y) * w + x]; }
+};
+
+Picture load(const fs::path& file) {
+    Picture p;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    p.w = s->w;
+    p.h = s->h;
+    p.rgba.resize(static_cast<std::size_t>(p.w) * p.h);
+    for (int y = 0; y < p.h; ++y)
+        std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.w], static_cast<char*>(s->pixels) + y * s->pitch,
+                    static_cast<std::size_t>(p.w) * 4);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+std::size_t colours(const Picture& p) {
+    std::set<std::uint32_t> seen(p.rgba.begin(), p.rgba.end());
+    return seen.size();
+}
+
+// A session with its own settings file, quiet logs and the generated assets.
+struct Shooter {
+    std::ostringstream out, err;
+    std::unique_ptr<frontend::Session> session;
+    explicit Shooter(const std::string& name) {
+        fs::create_directories(kShots);
+        engine::setLogQuiet(true);
+        frontend::SessionOptions o;
+        o.assetDir = ICECREAM_TEST_ASSET_DIR;
+        o.settingsFile = (fs::temp_directory_path() / ("icecream-screens-" + name + ".json")).string();
+        session = std::make_unique<frontend::Session>(o, out, err);
+    }
+    fs::path shoot(const std::string& name) {
+        const fs::path file = kShots / (name + ".png");
+        std::string problem;
+        EXPECT_TRUE(session->screenshot(file.string(), &problem)) << problem;
+        EXPECT_EQ(session->engine().textures().missingFiles(), std::vector<std::string>{}) << name;
+        return file;
+    }
+};
+
+struct Screen {
+    const char* name;
+    int flavour;
+    const char* until; // "" = no autoplay: just wait after the launch
+    double wait;       // game seconds after reaching it
+};
+
+TEST(Screens, EveryScreenIsDrawnWithItsPictures) {
+    const Screen screens[] = {
+        {"splash", 5, "", 0.5},
+        {"home", 5, "", 2.5},
+        {"chooser", 5, "stage=1", 0.0},
+        {"step01-powder", 5, "stage=2", 0.2},
+        {"step06-oven", 5, "stage=7", 2.0},
+        {"step09-extract", 7, "stage=9", 1.5},
+        {"step12-cream", 7, "stage=12", 2.0},
+        {"step17-refrigerator", 5, "stage=17", 2.0},
+        {"step18-scoop", 7, "stage=18", 2.0},
+        {"decoration", 7, "decoration", 1.0},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        Shooter run(s.name);
+        if (*s.until) {
+            std::string problem;
+            frontend::StopGoal goal = frontend::StopGoal::parse(s.until, &problem);
+            ASSERT_EQ(run.session->autoplayUntil(autoplay::wholeGame(s.flavour), goal), frontend::kExitOk)
+                << run.err.str();
+        }
+        run.session->wait(s.wait);
+        Picture p = load(run.shoot(s.name));
+        ASSERT_EQ(p.w, 1024);
+        ASSERT_EQ(p.h, 768);
+        EXPECT_GT(colours(p), 200u) << "a flat picture: the scene did not draw";
+    }
+}
+
+TEST(Screens, TheDecoratedIceCreamShowsItsToppings) {
+    for (int flavour : {5, 7}) {
+        SCOPED_TRACE(flavour);
+        const std::string tag = flavour == 5 ? "chocolate" : "peach";
+        Shooter plain("plain-" + tag);
+        std::string problem;
+        ASSERT_EQ(plain.session->autoplayUntil(autoplay::wholeGame(flavour),
+                                               frontend::StopGoal::parse("decoration", &problem)),
+                  frontend::kExitOk)
+            << plain.err.str();
+        plain.session->wait(1.0);
+        Picture before = load(plain.shoot("decoration-plain-" + tag));
+
+        // The whole game but the last two moves: the menu button that leaves, and the wait after it.
+        std::vector<autoplay::AutoMove> moves = autoplay::wholeGame(flavour);
+        ASSERT_GE(moves.size(), 2u);
+        ASSERT_EQ(moves[moves.size() - 2].node, "menuButton");
+        moves.resize(moves.size() - 2);
+        Shooter dressed("dressed-" + tag);
+        ASSERT_EQ(dressed.session->autoplay(moves), frontend::kExitOk) << dressed.err.str();
+        Picture after = load(dressed.shoot("decoration-dressed-" + tag));
+        ASSERT_EQ(after.w, before.w);
+
+        // The scoop stands in the middle of the screen; the toppings change a good part of it.
+        std::size_t changed = 0, total = 0;
+        for (int y = 150; y < 550; ++y)
+            for (int x = 362; x < 662; ++x, ++total)
+                changed += before.at(x, y) != after.at(x, y);
+        EXPECT_GT(changed, total / 20) << changed << " of " << total << " pixels changed around the scoop";
+    }
+}
+
+} // namespace
