@@ -231,8 +231,10 @@ private:
     void nodeTap() {
         engine::Node* n = randomNode();
         if (!n) return tapAt(dice_.point(), "nodeTap");
+        // The tap may replace the scene and the node with it: take its name first.
+        const std::string name = n->getName();
         tapAt(centreOf(*n), "nodeTap");
-        log_.back() += " on " + n->getName();
+        log_.back() += " on " + name;
     }
 
     void drag() {
@@ -298,7 +300,9 @@ private:
             steps(30);
             return;
         }
-        const autoplay::AutoMove& m = moves_[*pick];
+        // A copy: finishing a game during the move puts the next game's table in place.
+        const autoplay::AutoMove m = moves_[*pick];
+        const long long game = result_.gamesFinished;
         record("autoplay", "move " + std::to_string(*pick) + " (" + m.note + ")");
         const long long limit = static_cast<long long>(options_.moveTimeout * 60.0);
         long long f = 0;
@@ -319,7 +323,7 @@ private:
             step();
         if (player.status() == autoplay::Autoplayer::Status::Done) {
             ++result_.movesPlayed;
-            cursor_ = (*pick + 1) % moves_.size();
+            if (result_.gamesFinished == game) cursor_ = (*pick + 1) % moves_.size();
         } else if (director_.getEventDispatcher()->isTouchDown()) {
             // A timed-out move never leaves a finger on the screen.
             session_.touchUp(director_.convertToGL({0, 0}));
