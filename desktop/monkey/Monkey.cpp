@@ -370,37 +370,47 @@ private:
                  " nodes (chocolate balls aside)");
     }
 
-    // After a release the cache holds only textures that something else holds; a texture that no node of
-    // the running scene shows may be held by a playing flip-book, but not for longer than any flip-book
-    // lasts.
+    // What a release keeps is what something besides the cache holds. A texture that no node of the running
+    // scene shows may be held by a playing flip-book, but not for longer than any flip-book lasts. Every
+    // `kReleaseEvery` events the monkey releases for real and checks that the cache kept exactly those;
+    // in between it only looks, so the game does not decode its pictures again after every event.
+    static constexpr long long kReleaseEvery = 50;
     void checkTextures() {
-        textures_.removeUnusedTextures();
-        std::unordered_map<const engine::Texture*, bool> shown;
+        std::unordered_map<std::uint64_t, bool> shown;
         forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
             if (auto* s = dynamic_cast<engine::Sprite*>(n)) {
-                if (s->getTexture()) shown[s->getTexture().get()] = true;
+                if (s->getTexture()) shown[s->getTexture()->id()] = true;
             } else if (auto* item = dynamic_cast<engine::MenuItemImage*>(n)) {
                 for (const std::string* f : {&item->normalImage(), &item->selectedImage()})
-                    if (!f->empty() && textures_.contains(*f)) shown[textures_.addImage(*f).get()] = true;
+                    if (!f->empty() && textures_.contains(*f)) shown[textures_.addImage(*f)->id()] = true;
             }
             return true;
         });
         const double now = director_.getTotalTime();
-        std::unordered_map<const engine::Texture*, double> stillOrphaned;
+        std::unordered_map<std::uint64_t, double> stillOrphaned;
+        std::vector<std::string> held;
+        std::size_t heldBytes = 0;
         for (const std::string& file : textures_.files()) {
             std::shared_ptr<engine::Texture> t = textures_.addImage(file);
-            if (t.use_count() <= 2)
-                return fail("texture " + file + " is held by the cache alone after a release");
-            if (shown.count(t.get())) continue;
-            auto it = orphans_.find(t.get());
+            if (t.use_count() <= 2) continue; // the cache and this check: a release drops it
+            held.push_back(file);
+            heldBytes += t->bytes();
+            if (shown.count(t->id())) continue;
+            auto it = orphans_.find(t->id());
             const double since = it == orphans_.end() ? now : it->second;
             if (now - since > options_.orphanSeconds)
                 return fail("texture " + file + " has been kept alive for " + std::to_string(now - since) +
                             " s of scene time with no node of the running scene showing it");
-            stillOrphaned[t.get()] = since;
+            stillOrphaned[t->id()] = since;
         }
         orphans_ = std::move(stillOrphaned);
-        result_.peakTextureBytes = std::max(result_.peakTextureBytes, textures_.bytes());
+        result_.peakTextureBytes = std::max(result_.peakTextureBytes, heldBytes);
+        if (index_ % kReleaseEvery == 0) {
+            textures_.removeUnusedTextures();
+            if (textures_.files() != held)
+                return fail("after a release the cache holds " + std::to_string(textures_.count()) +
+                            " textures, but " + std::to_string(held.size()) + " were in use");
+        }
     }
 
     void checkSettings() {
@@ -429,7 +439,7 @@ private:
     engine::Scene* baselineScene_ = nullptr;
     std::size_t baseline_ = 0;
     std::map<std::string, std::size_t> classBaseline_;
-    std::unordered_map<const engine::Texture*, double> orphans_;
+    std::unordered_map<std::uint64_t, double> orphans_;
 };
 
 // Swallows whatever is written to it (the session's host lines during a monkey run).
@@ -455,7 +465,7 @@ void printSummary(const Result& r, const Options& o, std::ostream& out) {
     out << "\n  making stages:";
     for (int s : r.makingStages)
         out << " " << s;
-    out << "\n  peak nodes " << r.peakNodes << ", peak texture bytes after a release " << r.peakTextureBytes
+    out << "\n  peak nodes " << r.peakNodes << ", peak texture bytes in use " << r.peakTextureBytes
         << std::endl;
 }
 

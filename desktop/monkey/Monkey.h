@@ -58,7 +58,7 @@ struct Result {
     long long gamesFinished = 0;
     std::uint64_t frames = 0;
     double gameSeconds = 0.0;
-    // Largest node count (chocolate balls aside) and texture bytes after a release, over the run.
+    // Largest node count (chocolate balls aside) and texture bytes a release keeps, over the run.
     std::size_t peakNodes = 0;
     std::size_t peakTextureBytes = 0;
     // The last events sent, oldest first, for failure reports.
