@@ -17,7 +17,7 @@ namespace {
 
 const std::string kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Open fonts by (file, point size); kept for the life of the process.
+// Open fonts by (file, point size); kept for the life of the process and closed at its exit.
 class FontLibrary {
 public:
     static FontLibrary& get() {
@@ -34,6 +34,14 @@ public:
         fonts_[key] = f;
         return f;
     }
+
+    ~FontLibrary() {
+        for (auto& [key, f] : fonts_)
+            if (f) TTF_CloseFont(f);
+        if (ready_) TTF_Quit();
+    }
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
 
 private:
     FontLibrary() {
