@@ -139,7 +139,7 @@ void BM_LaunchToFirstDrawnFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LaunchToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Each scene's createScene (its init), on a fresh engine (cold: every picture decoded) or after a first
 // one (warm: the pictures cached). Argument: 0 splash, 1 home, 2 making, 3 decoration; second: warm.
@@ -167,7 +167,8 @@ void BM_SceneInit(benchmark::State& state) {
     }
     state.SetLabel(std::string(kNames[state.range(0)]) + (warm ? " warm" : " cold"));
 }
-BENCHMARK(BM_SceneInit)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Fixed iterations: the untimed set-up (a new session each time) is far longer than the timed init.
+BENCHMARK(BM_SceneInit)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The decoration scene with `balls` chocolate balls placed through its own taps (the list opened, an item
 // tapped, as often as needed).
