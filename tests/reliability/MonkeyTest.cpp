@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -132,5 +135,63 @@ TEST(Monkey, AFailedCheckNamesTheSeedAndEventAndReplaysToTheSameFailure) {
     EXPECT_EQ(replay.failure, first.failure);
     EXPECT_EQ(replay.lastEvents, first.lastEvents);
 }
+
+// The monkey's own checks, each shown a fault of the kind it exists for.
+struct PlantedFault {
+    const char* name;
+    // Plants the fault (called after every event); `event` counts the calls from 0.
+    std::function<void(long long event)> plant;
+    const char* expected; // part of the failure text
+};
+
+std::shared_ptr<engine::Texture>& heldAside() {
+    static std::shared_ptr<engine::Texture> held;
+    return held;
+}
+
+const PlantedFault kPlantedFaults[] = {
+    {"NodesPileUp",
+     [](long long) {
+         auto* scene = engine::Director::getInstance()->getRunningScene();
+         if (scene && scene->getLayer()) scene->getLayer()->addChild(std::make_unique<engine::Node>());
+     },
+     "nodes (chocolate balls aside)"},
+    {"TextureKeptAliveAfterItsScene",
+     [](long long event) {
+         if (event == 0) heldAside() = engine::TextureCache::getInstance()->addImage("Splash.png");
+     },
+     "texture Splash.png has been kept alive"},
+    {"SettingsFileTorn",
+     [](long long event) {
+         if (event == 3) {
+             std::ofstream out(engine::Settings::getInstance()->path(), std::ios::trunc);
+             out << "{\"AdScaleRatio\": 1.0, \"Sca";
+         }
+     },
+     "does not parse"},
+};
+
+class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
+
+TEST_P(PlantedFaultTest, TheMonkeyFindsIt) {
+    const PlantedFault& f = GetParam();
+    long long calls = 0;
+    monkey::Options o;
+    o.seed = 11;
+    o.events = 3000;
+    o.extraCheck = [&] {
+        f.plant(calls++);
+        return std::string();
+    };
+    MonkeyRun m;
+    const monkey::Result r = m.run(o);
+    heldAside().reset();
+    ASSERT_FALSE(r.ok) << "the planted fault went unnoticed for " << r.eventsRun << " events";
+    EXPECT_NE(r.failure.find(f.expected), std::string::npos) << r.failure;
+    RecordProperty("failure", r.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlantedFaultTest, ::testing::ValuesIn(kPlantedFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
