@@ -194,4 +194,43 @@ TEST_P(PlantedFaultTest, TheMonkeyFindsIt) {
 INSTANTIATE_TEST_SUITE_P(Table, PlantedFaultTest, ::testing::ValuesIn(kPlantedFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The command line: `icecream --headless --monkey SEED --events N`.
+struct CommandCase {
+    std::vector<std::string> args; // after the program name
+    int status;
+    std::string says; // part of the output or the error text
+};
+
+TEST(MonkeyCommandLine, StatusesAndMessages) {
+    const std::string assets = ICECREAM_TEST_ASSET_DIR;
+    const std::string settings = harness::tempSettingsPath("monkey-cli");
+    const std::vector<CommandCase> cases = {
+        {{"--headless", "--monkey", "3", "--events", "50", "--assets", assets, "--settings", settings},
+         0,
+         "seed 3, 50 events"},
+        {{"--monkey", "3", "--events", "50", "--assets", assets}, 2, "--headless"},
+        {{"--headless", "--monkey", "x", "--assets", assets}, 2, "--monkey"},
+        {{"--headless", "--monkey", "3", "--events", "0", "--assets", assets}, 2, "--events"},
+        {{"--headless", "--monkey", "3", "--events", "5", "--assets", assets + "/nowhere"},
+         1,
+         "no asset folder at " + assets + "/nowhere"},
+    };
+    for (const CommandCase& c : cases) {
+        std::vector<std::string> args = {"icecream"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        std::ostringstream out, err;
+        const auto status = monkey::runFromCommandLine(args, out, err);
+        ASSERT_TRUE(status.has_value()) << joined;
+        EXPECT_EQ(*status, c.status) << joined << "\nout: " << out.str() << "\nerr: " << err.str();
+        EXPECT_NE((out.str() + err.str()).find(c.says), std::string::npos)
+            << joined << " should say '" << c.says << "'\nout: " << out.str() << "\nerr: " << err.str();
+    }
+    std::ostringstream out, err;
+    EXPECT_FALSE(monkey::runFromCommandLine({"icecream", "--headless", "--autoplay", "choc"}, out, err))
+        << "without --monkey the ordinary command line runs";
+}
+
 } // namespace
