@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace engine {
 
@@ -22,35 +23,70 @@ void ensureImageLoader() {
         log("texture", std::string("PNG loader: ") + IMG_GetError());
 }
 
-// 64x64 magenta and dark checks: impossible to miss on screen.
-SDL_Surface* makePlaceholder() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+// Magenta and dark checks (64x64 unless a size is known): impossible to miss on screen.
+SDL_Surface* makePlaceholder(int w = 64, int h = 64) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto* px = static_cast<std::uint32_t*>(s->pixels);
     const std::uint32_t a = SDL_MapRGBA(s->format, 255, 0, 255, 255);
     const std::uint32_t b = SDL_MapRGBA(s->format, 40, 0, 40, 255);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             px[y * (s->pitch / 4) + x] = (((x / 8) + (y / 8)) % 2) ? a : b;
     return s;
+}
+
+// The size from a PNG file's header (the signature, then the IHDR chunk with width and height,
+// big-endian); false when the file is missing or is not a PNG.
+bool pngSize(const std::string& path, int* w, int* h) {
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (!in) return false;
+    unsigned char head[24];
+    const bool read = SDL_RWread(in, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(in);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!read || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
+    };
+    const std::uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
 }
 } // namespace
 
 Texture::Texture(std::string file, SDL_Surface* pixels, bool placeholder)
-    : file_(std::move(file)), surface_(pixels), placeholder_(placeholder), id_(nextTextureId++) {}
+    : file_(std::move(file)), width_(pixels ? pixels->w : 0), height_(pixels ? pixels->h : 0),
+      surface_(pixels), placeholder_(placeholder), id_(nextTextureId++) {}
+
+Texture::Texture(std::string file, std::string path, int width, int height)
+    : file_(std::move(file)), path_(std::move(path)), width_(width), height_(height), placeholder_(false),
+      id_(nextTextureId++) {}
 
 Texture::~Texture() {
     SDL_FreeSurface(surface_);
 }
 
-int Texture::width() const {
-    return surface_ ? surface_->w : 0;
-}
-int Texture::height() const {
-    return surface_ ? surface_->h : 0;
-}
-std::size_t Texture::bytes() const {
-    return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
+SDL_Surface* Texture::surface() const {
+    if (surface_) return surface_;
+    ensureImageLoader();
+    if (SDL_Surface* loaded = IMG_Load(path_.c_str())) {
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (surface_ && (surface_->w != width_ || surface_->h != height_)) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    if (!surface_) {
+        log("texture", "cannot decode image '" + file_ + "'; showing a placeholder");
+        surface_ = makePlaceholder(std::max(1, width_), std::max(1, height_));
+        placeholder_ = true;
+    }
+    return surface_;
 }
 
 TextureCache::TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
@@ -63,22 +99,16 @@ TextureCache* TextureCache::getInstance() {
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
-    ensureImageLoader();
     const std::string path = assetDir_.empty() ? file : assetDir_ + "/" + file;
-    SDL_Surface* loaded = file.empty() ? nullptr : IMG_Load(path.c_str());
-    SDL_Surface* rgba = nullptr;
-    if (loaded) {
-        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    bool placeholder = false;
-    if (!rgba) {
-        log("texture", "cannot load image '" + file + "' (" + IMG_GetError() + "); showing a placeholder");
+    int w = 0, h = 0;
+    std::shared_ptr<Texture> tex;
+    if (!file.empty() && pngSize(path, &w, &h)) {
+        tex = std::make_shared<Texture>(file, path, w, h);
+    } else {
+        log("texture", "cannot load image '" + file + "' (missing, or not a PNG); showing a placeholder");
         if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
-        rgba = makePlaceholder();
-        placeholder = true;
+        tex = std::make_shared<Texture>(file, makePlaceholder(), true);
     }
-    auto tex = std::make_shared<Texture>(file, rgba, placeholder);
     textures_.emplace(file, tex);
     return tex;
 }

@@ -21,13 +21,19 @@ void writePng(const std::string& name, int w, int h) {
     fs::create_directories(kFixture);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (kFixture / name).c_str()), 0) << IMG_GetError();
+    // Written beside and renamed, so tests running at the same time never read a half-written picture.
+    const fs::path tmp = kFixture / (name + ".tmp" + std::to_string(::getpid()));
+    ASSERT_EQ(IMG_SavePNG(s, tmp.c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
+    fs::rename(tmp, kFixture / name);
 }
 
 void writeText(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    fs::path tmp = p;
+    tmp += ".tmp" + std::to_string(::getpid());
+    std::ofstream(tmp, std::ios::binary) << text;
+    fs::rename(tmp, p);
 }
 
 std::size_t logCount(const std::string& tag) {
@@ -64,6 +70,39 @@ TEST_F(Resources, MissingImageGivesPlaceholderAndOneLogLine) {
     EXPECT_TRUE(first->getTexture()->isPlaceholder());
     EXPECT_EQ(first->getContentSize(), engine::Size(64, 64));
     EXPECT_EQ(h.engine().textures().missingFiles(), std::vector<std::string>{"nowhere.png"});
+    EXPECT_EQ(logCount("texture"), 1u);
+}
+
+TEST_F(Resources, PixelsAreDecodedOnlyWhenFirstAskedFor) {
+    harness::GameHarness h;
+    auto sprite = engine::Sprite::create("a.png");
+    const auto& tex = sprite->getTexture();
+    EXPECT_FALSE(tex->isDecoded()) << "loading a sprite decoded its pixels";
+    EXPECT_EQ(tex->getContentSize(), engine::Size(40, 30)) << "the size comes from the header";
+    SDL_Surface* px = tex->surface();
+    ASSERT_NE(px, nullptr);
+    EXPECT_TRUE(tex->isDecoded());
+    EXPECT_EQ(px->w, 40);
+    EXPECT_EQ(px->h, 30);
+    EXPECT_FALSE(tex->isPlaceholder());
+}
+
+TEST_F(Resources, BrokenPixelsBehindAGoodHeaderShowThePlaceholderAtTheHeaderSize) {
+    // A real PNG header (signature and IHDR of 40 x 30) followed by nothing usable.
+    std::string png;
+    {
+        std::ifstream in(kFixture / "a.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(png.size(), 33u);
+    writeText(kFixture / "torn.png", png.substr(0, 33) + "not deflate data at all");
+    harness::GameHarness h;
+    auto sprite = engine::Sprite::create("torn.png");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 30));
+    SDL_Surface* px = sprite->getTexture()->surface();
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px->w, 40);
+    EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
     EXPECT_EQ(logCount("texture"), 1u);
 }
 

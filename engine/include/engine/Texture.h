@@ -14,11 +14,16 @@ struct SDL_Surface;
 
 namespace engine {
 
-// One decoded image in 32-bit RGBA pixels. Shared (std::shared_ptr) by the cache and every node or
+// One image. Its size is known as soon as it is loaded (from the PNG header); its 32-bit RGBA pixels are
+// decoded the first time something asks for them (a renderer drawing it), so runs that never draw (the
+// headless runner, tests) never pay for decoding. Shared (std::shared_ptr) by the cache and every node or
 // animation that shows it; the pixels live as long as the last holder.
 class Texture {
 public:
+    // An image whose pixels are already decoded (RGBA8888; owned by the texture from now on).
     Texture(std::string file, SDL_Surface* pixels, bool placeholder);
+    // An image of `width` x `height` pixels whose pixels are decoded from `path` on first use.
+    Texture(std::string file, std::string path, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -26,13 +31,18 @@ public:
     // File name as the game asked for it (relative to the asset folder).
     const std::string& file() const { return file_; }
     // Image size in pixels, which is the content size of a sprite showing it.
-    int width() const;
-    int height() const;
-    Size getContentSize() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
-    // Bytes of decoded pixel memory.
-    std::size_t bytes() const;
-    // Decoded pixels (RGBA8888), owned by the texture; never null.
-    SDL_Surface* surface() const { return surface_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // Bytes of pixel memory the image takes once decoded (RGBA, 4 bytes a pixel).
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    }
+    // Decoded pixels (RGBA8888), owned by the texture; never null. Decodes on the first call; a file that
+    // turns out to be broken then shows the placeholder's checks at the size its header gave.
+    SDL_Surface* surface() const;
+    // True once the pixels have been decoded.
+    bool isDecoded() const { return surface_ != nullptr; }
     // True when the file was missing or broken and a visible stand-in is shown instead.
     bool isPlaceholder() const { return placeholder_; }
     // Unique id for renderers that upload textures; never reused within a process.
@@ -40,8 +50,10 @@ public:
 
 private:
     std::string file_;
-    SDL_Surface* surface_;
-    bool placeholder_;
+    std::string path_;
+    int width_ = 0, height_ = 0;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable bool placeholder_;
     std::uint64_t id_;
 };
 
