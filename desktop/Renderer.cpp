@@ -61,6 +61,7 @@ void Renderer::drawTree(const engine::Node& root, engine::Size design) {
     scaleX_ = design.width > 0.0f ? static_cast<float>(w) / design.width : 1.0f;
     scaleY_ = design.height > 0.0f ? static_cast<float>(h) / design.height : 1.0f;
     outHeight_ = static_cast<float>(h);
+    design_ = design;
     // Opacity of the root's ancestors (none for a scene) counts as full.
     drawNode(root, 1.0f);
     if (frame_ % kSweepEvery == 0) sweepCaches();
@@ -89,12 +90,15 @@ void Renderer::drawNode(const engine::Node& node, float parentOpacity) {
 void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine::Texture>& tex,
                          float opacity) {
     if (!tex) return;
-    const Uploaded up = upload(tex);
-    if (!up.texture) return;
     // The image fills the node's content rectangle, whatever its own pixel size.
     const engine::Size size = node.getContentSize();
-    quad(node.getNodeToWorldTransform(), 0.0f, 0.0f, size.width, size.height, up.texture, toByte(opacity),
-         up.opaque);
+    const engine::Affine toWorld = node.getNodeToWorldTransform();
+    // Nodes parked far off screen are skipped before their pixels are decoded or uploaded.
+    const engine::Rect onScreen = toWorld.apply(engine::Rect{0.0f, 0.0f, size.width, size.height});
+    if (!onScreen.intersectsRect(engine::Rect{0.0f, 0.0f, design_.width, design_.height})) return;
+    const Uploaded up = upload(tex);
+    if (!up.texture) return;
+    quad(toWorld, 0.0f, 0.0f, size.width, size.height, up.texture, toByte(opacity), up.opaque);
 }
 
 void Renderer::drawLabel(const engine::Label& label, float opacity) {

@@ -91,6 +91,7 @@ private:
 
     SDL_Renderer* target_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f, outHeight_ = 768.0f;
+    engine::Size design_{1024.0f, 768.0f};
     std::unordered_map<std::uint64_t, Image> images_;
     std::map<TextKey, Text> texts_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;

@@ -78,6 +78,16 @@ TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentreAnchor) {
                       {200, 768 - 300, kBlack}});
 }
 
+TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
+    auto* parked = scene->addChild(engine::Sprite::create("arrow2.png"));
+    parked->setPosition(100000, 100000);
+    auto* shown = scene->addChild(engine::Sprite::create("home.png"));
+    shown->setPosition(500, 400);
+    auto c = draw();
+    EXPECT_TRUE(shown->getTexture()->isDecoded());
+    EXPECT_FALSE(parked->getTexture()->isDecoded()) << "a sprite far off screen had its pixels decoded";
+}
+
 TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
     scene->addChild(solidSprite("box", 100, 50, kRed, {200, 300}));
     struct Size {
