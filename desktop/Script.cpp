@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace frontend {
@@ -48,6 +49,8 @@ bool parseNumber(const std::string& word, float& out) {
     char* end = nullptr;
     const double v = std::strtod(word.c_str(), &end);
     if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    // Beyond a float's range the value would become infinite in the command.
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
     // strtod also reads hexadecimal and "inf"/"nan"; a script only holds plain decimals.
     for (char c : word)
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||

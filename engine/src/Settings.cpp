@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 #include <unistd.h>
 
@@ -47,9 +50,17 @@ Settings* Settings::getInstance() {
 }
 
 namespace {
+// A stored number as T; values beyond T's range are clamped to it (a hand-edited file may hold 1e300), and a
+// NaN reads as the fallback.
 template <class T> T numberOf(const SettingValue& v, T fallback) {
-    if (auto* d = std::get_if<double>(&v)) return static_cast<T>(*d);
-    if (auto* i = std::get_if<long long>(&v)) return static_cast<T>(*i);
+    auto clamped = [&](long double x) {
+        if (std::isnan(x)) return fallback;
+        const long double lo = static_cast<long double>(std::numeric_limits<T>::lowest());
+        const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+        return static_cast<T>(std::clamp(x, lo, hi));
+    };
+    if (auto* d = std::get_if<double>(&v)) return clamped(*d);
+    if (auto* i = std::get_if<long long>(&v)) return clamped(static_cast<long double>(*i));
     if (auto* b = std::get_if<bool>(&v)) return static_cast<T>(*b ? 1 : 0);
     return fallback;
 }
@@ -91,7 +102,7 @@ bool Settings::flush() {
     }
     json doc = json::object();
     for (const auto& [key, v] : values_)
-        std::visit([&](const auto& x) { doc[key] = x; }, v);
+        doc[key] = std::visit([](const auto& x) { return json(x); }, v);
     const std::string text = doc.dump(2) + "\n";
 
     std::error_code ec;

@@ -89,6 +89,7 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"key back twice", 1, "unexpected 'twice'"},
         {"dump", 1, "dump needs a file name"},
         {"# fine\n\nscreenshot   # no file", 3, "screenshot needs a file name"},
+        {"tap 1e39 100", 1, "'1e39' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -241,6 +242,16 @@ TEST_F(Resources, SettingsRoundTripEveryType) {
     EXPECT_EQ(again.getIntegerForKey("count"), 7);
     EXPECT_EQ(again.getStringForKey("name"), "peach");
     EXPECT_EQ(again.getIntegerForKey("absent", 42), 42);
+}
+
+TEST_F(Resources, NumbersBeyondATypesRangeAreClamped) {
+    const fs::path file = harness::tempSettingsPath("range");
+    writeText(file, "{\"big\": 1e300, \"small\": -1e19, \"huge\": 9007199254740993}");
+    engine::Settings s(file.string());
+    EXPECT_EQ(s.getIntegerForKey("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.getIntegerForKey("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.getFloatForKey("big"), std::numeric_limits<float>::max());
+    EXPECT_EQ(s.getIntegerForKey("huge"), std::numeric_limits<int>::max());
 }
 
 TEST_F(Resources, FlushReplacesTheFileAndLeavesNoTemporary) {
