@@ -296,10 +296,26 @@ private:
         for (std::size_t i = 0; i < cursor_ && !pick; ++i)
             if (usable(i)) pick = i;
         if (!pick) {
+            // Random taps can leave the decoration where no move of the table fits again (extra balls): after
+            // three misses in a row, leave through its menu button. (The making scene's table always
+            // finds its way back by itself.)
+            engine::Node* menu = director_.getRunningScene()->findNode("menuButton");
+            if (++misses_ >= 3 && layerClass(director_) == "IceCreamMakerClass2" && menu &&
+                menu->isVisible()) {
+                const engine::Vec2 c = centreOf(*menu);
+                if (c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) {
+                    misses_ = 0;
+                    record("autoplay", "no move fits; the menu button for a new game");
+                    press(c, 1);
+                    steps(30);
+                    return;
+                }
+            }
             record("autoplay", "no move fits; waiting");
             steps(30);
             return;
         }
+        misses_ = 0;
         // A copy: finishing a game during the move puts the next game's table in place.
         const autoplay::AutoMove m = moves_[*pick];
         const long long game = result_.gamesFinished;
@@ -436,6 +452,7 @@ private:
     int flavour_ = 5;
     std::vector<autoplay::AutoMove> moves_;
     std::size_t cursor_ = 0;
+    int misses_ = 0; // autoplayer events in a row that found no fitting move
     engine::Scene* baselineScene_ = nullptr;
     std::size_t baseline_ = 0;
     std::map<std::string, std::size_t> classBaseline_;

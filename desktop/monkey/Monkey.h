@@ -4,7 +4,8 @@
 // the seed and the event index, and the same seed replays the same events exactly.
 //
 // The mix, per event (out of 100): 30 autoplayer move (the next move of the whole-game table that fits the
-// scene's state, played to its end), 20 tap at a random point, 12 tap on a random node of the running scene,
+// scene's state, played to its end; after three events in a row without a fitting move in the decoration,
+// its menu button for a new game), 20 tap at a random point, 12 tap on a random node of the running scene,
 // 10 drag (from a random node or point to a random point, 2 to 40 frames), 5 Back key, 5 background and
 // foreground pair (0 to 45 frames in the background), 18 wait (1 to 30 frames).
 #pragma once
