@@ -12,7 +12,7 @@ namespace frontend {
 
 namespace {
 
-struct Spec {
+struct Syntax {
     const char* name;
     Command::Kind kind;
     int numbers;     // how many numbers follow
@@ -20,7 +20,7 @@ struct Spec {
     int durationArg; // index of a seconds argument that must not be negative, -1 if none
 };
 
-constexpr Spec kCommands[] = {
+constexpr Syntax kCommands[] = {
     {"wait", Command::Kind::Wait, 1, false, 0},
     {"down", Command::Kind::Down, 2, false, -1},
     {"move", Command::Kind::Move, 2, false, -1},
@@ -78,10 +78,10 @@ std::string parseLine(const std::string& body, Command& cmd) {
         cmd.kind = Command::Kind::KeyBack;
         return {};
     }
-    for (const Spec& spec : kCommands) {
-        if (name != spec.name) continue;
-        cmd.kind = spec.kind;
-        if (spec.takesFile) {
+    for (const Syntax& syntax : kCommands) {
+        if (name != syntax.name) continue;
+        cmd.kind = syntax.kind;
+        if (syntax.takesFile) {
             cmd.file = trim(body.substr(name.size()));
             if (cmd.file.empty()) return name + " needs a file name";
             return {};
@@ -89,16 +89,16 @@ std::string parseLine(const std::string& body, Command& cmd) {
         std::vector<std::string> rest;
         for (std::string w; words >> w;)
             rest.push_back(w);
-        if (static_cast<int>(rest.size()) != spec.numbers)
-            return name + " takes " + plural(spec.numbers, "number") + ", got " +
+        if (static_cast<int>(rest.size()) != syntax.numbers)
+            return name + " takes " + plural(syntax.numbers, "number") + ", got " +
                    plural(static_cast<int>(rest.size()), "word");
         for (const std::string& w : rest) {
             float v = 0.0f;
             if (!parseNumber(w, v)) return "'" + w + "' is not a number";
             cmd.args.push_back(v);
         }
-        if (spec.durationArg >= 0) {
-            const float s = cmd.args[static_cast<std::size_t>(spec.durationArg)];
+        if (syntax.durationArg >= 0) {
+            const float s = cmd.args[static_cast<std::size_t>(syntax.durationArg)];
             if (s < 0.0f) return name + ": seconds must not be negative";
             if (s > kLongestWait)
                 return name + ": more than " + std::to_string(int(kLongestWait)) + " seconds";
