@@ -190,9 +190,14 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     std::string assets = o.assets.empty() ? defaultAssetDir(exeDirectory()) : o.assets;
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
-        err << "icecream: no asset folder at " << assets << (o.assets.empty() ? " (use --assets DIR)" : "")
-            << std::endl;
-        return kExitUsage;
+        // Not a usage mistake but a broken installation: say where we looked and how to mend it.
+        if (o.assets.empty())
+            err << "icecream: no asset folder at " << assets << " nor in ../share/icecream/assets beside the "
+                << "program; build the game_assets target, install the game, or pass --assets DIR"
+                << std::endl;
+        else
+            err << "icecream: no asset folder at " << assets << " (given with --assets)" << std::endl;
+        return kExitAutoplayFailed;
     }
 
     if (o.headless) return runHeadless(o, assets, out, err);

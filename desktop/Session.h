@@ -40,7 +40,8 @@ struct SessionOptions {
     bool launch = true;
 };
 
-// Exit statuses of the front end.
+// Exit statuses of the front end: 1 is a run that failed (an autoplayer move timed out, the assets are not
+// there), 2 a bad option, script line or file.
 enum ExitStatus { kExitOk = 0, kExitAutoplayFailed = 1, kExitUsage = 2 };
 
 // Owns the engine for its lifetime; at most one session exists at a time (the engine is a process-wide

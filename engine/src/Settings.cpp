@@ -22,12 +22,22 @@ using nlohmann::json;
 Settings::Settings(std::string file) : file_(std::move(file)) {
     std::error_code ec;
     if (file_.empty() || !fs::exists(file_, ec)) return;
+    if (!fs::is_regular_file(file_, ec)) {
+        log("settings", "'" + file_ + "' is not a file; starting with no stored values");
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     if (!in) {
         log("settings", "cannot read '" + file_ + "'; starting with no stored values");
         return;
     }
-    json doc = json::parse(in, nullptr, /*allow_exceptions=*/false);
+    json doc;
+    try {
+        doc = json::parse(in, nullptr, /*allow_exceptions=*/false);
+    } catch (const std::exception& e) { // a read error of the stream itself
+        log("settings", "cannot read '" + file_ + "' (" + e.what() + "); starting with no stored values");
+        return;
+    }
     if (doc.is_discarded() || !doc.is_object()) {
         log("settings", "'" + file_ + "' is not a settings file; starting with no stored values");
         return;

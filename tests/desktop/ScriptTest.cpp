@@ -142,7 +142,6 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
          "stage=N or decoration"},
         {{"--headless", "--until", "stage=3"}, "--autoplay"},
         {{"--autoplay", "peach", "--until", "decoration"}, "--headless"},
-        {{"--headless", "--assets", dir.file("nowhere")}, "no asset folder"},
         {{"--headless", "--assets", assets, "--script", dir.file("missing.txt")}, "cannot read the script"},
     };
     for (const auto& c : cases) {
@@ -154,6 +153,13 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << "stderr: " << r.err;
     }
+}
+
+TEST(CommandLine, MissingAssetFolderFailsWithStatusOneAndSaysWhereItLooked) {
+    desktoptest::TempDir dir;
+    Outcome r = invoke({"--headless", "--assets", dir.file("nowhere")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no asset folder at " + dir.file("nowhere")), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, HelpAndVersionSucceed) {

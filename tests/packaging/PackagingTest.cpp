@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"UnknownOption", {"--no-such-option"}, 2, false, "--no-such-option"},
                       CommandLineCase{"MissingAssetFolder",
                                       {"--headless", "--assets", "/nonexistent/assets"},
-                                      2,
+                                      1,
                                       false,
                                       "/nonexistent/assets"}),
     [](const auto& info) { return std::string(info.param.name); });

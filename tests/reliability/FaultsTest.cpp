@@ -163,9 +163,7 @@ TEST_P(SettingsFaultTest, LaunchGoesOnWithTheStoredOrDefaultValues) {
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFaultTest, ::testing::ValuesIn(kSettingsFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A directory where the settings file should be. Disabled until the engine's settings reader stops throwing
-// out of its constructor on it ("basic_filebuf::underflow error reading the file: Is a directory"): the
-// launch dies before the first frame.
+// A directory where the settings file should be: read as no stored values, and the launch goes on.
 const SettingsFault kSettingsInTheWay[] = {
     {"ADirectory",
      [](const fs::path& d) {
@@ -176,7 +174,7 @@ const SettingsFault kSettingsInTheWay[] = {
      false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_InTheWay, SettingsFaultTest, ::testing::ValuesIn(kSettingsInTheWay),
+INSTANTIATE_TEST_SUITE_P(InTheWay, SettingsFaultTest, ::testing::ValuesIn(kSettingsInTheWay),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A process killed at a random moment while it flushes over and over: every time, the file parses and holds
