@@ -291,10 +291,15 @@ void SoundEngine::setEffectsVolume(float volume) {
 void SoundEngine::advance(double dt) {
     for (auto& e : live_)
         if (!e.paused) e.played += dt;
-    live_.erase(
-        std::remove_if(live_.begin(), live_.end(),
-                       [](const LiveEffect& e) { return !e.loop && e.length >= 0 && e.played >= e.length; }),
-        live_.end());
+    // A one-shot whose length the backend does not know (no sound device) counts as ended after the longest
+    // effect the game has; otherwise the list of live effects would only ever grow.
+    constexpr double kUnknownLength = 10.0;
+    live_.erase(std::remove_if(live_.begin(), live_.end(),
+                               [](const LiveEffect& e) {
+                                   const double length = e.length >= 0 ? e.length : kUnknownLength;
+                                   return !e.loop && e.played >= length;
+                               }),
+                live_.end());
 }
 
 } // namespace engine

@@ -202,6 +202,19 @@ TEST_F(Resources, EffectsAreTrackedByIdAndFile) {
     EXPECT_TRUE(s.liveEffects().empty());
 }
 
+TEST_F(Resources, EffectsOfUnknownLengthEndAfterTenSecondsUnlessLooping) {
+    writeText(kFixture / "ding.mp3", "the null backend knows no lengths");
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    s.playEffect("ding.mp3");
+    const unsigned looping = s.playEffect("ding.mp3", true);
+    s.advance(9.9);
+    EXPECT_EQ(s.liveEffects().size(), 2u);
+    s.advance(0.2);
+    ASSERT_EQ(s.liveEffects().size(), 1u);
+    EXPECT_EQ(s.liveEffects()[0].id, looping);
+}
+
 TEST_F(Resources, MissingSoundLogsOnceAndPlaysNothing) {
     harness::GameHarness h;
     auto& s = h.engine().sound();

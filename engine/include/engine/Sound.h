@@ -45,7 +45,7 @@ struct LiveEffect {
     bool paused = false;
     // Scene seconds it has played so far (paused time not counted).
     double played = 0.0;
-    // Clip length in seconds, < 0 when the backend does not know it.
+    // Clip length in seconds, < 0 when the backend does not know it (such a one-shot ends after 10 s).
     double length = -1.0;
     int channel = -1;
 };
