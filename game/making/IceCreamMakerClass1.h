@@ -75,6 +75,14 @@ public:
     void bounceArrowAt(float x, float y);
     // Parks `node` at the far-off position (x, y), a plain position outside the screen (not scaled).
     static void park(engine::Node* node, float x, float y) { node->setPosition(x, y); }
+    // A station sprite showing `file`, named `name`, added at z-order `z` with the layout scales and parked
+    // at (10000, 10000) until its step brings it on screen.
+    engine::Sprite* parkedSprite(const char* file, const char* name, int z = 0) {
+        auto* s = addNamed(engine::Sprite::create(file), name, z);
+        park(s, 10000, 10000);
+        s->setScale(layoutScaleX, layoutScaleY);
+        return s;
+    }
     // The row of a per-flavour table whose `id` is `flavourId`; the first row if none matches.
     template <class Row, std::size_t N>
     static const Row& byFlavour(const std::array<Row, N>& rows, int flavourId) {

@@ -59,16 +59,10 @@ std::vector<std::string> mixerFrames() {
 
 void IceCreamMakerClass1::createStep14() {
     releaseTextures();
-    auto sprite = [this](const char* file, const char* name, int z) {
-        auto* s = addNamed(engine::Sprite::create(file), name, z);
-        park(s, 10000, 10000);
-        s->setScale(layoutScaleX, layoutScaleY);
-        return s;
-    };
-    mixtureBowl14 = sprite("step14_cream_mixer.png", "mixtureBowl14", 0);
-    mixerBowlRim = sprite("empty_chocolate_bowls_pics4.png", "mixerBowlRim", 1);
-    mixerInBowl = sprite("step14_mixer1.png", "mixerInBowl", 0);
-    flavourMix = sprite("step14_choclate_mixer_flavour1.png", "flavourMix", 0);
+    mixtureBowl14 = parkedSprite("step14_cream_mixer.png", "mixtureBowl14", 0);
+    mixerBowlRim = parkedSprite("empty_chocolate_bowls_pics4.png", "mixerBowlRim", 1);
+    mixerInBowl = parkedSprite("step14_mixer1.png", "mixerInBowl", 0);
+    flavourMix = parkedSprite("step14_choclate_mixer_flavour1.png", "flavourMix", 0);
 }
 
 void IceCreamMakerClass1::showStep14() {

@@ -34,18 +34,12 @@ constexpr Vec2 kFreezerInside{224, 502};
 
 void IceCreamMakerClass1::createStep17() {
     releaseTextures();
-    auto sprite = [this](const char* file, const char* name) {
-        auto* s = addNamed(engine::Sprite::create(file), name, 0);
-        park(s, 10000, 10000);
-        s->setScale(layoutScaleX, layoutScaleY);
-        return s;
-    };
-    fridgeDoorZone = sprite("refrigerator_trans1.png", "fridgeDoorZone");
-    freezerDoorZone = sprite("refrigerator_trans2.png", "freezerDoorZone");
-    freezerInsideZone = sprite("refrigerator_trans4.png", "freezerInsideZone");
-    fridgeOpenDoorZone = sprite("refrigerator_trans3.png", "fridgeOpenDoorZone");
-    containerInFreezer = sprite("step17_chocolate.png", "containerInFreezer");
-    scoopSpoon = sprite("step17_spoon.png", "scoopSpoon");
+    fridgeDoorZone = parkedSprite("refrigerator_trans1.png", "fridgeDoorZone");
+    freezerDoorZone = parkedSprite("refrigerator_trans2.png", "freezerDoorZone");
+    freezerInsideZone = parkedSprite("refrigerator_trans4.png", "freezerInsideZone");
+    fridgeOpenDoorZone = parkedSprite("refrigerator_trans3.png", "fridgeOpenDoorZone");
+    containerInFreezer = parkedSprite("step17_chocolate.png", "containerInFreezer");
+    scoopSpoon = parkedSprite("step17_spoon.png", "scoopSpoon");
 }
 
 void IceCreamMakerClass1::showStep17() {

@@ -27,18 +27,12 @@ std::string stemImage(int flavour, int n) {
 
 void IceCreamMakerClass1::createStep18() {
     releaseTextures();
-    auto sprite = [this](const char* file, const char* name) {
-        auto* s = addNamed(engine::Sprite::create(file), name, 0);
-        park(s, 10000, 10000);
-        s->setScale(layoutScaleX, layoutScaleY);
-        return s;
-    };
-    scoopedContainer = sprite("step18_chocolate1.png", "scoopedContainer");
-    loadedScoop = sprite("step18_chocolate14.png", "loadedScoop");
-    servingBowl = sprite("step20_bowls1.png", "servingBowl");
-    servingBowlFront = sprite("step20_bowls2.png", "servingBowlFront");
-    iceBall = sprite("step20_chocolate.png", "iceBall");
-    finishButton = sprite("step18_next-1.png", "finishButton");
+    scoopedContainer = parkedSprite("step18_chocolate1.png", "scoopedContainer");
+    loadedScoop = parkedSprite("step18_chocolate14.png", "loadedScoop");
+    servingBowl = parkedSprite("step20_bowls1.png", "servingBowl");
+    servingBowlFront = parkedSprite("step20_bowls2.png", "servingBowlFront");
+    iceBall = parkedSprite("step20_chocolate.png", "iceBall");
+    finishButton = parkedSprite("step18_next-1.png", "finishButton");
 }
 
 void IceCreamMakerClass1::showStep18() {

@@ -150,15 +150,9 @@ void IceCreamMakerClass1::mixerSwitchOff() {
 
 void IceCreamMakerClass1::createStep12() {
     releaseTextures();
-    auto sprite = [this](const char* file, const char* name, int z) {
-        auto* s = addNamed(engine::Sprite::create(file), name, z);
-        park(s, 10000, 10000);
-        s->setScale(layoutScaleX, layoutScaleY);
-        return s;
-    };
-    creamBowl = sprite("step12_cream_mixer27.png", "creamBowl", 1);
-    electricMixer = sprite("step12_cream_mixer28.png", "electricMixer", 0);
-    mixerSwitch = sprite("OFF.png", "mixerSwitch", 0);
+    creamBowl = parkedSprite("step12_cream_mixer27.png", "creamBowl", 1);
+    electricMixer = parkedSprite("step12_cream_mixer28.png", "electricMixer", 0);
+    mixerSwitch = parkedSprite("OFF.png", "mixerSwitch", 0);
 }
 
 void IceCreamMakerClass1::showStep12() {

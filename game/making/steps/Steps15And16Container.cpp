@@ -30,18 +30,12 @@ constexpr Vec2 kOpenContainer{261, 233};
 
 void IceCreamMakerClass1::createStep15() {
     releaseTextures();
-    auto sprite = [this](const char* file, const char* name) {
-        auto* s = addNamed(engine::Sprite::create(file), name, 0);
-        park(s, 10000, 10000);
-        s->setScale(layoutScaleX, layoutScaleY);
-        return s;
-    };
-    mixedBowl = sprite("step14_choclate_mixer_flavour20.png", "mixedBowl");
-    closedContainer = sprite("close_box.png", "closedContainer");
-    containerLid = sprite("open_box1.png", "containerLid");
+    mixedBowl = parkedSprite("step14_choclate_mixer_flavour20.png", "mixedBowl");
+    closedContainer = parkedSprite("close_box.png", "closedContainer");
+    containerLid = parkedSprite("open_box1.png", "containerLid");
     containerLid->setRotation(180.0f);
-    openContainer = sprite("open_box2.png", "openContainer");
-    containerPour = sprite("step15_choclate_box1.png", "containerPour");
+    openContainer = parkedSprite("open_box2.png", "openContainer");
+    containerPour = parkedSprite("step15_choclate_box1.png", "containerPour");
 }
 
 void IceCreamMakerClass1::showStep15() {
