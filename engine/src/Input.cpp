@@ -129,30 +129,25 @@ void EventDispatcher::touchEnded(Vec2 view, Vec2 world) {
     if (!down_) return;
     Touch touch(nextTouchId_, view, world, lastWorld_);
     lastWorld_ = world;
-    down_ = false;
-    std::vector<EventListenerTouchOneByOne*> claimed;
-    claimed.swap(claimed_);
-    Event event;
-    ++dispatching_;
-    for (EventListenerTouchOneByOne* l : claimed) {
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onTouchEnded) continue;
-        l->onTouchEnded(&touch, &event);
-    }
-    --dispatching_;
-    if (dispatching_ == 0) compact();
+    finishTouch(touch, &EventListenerTouchOneByOne::onTouchEnded);
 }
 
 void EventDispatcher::touchCancelled() {
     if (!down_) return;
     Touch touch(nextTouchId_, lastWorld_, lastWorld_, lastWorld_);
+    finishTouch(touch, &EventListenerTouchOneByOne::onTouchCancelled);
+}
+
+void EventDispatcher::finishTouch(Touch& touch,
+                                  std::function<void(Touch*, Event*)> EventListenerTouchOneByOne::*handler) {
     down_ = false;
     std::vector<EventListenerTouchOneByOne*> claimed;
     claimed.swap(claimed_);
     Event event;
     ++dispatching_;
     for (EventListenerTouchOneByOne* l : claimed) {
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onTouchCancelled) continue;
-        l->onTouchCancelled(&touch, &event);
+        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !(l->*handler)) continue;
+        (l->*handler)(&touch, &event);
     }
     --dispatching_;
     if (dispatching_ == 0) compact();

@@ -110,6 +110,8 @@ public:
 
 private:
     std::vector<EventListenerTouchOneByOne*> candidates() const;
+    // Ends the current touch: hands `touch` to `handler` of every claimed listener still able to take it.
+    void finishTouch(Touch& touch, std::function<void(Touch*, Event*)> EventListenerTouchOneByOne::*handler);
     void compact();
     std::vector<std::unique_ptr<EventListenerTouchOneByOne>> touch_;
     std::vector<std::unique_ptr<EventListenerKeyboard>> keys_;
