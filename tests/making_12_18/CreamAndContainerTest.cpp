@@ -139,7 +139,7 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
     EXPECT_EQ(image("openContainer"), "step16_" + stem() + "_box1.png");
     EXPECT_TRUE(near(pos("openContainer"), design(261, 233)));
     EXPECT_EQ(h.text("hint"), "Tap on the container cap \nto close");
-    EXPECT_TRUE(near(pos("arrow"), design(23, 304))) << "the arrow points at the lid";
+    EXPECT_TRUE(near(pos("arrow"), design(31, 304))) << "the arrow points at the lid";
 
     tapLid();
     EXPECT_TRUE(offScreen(pos("containerLid")));

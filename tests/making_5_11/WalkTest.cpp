@@ -144,7 +144,7 @@ TEST_P(WalkTest, MilkPourAndTheOvensArrival) {
     EXPECT_TRUE(offScreen(pos("condensedMilkBowl")));
     EXPECT_TRUE(near(pos("ovenBowl"), design(221, 234)));
     EXPECT_FLOAT_EQ(h.node("arrow")->getRotation(), 180.0f);
-    EXPECT_TRUE(near(pos("arrow"), design(717, 25)));
+    EXPECT_TRUE(near(pos("arrow"), design(717, 46)));
     EXPECT_EQ(h.num("touchGate"), 0);
     until(2.2 + 0.45);
     EXPECT_EQ(h.num("touchGate"), 1);

@@ -99,7 +99,7 @@ void IceCreamMakerClass1::step17TouchBegan() {
         arrow->stopAllActions();
         arrow->setRotation(0.0f);
         park(arrow, 100000, 1000000);
-        bounceArrowAt(351, 640);
+        bounceArrowAt(351, 555); // over the open door, clear of the hint
         step17Animation3();
         break;
     case 4:

@@ -55,8 +55,8 @@ void IceCreamMakerClass1::showStep1() {
     swapImage(extractBottle, f.extractBottle);
     swapImage(step9Chocolate01, f.extractBottle);
 
-    // The drop zone over the bowl and the shelf objects of later steps.
-    refrigeratorTrans4->setPosition(at(431, 475));
+    // The drop zone over the bowl's mouth and the shelf objects of later steps.
+    refrigeratorTrans4->setPosition(at(221, 360));
     extractBottle->setPosition(at(651, 453));
     saltShaker->setPosition(at(588, 438));
     electricMixer->setPosition(at(767, 470));

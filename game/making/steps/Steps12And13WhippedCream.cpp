@@ -238,7 +238,7 @@ void IceCreamMakerClass1::showStep13() {
     mixerSwitch->setScale(meanScale(0.4f));
     electricMixer->setPosition(at(kMixerShelf.x, kMixerShelf.y));
     electricMixer->setScale(meanScale(0.4f));
-    refrigeratorTrans4->setPosition(at(431, 475));
+    refrigeratorTrans4->setPosition(at(221, 360)); // the drop zone over the bowl's mouth again
     creamBowl->runAction(engine::sequence(engine::moveTo(0.3f, at(313, 355)),
                                           engine::moveTo(0.3f, at(kCreamBowlHome.x, kCreamBowlHome.y))));
     arrow->stopAllActions();

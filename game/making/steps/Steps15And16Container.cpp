@@ -121,7 +121,7 @@ void IceCreamMakerClass1::createStep15Animation() {
     after(3.15f, &IceCreamMakerClass1::createStep15Animation1, "createStep15Animation1");
     containerState = 4;
     arrow->stopAllActions();
-    arrow->setPosition(at(23, 304));
+    arrow->setPosition(at(31, 304)); // by the lid, fully on screen
     after(3.15f, &IceCreamMakerClass1::arrowAnimation, "arrowAnimation");
     after(3.15f, &IceCreamMakerClass1::setText, "setText");
 }

@@ -210,7 +210,7 @@ void IceCreamMakerClass1::showStep6() {
     arrow->stopAllActions();
     park(arrow, 100000, 100000);
     arrow->setRotation(180);
-    arrow->setPosition(at(717, 25));
+    arrow->setPosition(at(717, 46)); // fully on screen, pointing up at the door
     after(0.42f, &M::touchCheck, "touchCheck");
     after(0.43f, &M::arrowAnimation, "arrowAnimation");
 }
@@ -350,7 +350,7 @@ void IceCreamMakerClass1::completeStep6() {
     arrow->stopAllActions();
     park(arrow, 100000, 100000);
     arrow->setRotation(180);
-    arrow->setPosition(at(717, 25));
+    arrow->setPosition(at(717, 46)); // fully on screen, pointing up at the door
     hintLabel->setString("Tap the oven door to open");
     after(0.1f, &M::arrowAnimation, "arrowAnimation");
 }
