@@ -208,7 +208,6 @@ private:
         }
         if (!at) at = middleOf(*n);
         ASSERT_TRUE(at) << m.node << " draws nothing on screen";
-        std::fprintf(stderr, "tap %s at %.1f %.1f\n", m.note.c_str(), at->x, at->y);
         s_.tap(*at);
     }
 
