@@ -17,6 +17,12 @@
 
 namespace {
 constexpr const char* kPrivacyUrl = ICECREAM_PRIVACY_URL;
+// Centre x of the privacy link (not scaled with the window) and its least distance from the screen's left
+// edge.
+constexpr float kPrivacyX = 150.0f;
+constexpr float kPrivacyMargin = 8.0f;
+// Height of the link's box: one line of text, so that a wide font shrinks the text instead of wrapping it.
+constexpr float kPrivacyHeight = 50.0f;
 constexpr const char* kClickSound = "other button.mp3";
 constexpr const char* kSoundOn = "setting_soundon.png";
 constexpr const char* kSoundOff = "setting_soundoff.png";
@@ -79,12 +85,18 @@ bool HelloWorld::init() {
 
     schedule([this](float dt) { ViewScaleFirstTime(dt); }, 0.0f, "ViewScaleFirstTime");
 
-    auto label = engine::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40.0f);
+    // The link is centred at x 150: its box keeps it inside the screen with a small margin, and the text
+    // shrinks when the installed font is wider than the one the layout was made for.
+    auto label =
+        engine::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40.0f,
+                                            {2.0f * (kPrivacyX - kPrivacyMargin), kPrivacyHeight},
+                                            engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    label->setOverflow(engine::LabelOverflow::Shrink);
     label->setName("privacyLabel");
     label->setTextColor({0, 0, 0, 255});
     const float unitY =
         visibleSize.width > visibleSize.height ? visibleSize.height / 768.0f : visibleSize.height / 1024.0f;
-    label->setPosition(150.0f, unitY * 90.0f);
+    label->setPosition(kPrivacyX, unitY * 90.0f);
     privacyLabel = addChild(std::move(label), 20);
     return true;
 }

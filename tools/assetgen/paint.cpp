@@ -135,7 +135,7 @@ void Painter::stream(double x0, double y0, double x1, double y1, double width, c
 }
 
 void Painter::text(const std::string& s, double x, double y, double size, const Rgb& fill,
-                   const Rgb& strokeColour, double stroke) {
+                   const Rgb& strokeColour, double stroke, double maxWidth) {
     cairo_save(cr_);
     cairo_translate(cr_, x, y);
     cairo_scale(cr_, 1, -1);
@@ -143,6 +143,11 @@ void Painter::text(const std::string& s, double x, double y, double size, const 
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, s.c_str(), &ext);
+    if (maxWidth > 0 && ext.width + stroke > maxWidth && ext.width > 0) {
+        size *= (maxWidth - stroke) / ext.width;
+        cairo_set_font_size(cr_, size);
+        cairo_text_extents(cr_, s.c_str(), &ext);
+    }
     cairo_move_to(cr_, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);
     cairo_text_path(cr_, s.c_str());
     if (stroke > 0) {
@@ -210,7 +215,7 @@ void Painter::bowl(double x, double y, double w, double h, const std::string& co
         cairo_move_to(cr_, x - rx * 0.75, rimY - ry * 1.2);
         cairo_curve_to(cr_, x - rx * 0.7, rimY - (rimY - bottom) * 0.6, x - rx * 0.5, bottom + 15,
                        x - rx * 0.35, bottom + 10);
-        colour(pal::white.withAlpha(0.55));
+        colour(pal::white.withAlpha(0.55 * std::sqrt(body.a)));
         cairo_set_line_width(cr_, 6);
         cairo_stroke(cr_);
         // front lip
@@ -219,7 +224,7 @@ void Painter::bowl(double x, double y, double w, double h, const std::string& co
         cairo_scale(cr_, rx, ry);
         cairo_arc_negative(cr_, 0, 0, 1, 0, -M_PI);
         cairo_restore(cr_);
-        colour(body.lighter(0.5));
+        colour(body.lighter(0.5).withAlpha(1));
         cairo_set_line_width(cr_, 5);
         cairo_stroke(cr_);
     }
@@ -254,6 +259,7 @@ void Painter::pack(double x, double y, double w, double h, const std::string& f,
     Rgb c = f == "peach" ? pal::peach : f == "choc" ? pal::chocLight : pal::powderPlain;
     Rgb d = f == "peach" ? pal::peachDeep : f == "choc" ? pal::chocDark : pal::woodDark;
     double l = x - w / 2, b = y - h / 2;
+    double lw = std::clamp(w / 45.0, 2.0, 3.0); // outlines thin out on a small pack
     // bag body, slightly wider at the bottom, crimped top
     cairo_move_to(cr_, l + 6, b);
     cairo_line_to(cr_, l + w - 6, b);
@@ -261,16 +267,16 @@ void Painter::pack(double x, double y, double w, double h, const std::string& f,
     cairo_line_to(cr_, l + 8, b + h * 0.86);
     cairo_curve_to(cr_, l + 2, b + h * 0.8, l - 2, b + h * 0.4, l + 6, b);
     cairo_close_path(cr_);
-    fillVertical(c.darker(0.1), c.lighter(0.3), b, b + h, 3);
+    fillVertical(c.darker(0.1), c.lighter(0.3), b, b + h, lw);
     // crimp band
     rect(l + 8, b + h * 0.86, w - 16, h * 0.12);
-    fillStroke(d, 3);
+    fillStroke(d, lw);
     for (int i = 0; i < 6; ++i)
         line(l + 14 + i * (w - 28) / 5.0, b + h * 0.87, l + 14 + i * (w - 28) / 5.0, b + h * 0.97,
              d.lighter(0.4), 2);
     // label: a round badge with a flavour icon
     circle(x, b + h * 0.45, w * 0.28);
-    fillStroke(pal::cream, 3);
+    fillStroke(pal::cream, lw);
     if (f == "peach") {
         circle(x, b + h * 0.43, w * 0.16);
         fillStroke(pal::peach, 2.5);
@@ -425,13 +431,16 @@ void Painter::container(double x, double y, double w, double h, const Rgb* conte
     roundRect(l + 6, b + bh - 22, bw - 12, 30, 10);
     fillStroke(body.darker(0.3), 3);
     if (content && level > 0) {
+        // the ice cream fills the tub and, when full, heaps a little over its rim
         save();
-        rect(l + 4, b + 4, bw - 8, bh + 8);
+        rect(l + 4, b + 4, bw - 8, bh + 16);
         cairo_clip(cr_);
         roundRect(l + 8, b + bh - 22 - (1 - level) * 18, bw - 16, 28, 10);
         fillStroke(*content, 0);
+        ellipse(x, b + bh + 2 - (1 - level) * 18, bw / 2 - 12, 4 + 8 * level);
+        fillStroke(*content, 2, content->darker(0.25));
         for (int i = 0; i < 5; ++i) {
-            circle(l + 30 + i * (bw - 60) / 4.0, b + bh - 10 - (1 - level) * 18, 7);
+            circle(l + 30 + i * (bw - 60) / 4.0, b + bh + 2 - (1 - level) * 18, 5);
             fillStroke(content->lighter(0.25), 0);
         }
         restore();
@@ -449,7 +458,7 @@ void Painter::container(double x, double y, double w, double h, const Rgb* conte
         circle(x, b + bh * 0.45, bh * 0.1);
         fillStroke(*content, 2);
     }
-    if (withLid) lid(x, b + bh + 14, w - 4, 32);
+    if (withLid) lid(x, b + bh + 14, w - 10, 32);
     if (frost) {
         for (int i = 0; i < 14; ++i) {
             double fx = l + 10 + std::fmod(i * 37.0, bw - 20), fy = b + 6 + std::fmod(i * 23.0, bh + 20);

@@ -71,8 +71,9 @@ public:
     /// Thick curved stream from (x0,y0) to (x1,y1), bulging sideways by `bend`.
     void stream(double x0, double y0, double x1, double y1, double width, const Rgb& c, double bend = 0.0);
     /// Centred text in "DejaVu Sans" bold at size px, centre (x, y), with an outline of `stroke` px.
+    /// With `maxWidth` > 0 the size shrinks until the text and its outline are at most that wide.
     void text(const std::string& s, double x, double y, double size, const Rgb& fill, const Rgb& strokeColour,
-              double stroke);
+              double stroke, double maxWidth = 0);
 
     // ----- shared objects ---------------------------------------------------------------
     enum class Part { Whole, Back, Front };

@@ -40,6 +40,27 @@ bool streamOn(double t) {
     return t >= 0.2 && t <= 0.92;
 }
 
+// Half the width and height of the box around a w x h shape turned by any angle between 0 and maxDeg.
+std::pair<double, double> turnedHalfExtent(double w, double h, double maxDeg) {
+    double hx = 0, hy = 0;
+    for (double d = 0; d <= maxDeg + 0.5; d += 1.0) {
+        double a = d * M_PI / 180.0, c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+        hx = std::max(hx, (w * c + h * sn) / 2);
+        hy = std::max(hy, (w * sn + h * c) / 2);
+    }
+    return {hx, hy};
+}
+
+// Largest scale k at which a w x h shape, turned by any angle up to maxDeg, fits into a canvas of
+// cw x ch pixels with `margin` pixels to spare on every side.
+double fitTurned(double w, double h, double maxDeg, double cw, double ch, double margin) {
+    auto [hx, hy] = turnedHalfExtent(w, h, maxDeg);
+    return std::min((cw / 2 - margin) / hx, (ch / 2 - margin) / hy);
+}
+
+// Clear space kept between a drawing and its canvas edge (outline and anti-aliasing included).
+constexpr double kEdge = 4;
+
 std::string fl(const ManifestRow& r) {
     return r.arg("f", "none");
 }
@@ -57,7 +78,8 @@ void bowlRecipe(Painter& p, const ManifestRow& r) {
     double level = fill.empty() ? 0 : (r.intArg("lvl", 1) == 2 ? 0.75 : 0.6);
     double w = std::min<double>(r.width, kBowlW), h = std::min<double>(r.height, kBowlH);
     if (fill == "cream_swirl") {
-        p.bowl(x, y, w, h, "choc_mix", 0.6, Painter::Part::Whole);
+        // one picture for both flavours: the whipped cream covers the mixture until the mixer blends it in
+        p.bowl(x, y, w, h, "cream", 0.6, Painter::Part::Whole);
         for (int i = 0; i < 7; ++i) {
             p.circle(x - 80 + i * 27, y + 52 + (i % 2) * 8, 22);
             p.fillStroke(pal::cream, 2.5);
@@ -76,8 +98,13 @@ void bowlRecipe(Painter& p, const ManifestRow& r) {
     if (fill == "water") p.drops(x, y + 70, 60, 5, pal::white.withAlpha(0.6), 3, 6);
 }
 
+// The big bowl's front wall, drawn over what lies in the bowl: clear glass with an opaque lip and outline,
+// so the pieces dropped in stay in sight through it.
+constexpr double kFrontGlassAlpha = 0.3;
+
 void bowlFrontRecipe(Painter& p, const ManifestRow&) {
-    p.bowl(p.cx(), p.cy(), kBowlW, kBowlH, "", 0, Painter::Part::Front);
+    p.bowl(p.cx(), p.cy(), kBowlW, kBowlH, "", 0, Painter::Part::Front,
+           Rgb{0.55, 0.78, 0.93, kFrontGlassAlpha});
 }
 
 void powderBowlRecipe(Painter& p, const ManifestRow& r) {
@@ -135,21 +162,34 @@ void plateFrontRecipe(Painter& p, const ManifestRow&) {
     cairo_arc_negative(cr, 0, 0, 1, -0.05, -M_PI + 0.05);
     cairo_restore(cr);
     p.colour(pal::outline);
-    cairo_set_line_width(cr, 7);
+    cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
     p.colour(pal::white);
-    cairo_set_line_width(cr, 4);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+}
+
+// The condensed milk's bowl tilts this far to pour; its pour frames play on the same sprite, so the bowl
+// at rest has the size at which the tilted bowl stays inside the canvas.
+constexpr double kMilkPourDeg = 70;
+constexpr double kMilkBowlAspect = 0.66; // height / width
+
+double milkBowlWidth(const ManifestRow& r) {
+    return fitTurned(1.0, kMilkBowlAspect, kMilkPourDeg, r.width, r.height, kEdge + 2);
 }
 
 void liquidBowlRecipe(Painter& p, const ManifestRow& r) {
     bool water = r.arg("fill") == "water";
-    p.smallBowl(0, -8, r.width - 20, r.height - 30, water ? pal::water : pal::milk.darker(0.04), 0.8, 0,
-                water ? pal::blue.lighter(0.5) : pal::yellow.lighter(0.4));
-    if (water) {
+    if (!water) {
+        double w = milkBowlWidth(r);
+        p.smallBowl(0, 0, w, w * kMilkBowlAspect, pal::milk.darker(0.04), 0.8, 0, pal::yellow.lighter(0.4));
+        return;
+    }
+    p.smallBowl(0, -8, r.width - 20, r.height - 30, pal::water, 0.8, 0, pal::blue.lighter(0.5));
+    {
         for (int i = -1; i <= 1; ++i) {
-            cairo_move_to(p.cr(), i * 35, 40);
-            cairo_curve_to(p.cr(), i * 35 - 12, 52, i * 35 + 12, 60, i * 35, 72);
+            cairo_move_to(p.cr(), i * 35, 38);
+            cairo_curve_to(p.cr(), i * 35 - 12, 48, i * 35 + 12, 56, i * 35, r.height / 2.0 - kEdge - 3);
             p.colour(pal::white.withAlpha(0.8));
             cairo_set_line_width(p.cr(), 5);
             cairo_stroke(p.cr());
@@ -173,25 +213,40 @@ void pourFromBowl(Painter& p, double t, double bx, double by, double bw, double 
     p.smallBowl(bx, by, bw, bh, liquid, level, deg, body);
 }
 
+// The pack tilts this far to pour.
+constexpr double kPackPourDeg = 125;
+constexpr double kPackAspect = 0.78; // width / height of the pack
+
+// Height of the pack in its pictures: the rest picture and every pour frame show it at this one size, the
+// largest at which the tilted pack stays inside the canvas.
+double packHeight(const ManifestRow& r) {
+    return fitTurned(kPackAspect + 0.04, 1.0, kPackPourDeg, r.width, r.height, kEdge);
+}
+
 void packPourRecipe(Painter& p, const ManifestRow& r) {
     double t = frameProgress(r);
     std::string f = fl(r);
     Rgb powder = contentColour(powderName(f));
-    double deg = pourTilt(t, 125);
-    double px = 352, py = 392;
+    double deg = pourTilt(t, kPackPourDeg);
+    double ph = packHeight(r), pw = ph * kPackAspect;
+    auto [hx, hy] = turnedHalfExtent(pw + 4, ph, kPackPourDeg);
+    double px = p.cx(), py = p.top() - kEdge - hy;
+    (void)hx;
+    // where the powder lands: the bowl's mouth, kept inside this picture
+    double tx = std::max(p.left() + 34, kMouthX + 62.0), ty = std::max(p.bottom() + 16, kMouthY + 0.0);
     if (streamOn(t)) {
-        auto mouth = rotatePoint(px, py + 62, px, py, deg);
-        p.stream(mouth.first, mouth.second, 285, 272,
-                 12 * std::sin(std::min(1.0, (t - 0.2) / 0.72) * M_PI) + 4, powder, -6);
-        p.drops(290, 280, 30, 6, powder.lighter(0.2), unsigned(r.intArg("n", 1)), 3);
+        auto mouth = rotatePoint(px, py + ph * 0.48, px, py, deg);
+        p.stream(mouth.first, mouth.second, tx, ty + 4,
+                 10 * std::sin(std::min(1.0, (t - 0.2) / 0.72) * M_PI) + 4, powder, -6);
+        p.drops(tx, ty + 8, 24, 6, powder.lighter(0.2), unsigned(r.intArg("n", 1)), 3);
     }
-    // the powder heap grows in the bowl's mouth (the part inside this picture)
+    // the powder heap grows in the bowl's mouth
     double heap = std::clamp((t - 0.25) / 0.7, 0.0, 1.0);
     if (heap > 0) {
-        p.ellipse(290, 272, 10 + 28 * heap, 4 + 8 * heap);
+        p.ellipse(tx, ty, 8 + 22 * heap, 3 + 8 * heap);
         p.fillStroke(powder, 0);
     }
-    p.pack(px, py, 100, 128, f, deg, 1.0 - t);
+    p.pack(px, py, pw, ph, f, deg, 1.0 - t);
 }
 
 void waterPourRecipe(Painter& p, const ManifestRow& r) {
@@ -231,10 +286,16 @@ void waterPourRecipe(Painter& p, const ManifestRow& r) {
 
 void liquidPourRecipe(Painter& p, const ManifestRow& r) {
     double t = frameProgress(r);
-    pourFromBowl(p, t, 300, 362, 130, 86, pal::milk.darker(0.03), pal::yellow.lighter(0.4), 262, 272, 70);
+    double w = milkBowlWidth(r), h = w * kMilkBowlAspect;
+    auto [hx, hy] = turnedHalfExtent(w, h, kMilkPourDeg);
+    double bx = p.right() - kEdge - 2 - hx, by = p.top() - kEdge - 2 - hy;
+    // the milk lands in the big bowl's mouth, inside this picture
+    double tx = std::max(p.left() + 60, 250.0), ty = std::max(p.bottom() + 16, 278.0);
     double pool = std::clamp((t - 0.25) / 0.7, 0.0, 1.0);
+    pourFromBowl(p, t, bx, by, w, h, pal::milk.darker(0.03), pal::yellow.lighter(0.4), tx + 12, ty + 2,
+                 kMilkPourDeg);
     if (pool > 0) {
-        p.ellipse(250, 270, 16 + 34 * pool, 4 + 6 * pool);
+        p.ellipse(tx, ty, 16 + 34 * pool, 4 + 6 * pool);
         p.fillStroke(pal::milk, 0);
     }
 }
@@ -251,29 +312,43 @@ void mixturePourRecipe(Painter& p, const ManifestRow& r) {
     pourFromBowl(p, t, 318, 398, 150, 95, mix, pal::blue.lighter(0.45), kMouthX, kMouthY - 2, 70);
 }
 
+// The extract bottle tilts this far to pour.
+constexpr double kBottlePourDeg = 115;
+
+// Height of the extract bottle: one size for the bottle on the shelf, in the hand and pouring, the largest
+// at which the tilted bottle stays inside the canvas.
+double bottleHeight(const ManifestRow& r) {
+    return std::min(r.height - 2 * kEdge, fitTurned(0.5, 1.0, kBottlePourDeg, r.width, r.height, kEdge));
+}
+
 void bottleRecipe(Painter& p, const ManifestRow& r) {
-    p.bottle(0, 0, r.height - 8, fl(r), r.arg("v") == "closed", 0, 0.8);
+    p.bottle(0, 0, bottleHeight(r), fl(r), r.arg("v") == "closed", 0, 0.8);
 }
 
 void bottlePourRecipe(Painter& p, const ManifestRow& r) {
     double t = frameProgress(r);
     std::string f = fl(r);
-    double deg = pourTilt(t, 115);
-    double bx = 318, by = 425;
+    double deg = pourTilt(t, kBottlePourDeg);
+    double bh = bottleHeight(r);
+    auto [hx, hy] = turnedHalfExtent(bh * 0.5, bh, kBottlePourDeg);
+    (void)hx;
+    double bx = p.cx(), by = p.top() - kEdge - hy;
     if (streamOn(t)) {
-        auto mouth = rotatePoint(bx, by + 48, bx, by, deg);
+        auto mouth = rotatePoint(bx, by + bh * 0.46, bx, by, deg);
         int n = r.intArg("n", 1);
         Rgb liquid = f == "peach" ? pal::peachDeep : pal::choc;
         for (int i = 0; i < 4; ++i) {
-            double dy = std::fmod(n * 13.0 + i * 35.0, 140.0);
-            double x = mouth.first + (262 - mouth.first) * dy / 140.0, y = mouth.second - dy;
-            if (y < 288) continue;
+            double fall = std::max(20.0, mouth.second - (p.bottom() + 12));
+            double dy = std::fmod(n * 13.0 + i * 35.0, fall);
+            double x = mouth.first + (std::max(p.left() + 10, 262.0) - mouth.first) * dy / fall,
+                   y = mouth.second - dy;
+            if (y < p.bottom() + 12) continue;
             p.ellipse(x, y, 5, 7);
             p.fillStroke(liquid, 1.5);
         }
         p.line(mouth.first, mouth.second, mouth.first - 6, mouth.second - 18, liquid, 5);
     }
-    p.bottle(bx, by, 100, f, false, deg, 0.8 - 0.6 * t);
+    p.bottle(bx, by, bh, f, false, deg, 0.8 - 0.6 * t);
 }
 
 void capRecipe(Painter& p, const ManifestRow&) {
@@ -283,20 +358,35 @@ void capRecipe(Painter& p, const ManifestRow&) {
         p.line(i * 6, -12, i * 6, 10, pal::red.darker(0.35), 1.5);
 }
 
+// The salt is turned this far to sprinkle, and shaken up and down by this much.
+constexpr double kSaltPourDeg = 160;
+constexpr double kSaltShake = 3;
+
+// Height of the salt shaker: one size at rest and while it sprinkles, the largest at which the turned
+// shaker stays inside the canvas.
+double saltHeight(const ManifestRow& r) {
+    return std::min(r.height - 2 * kEdge,
+                    fitTurned(0.54, 1.0, kSaltPourDeg, r.width, r.height - 2 * kSaltShake, kEdge));
+}
+
 void saltShakerRecipe(Painter& p, const ManifestRow& r) {
-    p.saltShaker(0, 0, r.height - 8, 0);
+    p.saltShaker(0, 0, saltHeight(r), 0);
 }
 
 void saltPourRecipe(Painter& p, const ManifestRow& r) {
     int n = r.intArg("n", 1);
     double t = frameProgress(r);
-    double shake = (n % 2 ? 1 : -1) * 6.0;
-    double deg = std::min(1.0, t * 4) * 160;
-    double sx = 244 + shake * 0.5, sy = 345 + shake;
+    double shake = (n % 2 ? 1 : -1) * kSaltShake;
+    double deg = std::min(1.0, t * 4) * kSaltPourDeg;
+    double sh = saltHeight(r);
+    auto [hx, hy] = turnedHalfExtent(sh * 0.54, sh, kSaltPourDeg);
+    (void)hx;
+    double sx = p.cx(), sy = p.top() - kEdge - kSaltShake - hy + shake;
+    double pileY = p.bottom() + 14, mouthY = sy - hy * 0.9;
     if (t > 0.2) {
         for (int i = 0; i < 10 + n; ++i) {
-            double fy = sy - 50 - std::fmod(i * 19.0 + n * 7.0, 90.0);
-            double fx = sx + std::sin(i * 2.3) * (8 + (sy - 50 - fy) * 0.2);
+            double fy = mouthY - std::fmod(i * 19.0 + n * 7.0, std::max(10.0, mouthY - pileY));
+            double fx = sx + std::sin(i * 2.3) * (8 + (mouthY - fy) * 0.15);
             p.rect(fx, fy, 3, 3);
             p.fillStroke(pal::white, 0);
             p.rect(fx, fy, 3, 3);
@@ -305,11 +395,14 @@ void saltPourRecipe(Painter& p, const ManifestRow& r) {
             cairo_stroke(p.cr());
         }
         double pile = std::clamp((t - 0.2) / 0.8, 0.0, 1.0);
-        p.ellipse(240, 240, 10 + 22 * pile, 3 + 5 * pile);
+        p.ellipse(sx, pileY, 10 + 22 * pile, 3 + 5 * pile);
         p.fillStroke(pal::white, 1.5, pal::steelDark);
     }
-    p.saltShaker(sx, sy, 70, deg);
+    p.saltShaker(sx, sy, sh, deg);
 }
+
+// Length of the hand whisk in the whisking frames (the whisk sprite lying on the table is 248 long).
+constexpr double kWhiskLength = 240;
 
 // Whisking in the big bowl. Frame 1 is the bowl before the whisk comes, the last frame the bowl after it.
 void whiskMixRecipe(Painter& p, const ManifestRow& r) {
@@ -347,9 +440,15 @@ void whiskMixRecipe(Painter& p, const ManifestRow& r) {
     p.restore();
     bool whiskIn = n > 1 && n < of;
     if (whiskIn) {
+        // the wire loops turn inside the bowl (hidden by its front wall); the handle leans up and to the
+        // right and ends inside the picture
         double a = n * 1.3;
-        double wx = kBowlX + std::cos(a) * 45, wy = rimY - 6 + std::sin(a) * 6;
-        p.whisk(wx, wy, 240, 52 + std::sin(a) * 6, n * 0.9);
+        double wx = kBowlX + std::cos(a) * 40, wy = rimY - 34 + std::sin(a) * 6;
+        double deg = 64 + std::sin(a) * 5, rad = deg * M_PI / 180;
+        double room =
+            std::min((p.right() - kEdge - wx) / std::cos(rad), (p.top() - kEdge - wy) / std::sin(rad));
+        double len = std::min(kWhiskLength, room - kWhiskLength * 0.07);
+        p.whisk(wx, wy, len, deg, n * 0.9);
     }
     p.bowl(kBowlX, kBowlY, kBowlW, kBowlH, "", 0, Painter::Part::Front);
 }
@@ -435,7 +534,7 @@ void ovenButtonRecipe(Painter& p, const ManifestRow& r) {
 
 // The dial's centre lies 39 px below the picture's centre: that is where the hand's pivot is placed.
 void clockFaceRecipe(Painter& p, const ManifestRow&) {
-    double dx = 1, dy = -39, R = 42;
+    double dx = 1, dy = -39, R = 36;
     // bells, hammer and carry handle above the dial
     for (int s = -1; s <= 1; s += 2) {
         p.save();
@@ -455,8 +554,8 @@ void clockFaceRecipe(Painter& p, const ManifestRow&) {
     cairo_set_line_width(p.cr(), 5);
     cairo_stroke(p.cr());
     // feet
-    p.line(dx - 26, dy - R + 4, dx - 36, dy - R - 2, pal::outline, 6);
-    p.line(dx + 26, dy - R + 4, dx + 36, dy - R - 2, pal::outline, 6);
+    p.line(dx - 26, dy - R + 4, dx - 34, dy - R + 1, pal::outline, 6);
+    p.line(dx + 26, dy - R + 4, dx + 34, dy - R + 1, pal::outline, 6);
     p.circle(dx, dy, R + 6);
     p.fillVertical(pal::red.darker(0.2), pal::red.lighter(0.2), dy - R, dy + R, 3);
     p.circle(dx, dy, R - 2);
@@ -472,11 +571,12 @@ void clockFaceRecipe(Painter& p, const ManifestRow&) {
 void clockHandRecipe(Painter& p, const ManifestRow& r) {
     double h = r.height, b = p.bottom();
     cairo_move_to(p.cr(), -3.5, b + 5);
-    cairo_line_to(p.cr(), 0, b + h - 1);
+    cairo_line_to(p.cr(), 0, b + h - 2);
     cairo_line_to(p.cr(), 3.5, b + 5);
     cairo_close_path(p.cr());
     p.fillStroke(pal::outline, 0);
-    p.circle(0, b + 5, 5);
+    // the pivot: its round cap ends 1 px above the picture's bottom edge
+    p.circle(0, b + 6, 4);
     p.fillStroke(pal::red, 2);
 }
 
@@ -543,9 +643,11 @@ void electricMixerRecipe(Painter& p, const ManifestRow& r) {
 
 void switchRecipe(Painter& p, const ManifestRow& r) {
     bool on = r.arg("v") == "on";
-    p.roundRect(-20, -12, 40, 24, 11);
+    // a 50 x 28 slide in the middle of its tap zone, however big the zone is
+    double w = std::min({r.width - 2 * 3.0, (r.height - 6) * 1.8, 50.0}), h = w / 1.8;
+    p.roundRect(-w / 2, -h / 2, w, h, h / 2 - 1);
     p.fillStroke(on ? pal::green : pal::steelDark, 2.5);
-    p.circle(on ? 8 : -8, 0, 9);
+    p.circle((on ? 1 : -1) * (w / 2 - h / 2), 0, h / 2 - 3);
     p.fillStroke(pal::white, 2.5);
 }
 
@@ -561,7 +663,9 @@ void creamPourRecipe(Painter& p, const ManifestRow& r) {
         }
     }
     double deg = pourTilt(t, 80);
-    double bx = 330, by = 420;
+    // the lifted bowl with its peaks (76 px above its centre) stays inside the picture at every tilt
+    auto [hx, hy] = turnedHalfExtent(194, 2 * 78, 80);
+    double bx = std::min(330.0, p.right() - kEdge - hx), by = std::min(420.0, p.top() - kEdge - hy);
     if (streamOn(t)) {
         auto lip = rotatePoint(bx - 90, by + 30, bx, by, deg);
         p.stream(lip.first, lip.second, kMouthX, kMouthY + 4, 18, pal::white, -14);
@@ -571,7 +675,8 @@ void creamPourRecipe(Painter& p, const ManifestRow& r) {
 
 void mixerInBowlRecipe(Painter& p, const ManifestRow& r) {
     int n = r.intArg("n", 1);
-    p.drops(268, 292, 50, 4, pal::cream, unsigned(n), 3.5);
+    // splashes at the beaters, above the picture's bottom edge
+    p.drops(268, std::max(292.0, p.bottom() + 30), 44, 4, pal::cream, unsigned(n), 3.5);
     p.electricMixer(318, 385, 190, -22, n * 1.25, false);
 }
 
@@ -632,12 +737,17 @@ void containerRecipe(Painter& p, const ManifestRow& r) {
     Rgb c = iceColour(f);
     double x = p.cx(), y = p.cy() - 18;
     bool filled = v != "open" && v != "closed";
-    bool lid = v == "closed" || v == "filled_closed" || v == "frozen";
+    // the frozen tub is drawn open: its lid is a sprite of its own, lifted off in step 17
+    bool lid = v == "closed" || v == "filled_closed";
     p.container(x, y, kBoxW, kBoxH - 36, filled ? &c : nullptr, 1.0, lid, v == "frozen");
 }
 
+// The lid, drawn where it sits when its sprite stands 5 px above and 3 px right of the tub's sprite: on the
+// rim, as wide as the lid painted on a closed tub.
+constexpr double kLidRise = 27;
+
 void lidRecipe(Painter& p, const ManifestRow& r) {
-    p.lid(p.cx(), p.cy() + r.height / 2.0 - 34, r.width - 6, 32);
+    p.lid(p.cx(), p.cy() + kLidRise, std::min(kBoxW - 10, r.width - 2 * kEdge), 32);
 }
 
 void containerSmallRecipe(Painter& p, const ManifestRow& r) {
@@ -657,31 +767,47 @@ void containerPourRecipe(Painter& p, const ManifestRow& r) {
     pourFromBowl(p, t, 440, 455, 240, 145, c, pal::blue.lighter(0.45), 262, 272 - 18 * (1 - fill), 72);
 }
 
+// The scoop's length in a picture w pixels wide: from the ice ball's left edge to the handle's end it
+// spans 1.1 lengths (the empty scoop and the loaded one have the same size).
+double scoopLength(double w) {
+    return (w - 2 * kEdge - 3) / 1.1;
+}
+
 void scoopRecipe(Painter& p, const ManifestRow& r) {
-    double len = r.width - 24;
+    double len = scoopLength(r.width), x = -r.width / 2.0 + kEdge + 1.5 + len * 0.16 * 1.25;
     if (r.arg("v") == "loaded") {
         Rgb c = iceColour(fl(r));
-        p.scoop(-len / 2 + 32, -22, len, 0, &c);
+        p.scoop(x, -22, len, 0, &c);
     } else {
-        p.scoop(-len / 2 + 32, 0, len, 0, nullptr);
+        p.scoop(x, 0, len, 0, nullptr);
     }
 }
 
+// Shade of the hollow that the scoop leaves in the ice cream: a deeper tone of the same flavour.
+Rgb hollowColour(const std::string& f) {
+    return f == "peach" ? pal::peachDeep.mix(pal::peach, 0.35) : pal::choc;
+}
+
+// The frozen tub while the scoop digs. Frame 1 is the tub before the scoop arrives (the scoop is still its
+// own sprite), frames 2 to 4 show the scoop digging, frame 5 the tub after the loaded scoop left it.
 void scoopContainerRecipe(Painter& p, const ManifestRow& r) {
     int n = r.intArg("n", 1);
     std::string f = fl(r);
     Rgb c = iceColour(f);
-    p.container(261, 233 - 18, kBoxW, kBoxH - 36, &c, 1.0, false, true);
-    // the hollow left by the scoop deepens frame by frame
+    const double x = 261, y = 233 - 18;
+    p.container(x, y, kBoxW, kBoxH - 36, &c, 1.0, false, true);
+    // the hollow lies in the heaped ice cream at the tub's rim and deepens frame by frame
+    double rimTop = y - (kBoxH - 36) / 2 + 4 + (kBoxH - 36) * 0.72;
     double depth = std::min(1.0, (n - 1) / 3.0);
     if (n >= 2) {
-        p.ellipse(235, 300, 24 + 20 * depth, 6 + 8 * depth);
-        p.fillStroke(c.darker(0.3), 0);
+        p.ellipse(x - 30, rimTop + 4, 18 + 16 * depth, 3 + 4 * depth);
+        p.fillStroke(hollowColour(f), 0);
     }
-    if (n <= 4) {
-        double sx = 300 - 60 * depth + (n == 1 ? 60 : 0), sy = 330 - 14 * depth + (n == 1 ? 90 : 0);
+    if (n >= 2 && n <= 4) {
+        double len = scoopLength(220);
+        double sx = x - 30 + 8 * (1 - depth), sy = rimTop + 6 + 26 * std::max(0.0, depth - 0.5);
         Rgb ball = c;
-        p.scoop(sx, sy, 190, 30 - 15 * depth, n >= 3 ? &ball : nullptr);
+        p.scoop(sx, sy, len, 40 - 20 * depth, n >= 3 ? &ball : nullptr);
     }
 }
 
@@ -704,9 +830,9 @@ void servingBowlRecipe(Painter& p, const ManifestRow& r) {
     cairo_restore(p.cr());
     cairo_close_path(p.cr());
     p.fillVertical(glass.darker(0.1), glass.lighter(0.4), -42, rimY, 3);
-    p.roundRect(-14, -62, 28, 22, 4);
+    p.roundRect(-14, -58, 28, 18, 4);
     p.fillStroke(glass, 3);
-    p.ellipse(0, -66, 50, 9);
+    p.ellipse(0, -61, 50, 8);
     p.fillStroke(glass.darker(0.1), 3);
     p.line(-80, 20, -50, -25, pal::white.withAlpha(0.7), 5);
 }
@@ -720,7 +846,8 @@ void whiskRecipe(Painter& p, const ManifestRow& r) {
 }
 
 void packRecipe(Painter& p, const ManifestRow& r) {
-    p.pack(0, 0, r.width - 10, r.height - 8, fl(r), 0, 1.0);
+    double ph = packHeight(r);
+    p.pack(0, 0, ph * kPackAspect, ph, fl(r), 0, 1.0);
 }
 
 void transRecipe(Painter&, const ManifestRow&) {}

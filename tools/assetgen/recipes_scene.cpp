@@ -34,11 +34,16 @@ void windowShape(Painter& p, double x, double y, double w, double h) {
     p.line(x - w / 2 + 10, y, x + w / 2 - 10, y, pal::white, 6);
 }
 
+// Design y of the counter's top edge: the wall runs down behind it, the table's picture ends there.
+constexpr double kCounterTop = 266;
+// Design y up to which the wall is tiled.
+constexpr double kTilesTop = 440;
+
 void kitchenWallRecipe(Painter& p, const ManifestRow&) {
     double l = p.left(), b = p.bottom(), w = p.width(), h = p.height();
     p.rect(l, b, w, h);
     p.fillVertical(pal::wall.darker(0.04), pal::wall.lighter(0.3), b, b + h, 0);
-    wallTiles(p, l, b, w, 200, pal::tile.darker(0.05), pal::tile, 40);
+    wallTiles(p, l, b, w, kTilesTop - b, pal::tile.darker(0.05), pal::tile, 40);
     windowShape(p, 560, 620, 240, 170);
     // the long shelf that the small objects stand on (top at y 415)
     p.roundRect(300, 396, 705, 20, 6);
@@ -60,7 +65,9 @@ void kitchenWallRecipe(Painter& p, const ManifestRow&) {
 }
 
 void kitchenTableRecipe(Painter& p, const ManifestRow& r) {
-    double l = p.left(), b = p.bottom(), w = p.width(), h = p.height();
+    // a canvas taller than the counter (the decoration scene's, which must reach the window's bottom after
+    // that scene's scaling) stays transparent above the counter's top edge
+    double l = p.left(), b = p.bottom(), w = p.width(), h = std::min(p.top(), kCounterTop) - b;
     bool deco = r.arg("v") == "deco";
     p.rect(l, b, w, h);
     if (deco) {
@@ -294,10 +301,13 @@ void icon(Painter& p, const std::string& name, double s) {
 void buttonRecipe(Painter& p, const ManifestRow& r) {
     double s = std::min(r.width, r.height);
     Rgb c = namedColour(r.arg("col"));
-    p.circle(0, -s * 0.03, s / 2 - 2);
+    // the shadow sits a little lower than the face; both keep 2 px clear of the canvas
+    double line = std::max(2.0, s * 0.03), shift = s * 0.025;
+    double face = s / 2 - 2 - shift - line / 2;
+    p.circle(0, -shift, face + line / 2);
     p.fillStroke(c.darker(0.35), 0);
-    p.circle(0, s * 0.02, s / 2 - 5);
-    p.fillVertical(c.darker(0.1), c.lighter(0.25), -s / 2, s / 2, std::max(2.0, s * 0.03));
+    p.circle(0, shift * 0.6, face - shift * 0.4);
+    p.fillVertical(c.darker(0.1), c.lighter(0.25), -s / 2, s / 2, line);
     p.ellipse(-s * 0.12, s * 0.22, s * 0.2, s * 0.09);
     p.fillStroke(pal::white.withAlpha(0.35), 0);
     icon(p, r.arg("icon"), s * 0.8);
@@ -316,12 +326,13 @@ void wideButtonRecipe(Painter& p, const ManifestRow& r) {
 void arrowRecipe(Painter& p, const ManifestRow& r) {
     // points straight down: the tip is the bottom centre of the picture
     double w = r.width, h = r.height;
-    cairo_move_to(p.cr(), -w * 0.2, h / 2 - 2);
-    cairo_line_to(p.cr(), w * 0.2, h / 2 - 2);
+    // the outline (3 px) stays inside the canvas; the tip ends 1 px above the bottom edge
+    cairo_move_to(p.cr(), -w * 0.2, h / 2 - 3);
+    cairo_line_to(p.cr(), w * 0.2, h / 2 - 3);
     cairo_line_to(p.cr(), w * 0.2, -h * 0.05);
-    cairo_line_to(p.cr(), w / 2 - 2, -h * 0.05);
-    cairo_line_to(p.cr(), 0, -h / 2 + 1);
-    cairo_line_to(p.cr(), -w / 2 + 2, -h * 0.05);
+    cairo_line_to(p.cr(), w / 2 - 3, -h * 0.05);
+    cairo_line_to(p.cr(), 0, -h / 2 + 3);
+    cairo_line_to(p.cr(), -w / 2 + 3, -h * 0.05);
     cairo_line_to(p.cr(), -w * 0.2, -h * 0.05);
     cairo_close_path(p.cr());
     p.fillVertical(pal::red.darker(0.15), pal::yellow, -h / 2, h / 2, 3);
@@ -333,28 +344,44 @@ void titleRecipe(Painter& p, const ManifestRow& r) {
     double w = r.width, h = r.height;
     // a cone with two scoops on the left, the title on the right
     double cx = -w / 2 + 120;
-    cairo_move_to(p.cr(), cx - 60, 0);
-    cairo_line_to(p.cr(), cx + 60, 0);
-    cairo_line_to(p.cr(), cx, -h / 2 + 12);
-    cairo_close_path(p.cr());
-    p.fillVertical(pal::wood, pal::yellow.darker(0.1), -h / 2, 0, 3.5);
-    for (int i = -3; i <= 3; ++i)
-        p.line(cx + i * 16 - 30, 0, cx + i * 16 + 30, -100, pal::woodDark.withAlpha(0.6), 2);
+    auto conePath = [&] {
+        cairo_move_to(p.cr(), cx - 60, 0);
+        cairo_line_to(p.cr(), cx + 60, 0);
+        cairo_line_to(p.cr(), cx, -h / 2 + 12);
+        cairo_close_path(p.cr());
+    };
+    conePath();
+    p.fillVertical(pal::wood, pal::yellow.darker(0.1), -h / 2, 0, 0);
+    // the wafer's criss-cross lines stay on the cone
+    p.save();
+    conePath();
+    cairo_clip(p.cr());
+    for (int i = -4; i <= 4; ++i) {
+        p.line(cx + i * 22 - 40, 0, cx + i * 22 + 40, -h / 2, pal::woodDark.withAlpha(0.6), 2);
+        p.line(cx + i * 22 + 40, 0, cx + i * 22 - 40, -h / 2, pal::woodDark.withAlpha(0.6), 2);
+    }
+    p.restore();
+    conePath();
+    p.colour(pal::outline);
+    cairo_set_line_width(p.cr(), 3.5);
+    cairo_stroke(p.cr());
     p.iceBall(cx, 40, 70, 56, "choc");
     p.iceBall(cx, 115, 64, 52, "peach");
     p.circle(cx + 8, 170, 14);
     p.fillStroke(pal::red, 3);
-    p.text("Ice Cream", 125, 70, 70, pal::pink, pal::outline, 10);
-    p.text("Maker", 125, -40, 88, pal::yellow, pal::outline, 10);
+    // the words fill the space right of the cone, 8 px clear of the canvas edge
+    double textL = cx + 80, textR = w / 2 - 8;
+    p.text("Ice Cream", (textL + textR) / 2, 70, 70, pal::pink, pal::outline, 10, textR - textL);
+    p.text("Maker", (textL + textR) / 2, -40, 88, pal::yellow, pal::outline, 10, textR - textL);
 }
 
 void bannerRecipe(Painter& p, const ManifestRow& r) {
     double w = r.width, h = r.height;
     for (int s = -1; s <= 1; s += 2) {
         cairo_move_to(p.cr(), s * (w / 2 - 70), h * 0.3);
-        cairo_line_to(p.cr(), s * (w / 2 - 2), h * 0.3);
-        cairo_line_to(p.cr(), s * (w / 2 - 30), 0);
-        cairo_line_to(p.cr(), s * (w / 2 - 2), -h * 0.4);
+        cairo_line_to(p.cr(), s * (w / 2 - 4), h * 0.3);
+        cairo_line_to(p.cr(), s * (w / 2 - 32), 0);
+        cairo_line_to(p.cr(), s * (w / 2 - 4), -h * 0.4);
         cairo_line_to(p.cr(), s * (w / 2 - 70), -h * 0.4);
         cairo_close_path(p.cr());
         p.fillStroke(pal::pink.darker(0.2), 3);
@@ -399,7 +426,7 @@ void panelRecipe(Painter& p, const ManifestRow& r) {
 
 void boardRecipe(Painter& p, const ManifestRow& r) {
     double w = r.width, h = r.height;
-    p.roundRect(-w / 2 + 3, -h / 2 + 3, w - 6, h - 6, 36);
+    p.roundRect(-w / 2 + 4, -h / 2 + 4, w - 8, h - 8, 36);
     p.fillVertical(pal::pink.darker(0.1), pal::pink.lighter(0.3), -h / 2, h / 2, 5);
     p.roundRect(-w / 2 + 18, -h / 2 + 18, w - 36, h - 36, 26);
     p.fillStroke(pal::cream, 3, pal::pink.darker(0.3));

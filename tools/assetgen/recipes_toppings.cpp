@@ -47,7 +47,7 @@ void cupShape(Painter& p, int v, bool back, bool front) {
     }
     if (!front) return;
     cairo_t* cr = p.cr();
-    double bottom = style == 1 ? -70 : -30;
+    double bottom = style == 1 ? -52 : -30;
     cairo_move_to(cr, -rimW, rimY);
     if (style == 2) {
         cairo_curve_to(cr, -rimW, -10, -50, bottom, 0, bottom);
@@ -98,10 +98,11 @@ void cupShape(Painter& p, int v, bool back, bool front) {
         }
     }
     cairo_restore(cr);
-    if (style != 2) { // foot
-        p.roundRect(-18, bottom - 40, 36, 40, 5);
+    if (style != 2) { // foot: the tall glass has a shorter stem, so that its base stays in the picture
+        double stem = style == 1 ? 30 : 40;
+        p.roundRect(-18, bottom - stem, 36, stem, 5);
         p.fillStroke(c.darker(0.1), 3);
-        p.ellipse(0, bottom - 44, 62, 12);
+        p.ellipse(0, bottom - stem - 4, 62, 12);
         p.fillStroke(c, 3);
     }
     // front lip
@@ -136,14 +137,15 @@ void cupRecipe(Painter& p, const ManifestRow& r) {
 void creamShape(Painter& p, int v) {
     Rgb c = pick(kCreams, v - 1);
     int tiers = 2 + (v - 1) % 3;
-    double base = -92;
+    double base = -92, step = 32;
     for (int i = 0; i < tiers; ++i) {
-        double w = 68 - i * (50.0 / tiers), y = base + 14 + i * 34;
-        p.ellipse(0, y, w, 22);
-        p.fillVertical(c.darker(0.12), c.lighter(0.3), y - 22, y + 22, 2.5);
+        // the lowest tier is a little flatter, so that it ends above the picture's bottom edge
+        double w = 68 - i * (50.0 / tiers), y = base + 14 + i * step, ry = i == 0 ? 18 : 22;
+        p.ellipse(0, y, w, ry);
+        p.fillVertical(c.darker(0.12), c.lighter(0.3), y - ry, y + ry, 2.5);
         p.line(-w * 0.6, y + 6, w * 0.3, y + 12, pal::white.withAlpha(0.7), 3);
     }
-    double topY = base + 14 + tiers * 34;
+    double topY = base + 14 + tiers * step;
     cairo_move_to(p.cr(), -14, topY - 16);
     cairo_curve_to(p.cr(), -6, topY, 4, topY + 6, 8, topY + 16);
     cairo_curve_to(p.cr(), 10, topY + 2, 16, topY - 8, 14, topY - 16);
@@ -166,7 +168,7 @@ void creamShape(Painter& p, int v) {
     } else if (extra == 2) {
         p.save();
         p.rotateAbout(20, topY, -20);
-        p.roundRect(14, topY - 20, 14, 60, 4);
+        p.roundRect(14, topY - 20, 14, std::min(60.0, 104 - topY), 4);
         p.fillStroke(pal::yellow.darker(0.1), 2.5);
         p.restore();
     } else if (extra == 3) {
@@ -241,10 +243,10 @@ void chocRecipe(Painter& p, const ManifestRow& r) {
     int v = r.intArg("v", 1);
     if (listView(r)) {
         // shown on a small grey ball so the topping reads at list size
-        double k = fitScale(r, 200, 140);
+        double k = fitScale(r, 200, 160);
         p.save();
         cairo_scale(p.cr(), k, k);
-        cairo_translate(p.cr(), 0, -10);
+        cairo_translate(p.cr(), 0, -9);
         p.ellipse(0, -5, 84, 60);
         p.fillStroke(pal::vanilla, 2.5);
         chocShape(p, v);
@@ -262,7 +264,7 @@ void candyShape(Painter& p, int v) {
     int shape = (v - 1) % 8;
     cairo_t* cr = p.cr();
     auto stick = [&](double top) {
-        p.roundRect(-4, -78, 8, top + 78, 4);
+        p.roundRect(-4, -76, 8, top + 76, 4);
         p.fillStroke(pal::white, 2);
     };
     switch (shape) {
@@ -289,7 +291,7 @@ void candyShape(Painter& p, int v) {
         p.restore();
         break;
     case 2: // candy cane
-        cairo_move_to(cr, 0, -78);
+        cairo_move_to(cr, 0, -70);
         cairo_line_to(cr, 0, 40);
         cairo_arc_negative(cr, 22, 40, 22, M_PI, 0);
         p.colour(pal::outline);
@@ -310,7 +312,7 @@ void candyShape(Painter& p, int v) {
         stick(10);
         cairo_new_sub_path(cr);
         for (int i = 0; i < 10; ++i) {
-            double a = M_PI / 2 + i * M_PI / 5, rr = i % 2 ? 16 : 38;
+            double a = M_PI / 2 + i * M_PI / 5, rr = i % 2 ? 15 : 35;
             cairo_line_to(cr, std::cos(a) * rr, 40 + std::sin(a) * rr);
         }
         cairo_close_path(cr);
@@ -324,7 +326,7 @@ void candyShape(Painter& p, int v) {
         p.fillStroke(c, 3);
         break;
     case 5: // pretzel stick with sprinkles
-        p.roundRect(-6, -78, 12, 150, 6);
+        p.roundRect(-6, -76, 12, 148, 6);
         p.fillStroke(pal::woodDark, 2.5);
         for (int i = 0; i < 10; ++i) {
             p.rect(-5 + (i % 2) * 4, 0 + i * 7, 5, 3);
@@ -332,7 +334,7 @@ void candyShape(Painter& p, int v) {
         }
         break;
     case 6: // paper umbrella
-        p.line(0, -78, 0, 40, pal::woodDark, 4);
+        p.line(0, -74, 0, 40, pal::woodDark, 4);
         cairo_move_to(cr, -60, 30);
         cairo_curve_to(cr, -50, 80, 50, 80, 60, 30);
         cairo_close_path(cr);
@@ -343,7 +345,7 @@ void candyShape(Painter& p, int v) {
     default: // gum ball tower
         stick(0);
         for (int i = 0; i < 3; ++i) {
-            p.circle(0, 10 + i * 26, 16);
+            p.circle(0, 10 + i * 24, 16);
             p.fillStroke(pick(kBright, v + i), 2.5);
         }
         break;
@@ -445,7 +447,8 @@ void chocoCandyShape(Painter& p, int v, bool list) {
     for (int i = 0; i < count; ++i) {
         double a = i * 2.39996 + scheme;
         double rr = list ? 16 + (i % 3) * 14 : 20 + (i % 4) * 18;
-        double x = std::cos(a) * rr * 1.3, y = (list ? 0 : 30) + std::sin(a) * rr * (list ? 0.8 : 0.7);
+        double x = std::cos(a) * rr * (list ? 1.3 : 1.1),
+               y = (list ? 0 : 24) + std::sin(a) * rr * (list ? 0.8 : 0.6);
         Rgb c = scheme % 2 ? pick(kBright, i + scheme) : pick(kBright, scheme * 3 + (i % 3));
         chocoCandyPiece(p, shape, x, y, list ? 9 : 9 + (i % 2) * 2, c);
     }

@@ -1,0 +1,254 @@
+// What the pictures show: no drawing is cut by its canvas, the bowl's front wall lets its content show,
+// each object is drawn once, every frame of a flavour keeps that flavour's colours, an object keeps its size
+// when its sprite swaps pictures, and the decoration backgrounds fill the window.
+#include "asset_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+using namespace assettest;
+
+namespace {
+
+// Pictures that may run off their canvas: full-screen backgrounds, and the backgrounds of the board and
+// panels that fill their frames.
+const std::set<std::string> kMayTouchTheBorder = {
+    "Splash.png", "main_bg_ipad.png", "mainbg1.png", "mainbg2.png", "mainbg_part2.png",
+};
+
+// Opaque pixels (alpha above `threshold`) on each edge of a picture.
+struct Edges {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int total() const { return left + right + top + bottom; }
+};
+
+Edges opaqueEdges(const Picture& pic, unsigned threshold = 0) {
+    Edges e;
+    for (int y = 0; y < pic.height; ++y) {
+        e.left += pic.alphaAt(0, y) > threshold;
+        e.right += pic.alphaAt(pic.width - 1, y) > threshold;
+    }
+    for (int x = 0; x < pic.width; ++x) {
+        e.top += pic.alphaAt(x, 0) > threshold;
+        e.bottom += pic.alphaAt(x, pic.height - 1) > threshold;
+    }
+    return e;
+}
+
+Picture load(const std::string& file) {
+    Picture pic;
+    EXPECT_TRUE(loadPicture(file, pic)) << file << " cannot be decoded";
+    return pic;
+}
+
+std::string frame(const std::string& stem, int n) {
+    return stem + std::to_string(n) + ".png";
+}
+
+} // namespace
+
+// Every drawing lies wholly inside its canvas; only the listed backgrounds reach the edges.
+TEST(AssetPictures, NoDrawingIsCutByItsCanvas) {
+    for (const auto& r : manifest()) {
+        if (r.isSound()) continue;
+        Picture pic = load(r.file);
+        if (pic.rgba.empty()) continue;
+        Edges e = opaqueEdges(pic);
+        if (kMayTouchTheBorder.count(r.file)) {
+            EXPECT_GT(e.total(), 0) << r.file << " is listed as a background but does not fill its canvas";
+            continue;
+        }
+        EXPECT_EQ(e.total(), 0) << r.file << " (" << r.width << "x" << r.height << ") is cut by its canvas: "
+                                << "opaque pixels on the left " << e.left << ", right " << e.right << ", top "
+                                << e.top << ", bottom " << e.bottom;
+    }
+}
+
+namespace {
+
+// A picture placed in the design space with its centre at (cx, cy), unscaled.
+struct Placement {
+    std::string file;
+    double cx, cy;
+};
+
+// Alpha of the picture's pixel under design point (x, y); 0 outside the canvas.
+unsigned alphaAtDesign(const Picture& pic, const Placement& at, double x, double y) {
+    int px = int(std::floor(x - (at.cx - pic.width / 2.0))),
+        py = int(std::floor((at.cy + pic.height / 2.0) - y));
+    if (px < 0 || py < 0 || px >= pic.width || py >= pic.height) return 0;
+    return pic.alphaAt(px, py);
+}
+
+// Opaque pixels (alpha above 128) of a picture.
+size_t opaqueCount(const Picture& pic) {
+    size_t n = 0;
+    for (size_t i = 3; i < pic.rgba.size(); i += 4)
+        n += pic.rgba[i] > 128;
+    return n;
+}
+
+// Opaque pixels whose colour, and that of the pixels right of and below them, lies within `tolerance` (sum
+// of the channel differences) of `rgb`: areas of that colour, not the blend along an outline.
+size_t pixelsNear(const Picture& pic, unsigned rgb, int tolerance) {
+    const int want[3] = {int(rgb >> 16 & 0xff), int(rgb >> 8 & 0xff), int(rgb & 0xff)};
+    auto near = [&](int x, int y) {
+        const unsigned char* c = &pic.rgba[(size_t(y) * pic.width + x) * 4];
+        return c[3] >= 200 &&
+               std::abs(c[0] - want[0]) + std::abs(c[1] - want[1]) + std::abs(c[2] - want[2]) <= tolerance;
+    };
+    size_t n = 0;
+    for (int y = 0; y + 1 < pic.height; ++y)
+        for (int x = 0; x + 1 < pic.width; ++x)
+            n += near(x, y) && near(x + 1, y) && near(x, y + 1);
+    return n;
+}
+
+} // namespace
+
+// Step 4: the pieces dropped into the big bowl lie behind its front wall; the wall is clear glass there
+// and its lip stays solid.
+TEST(AssetPictures, PiecesShowThroughTheBowlsFrontWall) {
+    const Placement front{"empty_chocolate_bowls_pics4.png", 221, 234};
+    // where the game puts the dropped pieces
+    const std::pair<double, double> places[] = {{300, 234}, {164, 244}, {260, 248}, {117, 248}, {234, 249},
+                                                {150, 261}, {285, 261}, {220, 270}, {200, 250}};
+    Picture pic = load(front.file);
+    ASSERT_FALSE(pic.rgba.empty());
+    for (auto [x, y] : places) {
+        // the piece's middle, 40 x 24: most of it must be seen through the wall
+        int clear = 0, all = 0;
+        for (double dy = -12; dy <= 12; dy += 2)
+            for (double dx = -20; dx <= 20; dx += 2, ++all)
+                clear += alphaAtDesign(pic, front, x + dx, y + dy) <= 128;
+        EXPECT_GE(clear * 10, all * 7) << "a piece at (" << x << "," << y << ") is hidden: only " << clear
+                                       << " of " << all << " of its points are seen through the front wall";
+    }
+    // the lip along the front of the rim (rim centre y 284, 36 high) is drawn solid
+    unsigned lip = alphaAtDesign(pic, front, 221, 284 - 36);
+    EXPECT_GE(lip, 200u) << "the bowl's front lip is not solid (alpha " << lip << ")";
+}
+
+// Steps 17 and 18: the lid is its own sprite, so neither the frozen tub nor the scooping frames paint one;
+// the scoop is its own sprite until it reaches the tub, so the first scooping frame paints none.
+TEST(AssetPictures, LidAndScoopAreDrawnOnce) {
+    // lid-pink pixels in the band above the tub's rim where a lid lies (design y 270 to 285, x 130 to 390),
+    // for a picture centred at (cx, cy)
+    auto lidPixels = [](const std::string& file, double cx, double cy) {
+        const int kLidPinks[][3] = {{208, 131, 163}, {245, 154, 192}, {248, 184, 211}};
+        Picture pic = load(file);
+        size_t n = 0;
+        for (double y = 270; y <= 285; y += 1)
+            for (double x = 130; x <= 390; x += 2) {
+                int px = int(x - (cx - pic.width / 2.0)), py = int((cy + pic.height / 2.0) - y);
+                if (px < 0 || py < 0 || px >= pic.width || py >= pic.height || pic.alphaAt(px, py) < 200)
+                    continue;
+                const unsigned char* c = &pic.rgba[(size_t(py) * pic.width + px) * 4];
+                for (const auto& k : kLidPinks)
+                    if (std::abs(c[0] - k[0]) + std::abs(c[1] - k[1]) + std::abs(c[2] - k[2]) <= 40) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    EXPECT_GT(lidPixels("close_box.png", 262, 236), 500u) << "a closed tub shows its lid in the band";
+    EXPECT_GT(lidPixels("open_box1.png", 264, 238), 500u) << "the lid sprite lies in the band on the tub";
+    for (const char* f : {"step17_chocolate_box.png", "step17_fuzzypeach_box.png"})
+        EXPECT_EQ(lidPixels(f, 261, 233), 0u) << f << " paints a lid under the lid sprite";
+    const unsigned kScoopHandle = 0x3f8fd9; // the scoop's blue handle
+    for (const char* stem : {"step18_chocolate", "step18_fuzzypeach"}) {
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(lidPixels(frame(stem, n), 269, 376), 0u) << frame(stem, n) << " paints a lid";
+        Picture first = load(frame(stem, 1)), digging = load(frame(stem, 3)), done = load(frame(stem, 5));
+        EXPECT_EQ(pixelsNear(first, kScoopHandle, 60), 0u) << frame(stem, 1) << " paints a second scoop";
+        EXPECT_EQ(pixelsNear(done, kScoopHandle, 60), 0u) << frame(stem, 5) << " paints a second scoop";
+        EXPECT_GT(pixelsNear(digging, kScoopHandle, 60), 200u) << frame(stem, 3) << " shows no scoop digging";
+    }
+}
+
+// Every picture of the peach flavour, and the one picture both flavours share, is free of chocolate brown.
+TEST(AssetPictures, PeachPicturesShowNoChocolate) {
+    const unsigned kChocolates[] = {0x6e3b1f, 0x9a5b34, 0xb07a52}; // chocolate, light and milk chocolate
+    const int kTolerance = 24;
+    size_t checked = 0;
+    for (const auto& r : manifest()) {
+        if (r.isSound()) continue;
+        bool peach = r.arg("f") == "peach" || r.file.find("peach") != std::string::npos;
+        if (!peach && r.file != "step14_cream_mixer.png") continue;
+        Picture pic = load(r.file);
+        size_t opaque = opaqueCount(pic), brown = 0;
+        for (unsigned c : kChocolates)
+            brown += pixelsNear(pic, c, kTolerance);
+        ++checked;
+        EXPECT_LE(brown, opaque / 500)
+            << r.file << " shows chocolate brown: " << brown << " of " << opaque << " opaque pixels";
+    }
+    EXPECT_GT(checked, 100u) << "the peach pictures were not found";
+}
+
+// A sprite that swaps pictures keeps its object's size: each pour frame of the pack, the extract bottle, the
+// salt and the condensed milk covers about as many pixels as the picture at rest.
+TEST(AssetPictures, PouringKeepsTheObjectsSize) {
+    struct Case {
+        const char* rest;
+        std::vector<std::string> frames;
+        double low, high; // allowed ratio of a frame's opaque pixels to the rest picture's
+    };
+    auto run = [](const std::string& stem, int from, int to) {
+        std::vector<std::string> v;
+        for (int n = from; n <= to; ++n)
+            v.push_back(frame(stem, n));
+        return v;
+    };
+    const Case cases[] = {
+        {"pack5.png", run("choclate_flavour", 1, 24), 0.8, 1.6},
+        {"pack7.png", run("fuzzypeach_flavour", 1, 24), 0.8, 1.6},
+        {"step9_choclate_02.png", run("step9_choclate", 1, 19), 0.8, 1.4},
+        {"step9_fuzzypeach_02.png", run("step9_fuzzypeach", 1, 19), 0.8, 1.4},
+        {"salt_botel.png", run("salt", 1, 7), 0.8, 1.5},
+        {"salt_botel.png", run("salt", 9, 14), 0.8, 1.5},
+        {"cream_mixig_bowls.png", run("cream_mixig", 1, 22), 0.75, 1.6},
+    };
+    for (const auto& c : cases) {
+        double rest = double(opaqueCount(load(c.rest)));
+        ASSERT_GT(rest, 0) << c.rest;
+        for (const auto& f : c.frames) {
+            double ratio = double(opaqueCount(load(f))) / rest;
+            EXPECT_TRUE(ratio >= c.low && ratio <= c.high)
+                << f << " covers " << ratio << " times the pixels of " << c.rest << ", expected " << c.low
+                << " to " << c.high;
+        }
+    }
+}
+
+// The decoration scene shrinks its layer to 0.9 about the window's centre and draws its two backgrounds
+// (the wall at (512, 504), the counter at (513, 133)) at 1.15: together they still cover every pixel of the
+// 1024 x 768 window.
+TEST(AssetPictures, DecorationBackgroundsCoverTheWindow) {
+    constexpr double kLayer = 0.9, kBackground = 1.15, kW = 1024, kH = 768;
+    const Placement wall{"mainbg1.png", 512, 504}, counter{"mainbg_part2.png", 513, 133};
+    Picture wallPic = load(wall.file), counterPic = load(counter.file);
+    ASSERT_FALSE(wallPic.rgba.empty() || counterPic.rgba.empty());
+    // the design point of a background's picture under window pixel (x, y)
+    auto under = [&](const Placement& at, double x, double y) {
+        double lx = kW / 2 + (x - kW / 2) / kLayer, ly = kH / 2 + (y - kH / 2) / kLayer;
+        return std::pair<double, double>{at.cx + (lx - at.cx) / kBackground,
+                                         at.cy + (ly - at.cy) / kBackground};
+    };
+    int uncovered = 0;
+    std::ostringstream first;
+    for (double y = 0.5; y < kH; y += 1)
+        for (double x : {0.5, 100.5, kW / 2, 900.5, kW - 0.5}) {
+            auto [wx, wy] = under(wall, x, y);
+            auto [cx, cy] = under(counter, x, y);
+            bool covered = alphaAtDesign(wallPic, wall, wx, wy) == 255 ||
+                           alphaAtDesign(counterPic, counter, cx, cy) == 255;
+            if (!covered && uncovered++ == 0) first << "(" << x << "," << y << ")";
+        }
+    EXPECT_EQ(uncovered, 0) << "window pixels not covered by a background, the first at " << first.str();
+}
