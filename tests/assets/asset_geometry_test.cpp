@@ -41,11 +41,11 @@ const DragCase kDrags[] = {
     {"1 chocolate pack",
      {"pack5.png", 821, 234},
      {"refrigerator_trans4.png", 221, 360},
-     Placed{"pack5.png", 439, 455}},
+     Placed{"pack5.png", 352, 430}},
     {"1 peach pack",
      {"pack7.png", 821, 234},
      {"refrigerator_trans4.png", 221, 360},
-     Placed{"pack7.png", 439, 455}},
+     Placed{"pack7.png", 352, 430}},
     {"2 hot water",
      {"step2_bowls_water.png", 778, 220},
      {"refrigerator_trans4.png", 221, 360},
@@ -208,7 +208,7 @@ const PointCase kPointers[] = {
     {"mixer switch, step 14", {"OFF.png", 306, 438}, 389, 400, 135},
     {"closed container", {"close_box.png", 262, 236}, 307, 443, 0},
     {"mixed bowl", {"step14_choclate_mixer_flavour20.png", 785, 219}, 791, 394, 0},
-    {"lid beside the container", {"open_box1.png", -125, 238, 1.0, 180}, 31, 304, 0},
+    {"lid beside the container", {"open_box1.png", 420, 117, 1.0, 180}, 520, 157, 0},
     {"refrigerator door", {"refrigerator_trans1.png", 70, 433}, 98, 424, 135},
     {"freezer door", {"refrigerator_trans2.png", 132, 502}, 95, 481, 135},
     {"container to freeze", {"step16_choclate_box2.png", 785, 233}, 758, 407, 0},
@@ -279,8 +279,18 @@ TEST(AssetGeometry, ButtonsSitOnScreenWithoutCoveringEachOther) {
     for (const auto& s : screens) {
         for (size_t i = 0; i < s.shownTogether.size(); ++i) {
             Box a = s.shownTogether[i].box(s.stretch);
-            EXPECT_TRUE(a.l >= screen.l && a.r <= screen.r && a.b >= screen.b && a.t <= screen.t)
-                << s.name << ": " << name(s.shownTogether[i]) << " " << describe(a) << " leaves the screen";
+            if (std::string(s.shownTogether[i].file).find("_trans") != std::string::npos) {
+                // a transparent tap zone shows nothing: what counts is the finger-sized part on screen
+                Box on{std::max(a.l, screen.l), std::max(a.b, screen.b), std::min(a.r, screen.r),
+                       std::min(a.t, screen.t)};
+                EXPECT_TRUE(on.r - on.l >= 44 && on.t - on.b >= 44)
+                    << s.name << ": " << name(s.shownTogether[i]) << " " << describe(a)
+                    << " is hardly on screen";
+            } else {
+                EXPECT_TRUE(a.l >= screen.l && a.r <= screen.r && a.b >= screen.b && a.t <= screen.t)
+                    << s.name << ": " << name(s.shownTogether[i]) << " " << describe(a)
+                    << " leaves the screen";
+            }
             for (size_t j = i + 1; j < s.shownTogether.size(); ++j) {
                 Box b = s.shownTogether[j].box(s.stretch);
                 EXPECT_FALSE(a.intersects(b))

@@ -162,14 +162,14 @@ TEST_P(StepsTest, Step1PackSnapsOverTheBowlDuringTheDragAndPours) {
     const bool snapped = dragUntil(h.centre("flavourPack"), h.centre("refrigeratorTrans4"),
                                    [&] { return h.num("packOverBowl") == 1; });
     ASSERT_TRUE(snapped);
-    EXPECT_TRUE(near(pos("flavourPack"), design(439, 455))) << "snapped while the finger is down";
+    EXPECT_TRUE(near(pos("flavourPack"), design(352, 430))) << "snapped while the finger is down";
     EXPECT_EQ(h.text("hint"), "Tap to pour");
     EXPECT_TRUE(offScreen(pos("arrow")));
     h.step();
     h.move(700, 650);
-    EXPECT_TRUE(near(pos("flavourPack"), design(439, 455))) << "no longer follows the finger";
+    EXPECT_TRUE(near(pos("flavourPack"), design(352, 430))) << "no longer follows the finger";
     h.up(700, 650);
-    EXPECT_TRUE(near(pos("flavourPack"), design(439, 455)));
+    EXPECT_TRUE(near(pos("flavourPack"), design(352, 430)));
 
     press("flavourPack");
     mark();

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -21,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kMaking = "IceCreamMakerClass1";
+// The making scene's stretch of design x.
+constexpr float kStretch = 1026.0f / 1024.0f;
 // The smallest tap zone a finger hits reliably, design units.
 constexpr float kFinger = 44.0f;
 // How high the bouncing arrow jumps above its place.
@@ -40,6 +44,22 @@ struct Goal {
 // The freezer compartment and the oven's cavity as the refrigerator and oven pictures draw them.
 const eye::Box kFreezerInside{55, 450, 285, 595};
 const eye::Box kOvenInside{580, 138, 864, 330};
+
+// What a transparent tap zone stands for, as the pictures draw it above the table (design space): a tap
+// anywhere on that part of the picture must land in the zone.
+struct Named {
+    const char* zone;
+    const char* what;
+    eye::Box drawn;
+};
+const Named kNamed[] = {
+    {"ovenDoorZone", "the closed oven door", {576, 134, 868, 334}},
+    {"ovenOpenDoorZone", "the open oven door", {574, 324, 870, 408}},
+    {"fridgeDoorZone", "the refrigerator door", {30, 250, 300, 430}},
+    {"freezerDoorZone", "the freezer door", {45, 440, 295, 605}},
+    {"freezerInsideZone", "the open freezer", kFreezerInside},
+    {"fridgeOpenDoorZone", "the open refrigerator door", {298, 250, 398, 674}},
+};
 
 // The visible target of the drag of `object` in `stage`.
 std::optional<Goal> goalOf(int stage, const std::string& object) {
@@ -202,13 +222,20 @@ private:
                 ASSERT_TRUE(at) << "the arrow points at nothing drawn";
             }
             const eye::Box zone = eye::boundsOf(*n).clippedTo(eye::screen(1026));
+            for (const Named& named : kNamed) {
+                if (m.node != named.zone) continue;
+                const eye::Box drawn{named.drawn.l * kStretch, named.drawn.b, named.drawn.r * kStretch,
+                                     named.drawn.t};
+                EXPECT_TRUE(drawn.inside(zone)) << m.node << " " << eye::describe(zone) << " leaves part of "
+                                                << named.what << " " << eye::describe(drawn) << " untappable";
+            }
             EXPECT_GE(zone.width(), kFinger)
                 << m.node << " " << eye::describe(zone) << " is too narrow to tap";
             EXPECT_GE(zone.height(), kFinger) << m.node << " " << eye::describe(zone) << " is too low to tap";
         }
         if (!at) at = middleOf(*n);
         ASSERT_TRUE(at) << m.node << " draws nothing on screen";
-        s_.tap(*at);
+        tap(m.note, *at);
     }
 
     void dragByEye(const autoplay::AutoMove& m) {
@@ -220,7 +247,7 @@ private:
             engine::Node* t = m.target.empty() ? n : find(m.target);
             ASSERT_NE(t, nullptr) << m.target;
             const engine::Vec2 to = *middleOf(*t);
-            s_.drag(*from, {to.x + m.offset.x, to.y + m.offset.y}, m.seconds);
+            drag(m.note, *from, {to.x + m.offset.x, to.y + m.offset.y}, m.seconds);
             return;
         }
         checkScreen(m);
@@ -228,13 +255,13 @@ private:
         // the loaded scoop only shows once the finger moves: a move anywhere over the table takes it
         if (stage == 18 && num("scoopState") == 1) {
             const engine::Vec2 from = *middleOf(*find("scoopedContainer"));
-            s_.drag(from, {from.x + 40, from.y}, m.seconds);
+            drag(m.note, from, {from.x + 40, from.y}, m.seconds);
             return;
         }
         // the baked bowl lands on the table wherever it is let go
         if (stage == 7 && num("ovenState") == 4) {
             const engine::Vec2 from = *middleOf(*n);
-            s_.drag(from, {from.x + m.offset.x, from.y + m.offset.y}, m.seconds);
+            drag(m.note, from, {from.x + m.offset.x, from.y + m.offset.y}, m.seconds);
             return;
         }
         // the loaded scoop shows under the finger once it moves: the player starts where the scoop went in
@@ -251,9 +278,73 @@ private:
         ASSERT_FALSE(target.empty()) << "the target of " << m.node << " draws nothing";
         const auto from = middleOf(*object);
         ASSERT_TRUE(from) << m.node << " draws nothing on screen";
-        s_.drag(*from, target.centre(), m.seconds);
+        drag(m.note, *from, target.centre(), m.seconds);
+        checkSnap(*n, target);
     }
 
+    // An object that snapped into its pouring place hangs over what it pours into: its drawn pixels share
+    // at least a quarter of their width with the target's and lie above the target's mouth.
+    void checkSnap(const engine::Node& object, const eye::Box& mouth) {
+        const engine::Node* hint = find("hintLabel");
+        const auto* label = dynamic_cast<const engine::Label*>(hint);
+        if (!label || label->getString() != "Tap to pour") return;
+        const eye::Box drawn = look_.opaqueBox(object);
+        const float shared = std::min(drawn.r, mouth.r) - std::max(drawn.l, mouth.l);
+        EXPECT_GE(shared, drawn.width() / 4) << object.getName() << " " << eye::describe(drawn)
+                                             << " waits beside its target's mouth " << eye::describe(mouth);
+        EXPECT_GE(drawn.centre().y, mouth.b) << object.getName() << " " << eye::describe(drawn)
+                                             << " waits below its target's mouth " << eye::describe(mouth);
+    }
+
+    // Saves the screen as the player sees it before the press, with the press marked: a green cross where
+    // the finger goes down and a red one where it is lifted (build/<preset>/screenshots/play-by-eye/).
+    void shoot(const std::string& what, engine::Vec2 down, engine::Vec2 up) {
+        const fs::path dir = fs::path(ICECREAM_SCREENSHOT_DIR) / "play-by-eye";
+        fs::create_directories(dir);
+        char name[32];
+        std::snprintf(name, sizeof name, "%s-%02d.png", flavour_ == 7 ? "peach" : "chocolate", shots_++);
+        const std::string file = (dir / name).string();
+        std::string problem;
+        ASSERT_TRUE(s_.screenshot(file, &problem)) << problem;
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        ASSERT_NE(raw, nullptr) << file;
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const float sx = shot->w / screenWidth();
+        auto cross = [&](engine::Vec2 p, Uint32 colour) {
+            const int cx = int(p.x * sx), cy = shot->h - 1 - int(p.y);
+            for (int d = -12; d <= 12; ++d)
+                for (int t = -1; t <= 1; ++t) {
+                    SDL_Rect a{cx + d, cy + t, 1, 1}, b{cx + t, cy + d, 1, 1};
+                    SDL_FillRect(shot, &a, colour);
+                    SDL_FillRect(shot, &b, colour);
+                }
+        };
+        cross(up, SDL_MapRGBA(shot->format, 230, 30, 30, 255));
+        cross(down, SDL_MapRGBA(shot->format, 20, 200, 60, 255));
+        IMG_SavePNG(shot, file.c_str());
+        SDL_FreeSurface(shot);
+        log_ << name << "  " << what << "\n";
+    }
+    void tap(const std::string& what, engine::Vec2 at) {
+        shoot(what, at, at);
+        s_.tap(at);
+    }
+    void drag(const std::string& what, engine::Vec2 from, engine::Vec2 to, float seconds) {
+        shoot(what, from, to);
+        s_.drag(from, to, seconds);
+    }
+
+public:
+    ~EyePlayer() {
+        std::ofstream index(fs::path(ICECREAM_SCREENSHOT_DIR) / "play-by-eye" /
+                            (std::string(flavour_ == 7 ? "peach" : "chocolate") + ".txt"));
+        index << log_.str();
+    }
+
+private:
+    int shots_ = 0;
+    std::ostringstream log_;
     int flavour_;
     frontend::Session& s_;
     eye::Pictures pictures_;

@@ -31,7 +31,8 @@ const std::array<Step1Flavour, 2>& step1Flavours() {
 }
 
 constexpr Vec2 kPackHome{821, 234};
-constexpr Vec2 kPackOverBowl{439, 455};
+// Over the bowl's right rim, just above where the pour frames tilt the pack.
+constexpr Vec2 kPackOverBowl{352, 430};
 
 } // namespace
 
