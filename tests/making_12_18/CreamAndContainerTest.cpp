@@ -101,7 +101,7 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
     EXPECT_EQ(state(), 1);
     EXPECT_EQ(h.text("hint"), "Drag the cream mixture bowl \nto the container");
     EXPECT_TRUE(offScreen(pos("closedContainer")));
-    EXPECT_TRUE(near(pos("containerLid"), design(-125, 238)));
+    EXPECT_TRUE(near(pos("containerLid"), design(420, 117)));
     EXPECT_TRUE(near(pos("openContainer"), design(261, 233)));
 
     // One touch arms the bowl and carries it; it snaps over the container on contact.
@@ -139,7 +139,7 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
     EXPECT_EQ(image("openContainer"), "step16_" + stem() + "_box1.png");
     EXPECT_TRUE(near(pos("openContainer"), design(261, 233)));
     EXPECT_EQ(h.text("hint"), "Tap on the container cap \nto close");
-    EXPECT_TRUE(near(pos("arrow"), design(31, 304))) << "the arrow points at the lid";
+    EXPECT_TRUE(near(pos("arrow"), design(520, 157))) << "the arrow points at the lid";
 
     tapLid();
     EXPECT_TRUE(offScreen(pos("containerLid")));

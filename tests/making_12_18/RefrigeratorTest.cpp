@@ -102,7 +102,7 @@ TEST_P(RefrigeratorTest, NineStatesInOrderWithTheirPicturesAndHints) {
 
     tapAndSettle("containerLid");
     EXPECT_EQ(h.num("stage"), 18);
-    EXPECT_TRUE(near(pos("containerLid"), design(-125, 238)));
+    EXPECT_TRUE(near(pos("containerLid"), design(420, 63)));
     EXPECT_EQ(z("containerLid"), 0);
 }
 

@@ -27,6 +27,9 @@ constexpr Vec2 kContainerInFreezer{114, 488};
 constexpr Vec2 kFridgeDoor{70, 433};
 constexpr Vec2 kFreezerDoor{132, 502};
 constexpr Vec2 kFreezerInside{224, 502};
+// The lid lifted off the frozen tub lies the right way up on the counter in front of it, wholly on screen
+// (its picture draws it 27 above its centre: at y 90, x 255 to 585).
+constexpr Vec2 kLidOffTheTub{420, 63};
 
 } // namespace
 
@@ -140,7 +143,7 @@ void IceCreamMakerClass1::step17TouchBegan() {
     case 8:
         if (!inside(containerLid) || stage != 17) return;
         containerLid->setLocalZOrder(0);
-        containerLid->setPosition(at(-125, 238));
+        containerLid->setPosition(at(kLidOffTheTub.x, kLidOffTheTub.y));
         showStep18();
         break;
     default:

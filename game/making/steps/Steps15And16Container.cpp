@@ -25,6 +25,11 @@ constexpr std::array<Step15Flavour, 2> kStep15Flavours{{
 constexpr Vec2 kMixedBowlHome{785, 219};
 constexpr Vec2 kMixedBowlOverContainer{427, 471};
 constexpr Vec2 kOpenContainer{261, 233};
+// The lid taken off the tub lies turned over on the counter in front of it, wholly on screen (the lid's
+// picture draws it 27 above its centre, so turned by 180 it lies at y 90, x 255 to 585).
+constexpr Vec2 kLidBesideContainer{420, 117};
+// The arrow over the lid's right end, clear of the tub.
+constexpr Vec2 kArrowAtLid{520, 157};
 
 } // namespace
 
@@ -70,7 +75,7 @@ void IceCreamMakerClass1::step15TouchBegan() {
             hintLabel->setString("Drag the cream mixture bowl \nto the container");
             bounceArrowAt(791, 394);
             park(closedContainer, 100000, 100000);
-            containerLid->setPosition(at(-125, 238));
+            containerLid->setPosition(at(kLidBesideContainer.x, kLidBesideContainer.y));
             openContainer->setPosition(at(kOpenContainer.x, kOpenContainer.y));
             containerState = 1;
         }
@@ -121,7 +126,7 @@ void IceCreamMakerClass1::createStep15Animation() {
     after(3.15f, &IceCreamMakerClass1::createStep15Animation1, "createStep15Animation1");
     containerState = 4;
     arrow->stopAllActions();
-    arrow->setPosition(at(31, 304)); // by the lid, fully on screen
+    arrow->setPosition(at(kArrowAtLid.x, kArrowAtLid.y));
     after(3.15f, &IceCreamMakerClass1::arrowAnimation, "arrowAnimation");
     after(3.15f, &IceCreamMakerClass1::setText, "setText");
 }
