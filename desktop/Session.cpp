@@ -4,9 +4,9 @@
 #include "Renderer.h"
 #include "Services.h"
 #include "app/AppInit.h"
+#include "engine/Files.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 namespace frontend {
@@ -102,10 +102,9 @@ void Session::foreground() {
 }
 
 bool Session::dump(const std::string& path, std::string* error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << engine::dumpState() << '\n';
-    if (!file) {
-        if (error) *error = "cannot write the dump to " + path;
+    std::string cause;
+    if (!engine::writeFileAtomically(path, engine::dumpState() + "\n", &cause)) {
+        if (error) *error = "cannot write the dump to " + engine::printablePath(path) + ": " + cause;
         return false;
     }
     return true;
