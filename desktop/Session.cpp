@@ -13,6 +13,8 @@ namespace frontend {
 
 Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {
+    // A session is one run: the dump's log section lists this run's lines only, from the engine's start.
+    engine::clearLog();
     host_ = std::make_unique<ConsoleHost>(out_);
     engine::Platform* platform = options_.platform;
     if (!platform) {

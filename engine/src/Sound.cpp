@@ -255,7 +255,7 @@ unsigned SoundEngine::freshId() {
 void SoundEngine::stopEffect(unsigned id) {
     auto it = std::find_if(live_.begin(), live_.end(), [&](const LiveEffect& e) { return e.id == id; });
     if (it == live_.end()) return;
-    backend_->stopChannel(it->channel);
+    if (it->channel >= 0) backend_->stopChannel(it->channel);
     live_.erase(it);
 }
 
