@@ -1,6 +1,7 @@
 // Command-line options (CLI11), the headless run, and the hand-over to the window.
 #include "CommandLine.h"
 
+#include "Numbers.h"
 #include "Script.h"
 #include "Session.h"
 #include "Window.h"
@@ -66,12 +67,12 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
 
     ParsedScript script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            err << "icecream: cannot read the script " << o.script << std::endl;
+        std::string text, problem;
+        if (!readScriptFile(o.script, &text, &problem)) {
+            err << "icecream: " << problem << std::endl;
             return kExitUsage;
         }
-        script = parseScript(in);
+        script = parseScript(text);
         if (script.error) {
             err << o.script << ":" << script.error->line << ": " << script.error->message << std::endl;
             return kExitUsage;
@@ -139,7 +140,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     app.add_option("--dump", o.dump, "Headless: write the state dump (JSON) here at the end")
         ->needs(headless);
     app.add_option("--seconds", o.seconds, "Headless: game seconds to run after the script (default 0)")
-        ->check(CLI::NonNegativeNumber & CLI::Range(0.0, 86400.0))
+        ->check(finiteNumber(0.0, 86400.0, "seconds"))
         ->needs(headless);
     auto* play = app.add_option("--autoplay", o.autoplay, "Play the whole game by itself")
                      ->check(CLI::IsMember({"chocolate", "peach"}));

@@ -2,6 +2,7 @@
 // SDL2_ttf, the fade overlay on top.
 #include "Renderer.h"
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace frontend {
 
@@ -319,9 +321,74 @@ bool OffscreenCanvas::savePNG(const std::string& path, std::string* error) const
     return frontend::savePNG(surface_, path, error);
 }
 
+namespace {
+// An SDL stream that appends to a string: the PNG is made in memory, then written in one atomic step.
+struct MemoryOut {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+Sint64 memorySize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<MemoryOut*>(rw->hidden.unknown.data1)->bytes.size());
+}
+
+Sint64 memorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                                : static_cast<Sint64>(m->bytes.size());
+    if (base + offset < 0) return -1;
+    m->at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(m->at);
+}
+
+size_t memoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    const std::size_t n = size * count;
+    if (m->bytes.size() < m->at + n) m->bytes.resize(m->at + n);
+    std::memcpy(m->bytes.data() + m->at, data, n);
+    m->at += n;
+    return count;
+}
+
+size_t memoryRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+int memoryClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+} // namespace
+
+bool encodePNG(SDL_Surface* surface, std::string* png, std::string* error) {
+    MemoryOut out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = memorySize;
+    rw->seek = memorySeek;
+    rw->read = memoryRead;
+    rw->write = memoryWrite;
+    rw->close = memoryClose;
+    const bool ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    if (!ok) {
+        if (error) *error = IMG_GetError();
+        return false;
+    }
+    *png = std::move(out.bytes);
+    return true;
+}
+
 bool savePNG(SDL_Surface* surface, const std::string& path, std::string* error) {
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+    std::string png, cause;
+    if (!encodePNG(surface, &png, &cause) || !engine::writeFileAtomically(path, png, &cause)) {
+        if (error) *error = "cannot write the screenshot to " + engine::printablePath(path) + ": " + cause;
         return false;
     }
     return true;

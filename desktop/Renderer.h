@@ -129,7 +129,10 @@ private:
     std::string error_;
 };
 
-// Saves an SDL surface as PNG; false with a message in `error` on failure.
+// Saves an SDL surface as PNG, replacing `path` atomically (engine::writeFileAtomically); false with a
+// message in `error` on failure, and then any earlier file at `path` is left whole.
 bool savePNG(SDL_Surface* surface, const std::string& path, std::string* error);
+// Encodes an SDL surface as PNG into `png`; false with the cause in `error`.
+bool encodePNG(SDL_Surface* surface, std::string* png, std::string* error);
 
 } // namespace frontend

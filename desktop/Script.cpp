@@ -1,6 +1,9 @@
 // Parsing of the headless runner's scripts.
 #include "Script.h"
 
+#include "engine/Files.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -111,11 +114,40 @@ std::string parseLine(const std::string& body, Command& cmd) {
 } // namespace
 
 ParsedScript parseScript(std::istream& in) {
+    // Read at most one byte past the limit: an endless stream is refused, not swallowed.
+    std::string text;
+    char chunk[64 * 1024];
+    while (text.size() <= kMaxScriptBytes && in) {
+        in.read(chunk,
+                static_cast<std::streamsize>(std::min(sizeof chunk, kMaxScriptBytes + 1 - text.size())));
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    return parseScript(text);
+}
+
+ParsedScript parseScript(const std::string& text) {
     ParsedScript out;
-    std::string raw;
     int number = 0;
-    while (std::getline(in, raw)) {
+    if (text.size() > kMaxScriptBytes) {
+        const auto lines = std::count(text.begin(), text.begin() + kMaxScriptBytes, '\n');
+        out.error = ScriptError{static_cast<int>(lines) + 1, "the script is larger than 4 MB"};
+        return out;
+    }
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string raw = text.substr(start, end - start);
+        start = end + 1;
         ++number;
+        if (raw.size() > kMaxScriptLineBytes) {
+            out.error = ScriptError{number, "the line is longer than " + std::to_string(kMaxScriptLineBytes) +
+                                                " bytes"};
+            return out;
+        }
+        if (raw.find('\0') != std::string::npos) {
+            out.error = ScriptError{number, "the line holds a NUL byte"};
+            return out;
+        }
         std::string body = raw;
         if (auto hash = body.find('#'); hash != std::string::npos) body.erase(hash);
         body = trim(body);
@@ -131,9 +163,25 @@ ParsedScript parseScript(std::istream& in) {
     return out;
 }
 
-ParsedScript parseScript(const std::string& text) {
-    std::istringstream in(text);
-    return parseScript(in);
+bool readScriptFile(const std::string& path, std::string* text, std::string* problem) {
+    engine::FileRead read = engine::readRegularFile(path, kMaxScriptBytes);
+    const std::string name = engine::printablePath(path);
+    switch (read.status) {
+    case engine::ReadStatus::Ok:
+        *text = std::move(read.bytes);
+        return true;
+    case engine::ReadStatus::NotRegular:
+        *problem = "the script " + name + " is not a file (" + read.reason + ")";
+        return false;
+    case engine::ReadStatus::TooLarge:
+        *problem = "the script " + name + " is larger than 4 MB";
+        return false;
+    case engine::ReadStatus::Missing:
+    case engine::ReadStatus::Unreadable:
+        break;
+    }
+    *problem = "cannot read the script " + name + " (" + read.reason + ")";
+    return false;
 }
 
 } // namespace frontend

@@ -2,6 +2,7 @@
 // space (origin bottom left, y up).
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <string>
@@ -34,9 +35,18 @@ struct ParsedScript {
     std::optional<ScriptError> error;
 };
 
+// Limits of a script: far beyond any real one, small enough that a wrong file is refused at once.
+constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxScriptLineBytes = 4096;
+
 // Reads every line of `in`; stops at the first bad line (commands before it are kept but must not be run).
+// A script larger than kMaxScriptBytes, a line longer than kMaxScriptLineBytes or a NUL byte is refused
+// (reading stops just past the limit).
 ParsedScript parseScript(std::istream& in);
 // Same for a script held in a string.
 ParsedScript parseScript(const std::string& text);
+// The text of the script file `path`; false with a one-line `problem` when it is missing, unreadable,
+// not a regular file (a folder, a FIFO, /dev/zero) or larger than kMaxScriptBytes.
+bool readScriptFile(const std::string& path, std::string* text, std::string* problem);
 
 } // namespace frontend

@@ -4,15 +4,17 @@
 #include "Renderer.h"
 #include "Services.h"
 #include "app/AppInit.h"
+#include "engine/Files.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 namespace frontend {
 
 Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {
+    // A session is one run: the dump's log section lists this run's lines only, from the engine's start.
+    engine::clearLog();
     host_ = std::make_unique<ConsoleHost>(out_);
     engine::Platform* platform = options_.platform;
     if (!platform) {
@@ -102,10 +104,9 @@ void Session::foreground() {
 }
 
 bool Session::dump(const std::string& path, std::string* error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << engine::dumpState() << '\n';
-    if (!file) {
-        if (error) *error = "cannot write the dump to " + path;
+    std::string cause;
+    if (!engine::writeFileAtomically(path, engine::dumpState() + "\n", &cause)) {
+        if (error) *error = "cannot write the dump to " + engine::printablePath(path) + ": " + cause;
         return false;
     }
     return true;

@@ -19,6 +19,8 @@ namespace frontend {
 namespace {
 // At most this many fixed steps per drawn frame; a longer stall is dropped instead of caught up.
 constexpr int kMaxStepsPerFrame = 4;
+// Names tried for the screenshots of one second before the last is replaced.
+constexpr int kMostScreenshotsASecond = 1000;
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
@@ -226,14 +228,16 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
 std::string Window::screenshotPath() {
     namespace fs = std::filesystem;
     const char* pictures = std::getenv("XDG_PICTURES_DIR");
-    fs::path dir = pictures && *pictures ? fs::path(pictures) : fs::current_path();
     std::error_code ec;
+    // Error codes throughout: a deleted current folder or a link loop must not end the game.
+    fs::path dir = pictures && *pictures ? fs::path(pictures) : fs::current_path(ec);
+    if (dir.empty()) dir = ".";
     fs::create_directories(dir, ec);
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     fs::path path = dir / (std::string("icecream-") + stamp + ".png");
-    for (int n = 2; fs::exists(path); ++n)
+    for (int n = 2; fs::exists(fs::symlink_status(path, ec)) && n < kMostScreenshotsASecond; ++n)
         path = dir / (std::string("icecream-") + stamp + "-" + std::to_string(n) + ".png");
     return path.string();
 }

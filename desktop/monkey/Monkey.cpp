@@ -9,6 +9,7 @@
 #include "monkey/Monkey.h"
 
 #include "CommandLine.h"
+#include "Numbers.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 #include "engine/Engine.h"
@@ -22,6 +23,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -35,6 +37,9 @@ namespace monkey {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The most events one run may ask for (a billion: some hours of a release build).
+constexpr std::uint64_t kMostEvents = 1000000000;
 
 // ---- 1. random numbers and the event log ---------------------------------------------------------------
 
@@ -500,8 +505,11 @@ std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std:
     bool headless = false;
     std::string assets, settings;
     app.add_flag("--headless", headless, "Run without a window (required)")->required();
-    app.add_option("--monkey", o.seed, "Seed of the random events")->required();
-    app.add_option("--events", o.events, "Events to send (default 1000)")->check(CLI::PositiveNumber);
+    app.add_option("--monkey", o.seed, "Seed of the random events")
+        ->required()
+        ->check(frontend::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+    app.add_option("--events", o.events, "Events to send (default 1000)")
+        ->check(frontend::wholeNumber(1, kMostEvents));
     app.add_option("--assets", assets, "Asset folder (default: <exe dir>/assets)");
     app.add_option("--settings", settings, "Settings file (default: a scratch file, removed afterwards)");
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
@@ -516,18 +524,21 @@ std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std:
     if (assets.empty()) {
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (ec) exe = fs::absolute(args.empty() ? fs::path("icecream") : fs::path(args[0]));
+        if (ec) exe = fs::absolute(args.empty() ? fs::path("icecream") : fs::path(args[0]), ec);
         assets = frontend::defaultAssetDir(exe.parent_path().string());
     }
-    if (!fs::is_directory(assets)) {
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) {
         err << "icecream: no asset folder at " << assets
             << "; build the game_assets target or pass --assets DIR" << std::endl;
         return 1;
     }
     const bool scratch = settings.empty();
+    fs::path scratchDir = fs::temp_directory_path(ec);
+    if (ec) scratchDir = "/tmp";
     if (scratch)
-        settings = (fs::temp_directory_path() / ("icecream-monkey-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(o.seed) + ".json"))
+        settings = (scratchDir / ("icecream-monkey-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(o.seed) + ".json"))
                        .string();
 
     engine::setLogQuiet(true);
@@ -541,10 +552,7 @@ std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std:
         frontend::Session session(so, console, err);
         r = run(session, o);
     }
-    if (scratch) {
-        std::error_code ec;
-        fs::remove(settings, ec);
-    }
+    if (scratch) fs::remove(settings, ec);
     printSummary(r, o, out);
     if (r.ok) return 0;
     err << "monkey: " << r.failure << "\n  replay: icecream --headless --monkey " << o.seed << " --events "

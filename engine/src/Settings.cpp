@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -9,37 +10,56 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+// Far more than the game stores (a few keys): anything larger is not a settings file of ours, and reading it
+// would cost memory and start-up time.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+
+std::string inQuotes(const std::string& file) {
+    return "'" + printablePath(file) + "'";
+}
+} // namespace
+
 Settings::Settings(std::string file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (file_.empty() || !fs::exists(file_, ec)) return;
-    if (!fs::is_regular_file(file_, ec)) {
-        log("settings", "'" + file_ + "' is not a file; starting with no stored values");
+    if (file_.empty()) return;
+    // What a process killed between writing and renaming left beside the file.
+    removeStaleTemporaries(file_);
+    FileRead read = readRegularFile(file_, kMaxSettingsBytes);
+    switch (read.status) {
+    case ReadStatus::Missing:
+        return;
+    case ReadStatus::NotRegular:
+        keepFile_ = inQuotes(file_) + " is not a file (" + read.reason + ")";
+        break;
+    case ReadStatus::TooLarge:
+        keepFile_ = inQuotes(file_) + " is larger than 1 MB";
+        break;
+    case ReadStatus::Unreadable:
+        // Perhaps only for now (permissions, a failing disk): the values in it must not be flushed over.
+        keepFile_ = "cannot read " + inQuotes(file_) + " (" + read.reason + ")";
+        break;
+    case ReadStatus::Ok:
+        readValues(read.bytes);
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        log("settings", "cannot read '" + file_ + "'; starting with no stored values");
-        return;
-    }
-    json doc;
-    try {
-        doc = json::parse(in, nullptr, /*allow_exceptions=*/false);
-    } catch (const std::exception& e) { // a read error of the stream itself
-        log("settings", "cannot read '" + file_ + "' (" + e.what() + "); starting with no stored values");
-        return;
-    }
+    log("settings", keepFile_ + "; starting with no stored values and leaving the file as it is");
+}
+
+void Settings::readValues(const std::string& text) {
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
-        log("settings", "'" + file_ + "' is not a settings file; starting with no stored values");
+        log("settings", inQuotes(file_) + " is not a settings file; starting with no stored values");
         return;
     }
     for (auto& [key, v] : doc.items()) {
@@ -106,40 +126,46 @@ std::string Settings::getStringForKey(const std::string& key, const std::string&
 }
 
 bool Settings::flush() {
-    if (file_.empty()) {
-        log("settings", "no settings file configured; values kept in memory only");
+    if (file_.empty() || !keepFile_.empty()) {
+        // Said once: the launch alone flushes three times.
+        if (!refusalLogged_)
+            log("settings", (file_.empty() ? std::string("no settings file configured") : keepFile_) +
+                                "; values kept in memory only");
+        refusalLogged_ = true;
         return false;
     }
     json doc = json::object();
     for (const auto& [key, v] : values_)
         doc[key] = std::visit([](const auto& x) { return json(x); }, v);
-    const std::string text = doc.dump(2) + "\n";
+    // A text that is not UTF-8 is stored with replacement characters rather than failing the whole file.
+    const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
     std::error_code ec;
-    fs::path target(file_);
+    const fs::path target(file_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // Write beside the target, then rename over it: a crash mid-write never leaves a torn file.
-    fs::path tmp = target;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            log("settings", "cannot write '" + tmp.string() + "'; settings not saved");
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        log("settings", "cannot replace '" + file_ + "': " + ec.message() + "; settings not saved");
-        fs::remove(tmp, ec);
+    std::string problem;
+    if (!writeFileAtomically(file_, text, &problem)) {
+        log("settings", "cannot write " + inQuotes(file_) + ": " + problem + "; settings not saved");
         return false;
     }
     ++flushes_;
     return true;
 }
+
+namespace {
+// $HOME when it is an absolute path, else the home folder of the user's account; empty when neither exists.
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir == '/')
+        return found->pw_dir;
+    return {};
+}
+} // namespace
 
 std::string Settings::defaultPath(const std::string& app) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -147,8 +173,10 @@ std::string Settings::defaultPath(const std::string& app) {
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".local" / "share";
+        const std::string home = homeFolder();
+        // No home at all: keep the values in memory rather than scatter files in whatever folder this is.
+        if (home.empty()) return {};
+        base = fs::path(home) / ".local" / "share";
     }
     return (base / app / "settings.json").string();
 }

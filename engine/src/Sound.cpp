@@ -2,6 +2,7 @@
 #include "engine/Sound.h"
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -73,11 +74,9 @@ public:
     }
     double loadEffect(const std::string& path) override {
         if (auto it = chunks_.find(path); it != chunks_.end()) return length(it->second);
+        // The sound engine logs the failure once and never asks for this file again.
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        if (!c) {
-            log("sound", "cannot decode '" + path + "': " + Mix_GetError());
-            return -2.0;
-        }
+        if (!c) return -2.0;
         chunks_[path] = c;
         return length(c);
     }
@@ -115,10 +114,7 @@ public:
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         music_ = Mix_LoadMUS(path.c_str());
-        if (!music_) {
-            log("sound", "cannot decode music '" + path + "': " + Mix_GetError());
-            return false;
-        }
+        if (!music_) return false; // logged once by the sound engine
         return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
     }
     void stopMusic() override { Mix_HaltMusic(); }
@@ -171,15 +167,16 @@ bool SoundEngine::ensureLoaded(const std::string& file, double* length) {
             return true;
         }
     }
+    // A file that failed once (missing, or not a sound the backend can decode) is not tried again.
+    if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) return false;
     std::error_code ec;
     double len = -2.0;
     if (!file.empty() && std::filesystem::is_regular_file(path(file), ec))
         len = backend_->loadEffect(path(file));
     if (len <= -2.0) {
-        if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) {
-            missing_.push_back(file);
-            log("sound", "cannot load sound '" + file + "'; it stays silent");
-        }
+        missing_.push_back(file);
+        log("sound", "cannot load sound '" + printablePath(file) +
+                         "' (missing, or not a sound it can play); it stays silent");
         return false;
     }
     loaded_.emplace_back(file, len);
@@ -189,10 +186,11 @@ bool SoundEngine::ensureLoaded(const std::string& file, double* length) {
 
 void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::error_code ec;
+    if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) return; // said once already
     if (file.empty() || !std::filesystem::is_regular_file(path(file), ec) ||
         !backend_->playMusic(path(file), loop)) {
-        if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
-        log("sound", "cannot play music '" + file + "'");
+        missing_.push_back(file);
+        log("sound", "cannot play music '" + printablePath(file) + "'");
         return;
     }
     backend_->setMusicVolume(musicVolume_);
@@ -228,8 +226,13 @@ unsigned SoundEngine::playEffect(const std::string& file, bool loop, float /*pit
     double length = -1.0;
     if (!ensureLoaded(file, &length)) return 0;
     const int channel = backend_->playEffect(path(file), loop, clamp01(effectsVolume_ * gain), pan);
+    // A channel handed out again means the effect that had it has ended: stopping that effect's id later
+    // must not stop this one.
+    if (channel >= 0)
+        for (auto& other : live_)
+            if (other.channel == channel) other.channel = -1;
     LiveEffect e;
-    e.id = nextId_++;
+    e.id = freshId();
     e.file = file;
     e.loop = loop;
     e.length = length;
@@ -239,10 +242,20 @@ unsigned SoundEngine::playEffect(const std::string& file, bool loop, float /*pit
     return e.id;
 }
 
+unsigned SoundEngine::freshId() {
+    // After 2^32 plays the counter wraps: 0 means "not played", and an id still live is never given twice.
+    for (;;) {
+        const unsigned id = nextId_++;
+        if (id == 0) continue;
+        if (std::none_of(live_.begin(), live_.end(), [&](const LiveEffect& e) { return e.id == id; }))
+            return id;
+    }
+}
+
 void SoundEngine::stopEffect(unsigned id) {
     auto it = std::find_if(live_.begin(), live_.end(), [&](const LiveEffect& e) { return e.id == id; });
     if (it == live_.end()) return;
-    backend_->stopChannel(it->channel);
+    if (it->channel >= 0) backend_->stopChannel(it->channel);
     live_.erase(it);
 }
 

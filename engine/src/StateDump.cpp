@@ -44,6 +44,29 @@ void collectNodes(const Node* node, json& out) {
     for (const Node* child : node->getChildren())
         collectNodes(child, out);
 }
+json soundJson(const SoundEngine& s) {
+    json sound;
+    sound["backend"] = s.backendName();
+    sound["music"] = s.getBackgroundMusic();
+    sound["musicPlaying"] = s.isBackgroundMusicPlaying();
+    sound["musicVolume"] = s.getBackgroundMusicVolume();
+    sound["effectsVolume"] = s.getEffectsVolume();
+    json effects = json::array();
+    for (const auto& fx : s.liveEffects())
+        effects.push_back({{"id", fx.id}, {"file", fx.file}, {"paused", fx.paused}, {"loop", fx.loop}});
+    sound["effects"] = std::move(effects);
+    sound["played"] = s.playedFiles();
+    sound["missing"] = s.missingFiles();
+    return sound;
+}
+
+// Every line is counted; the latest are listed, oldest first.
+json logJson() {
+    json lines = json::array();
+    for (const LogLine& l : logLines())
+        lines.push_back("[" + l.tag + "] " + l.message);
+    return {{"count", logLineCount()}, {"lines", std::move(lines)}};
+}
 } // namespace
 
 std::string dumpState() {
@@ -73,20 +96,7 @@ std::string dumpState() {
     if (scene) collectNodes(scene, nodes);
     doc["nodes"] = std::move(nodes);
 
-    SoundEngine& s = e.sound();
-    json sound;
-    sound["backend"] = s.backendName();
-    sound["music"] = s.getBackgroundMusic();
-    sound["musicPlaying"] = s.isBackgroundMusicPlaying();
-    sound["musicVolume"] = s.getBackgroundMusicVolume();
-    sound["effectsVolume"] = s.getEffectsVolume();
-    json effects = json::array();
-    for (const auto& fx : s.liveEffects())
-        effects.push_back({{"id", fx.id}, {"file", fx.file}, {"paused", fx.paused}, {"loop", fx.loop}});
-    sound["effects"] = std::move(effects);
-    sound["played"] = s.playedFiles();
-    sound["missing"] = s.missingFiles();
-    doc["sound"] = std::move(sound);
+    doc["sound"] = soundJson(e.sound());
 
     TextureCache& t = e.textures();
     doc["textures"] = {{"count", t.count()}, {"bytes", t.bytes()}, {"missing", t.missingFiles()}};
@@ -98,7 +108,10 @@ std::string dumpState() {
 
     doc["timers"] = d.timerCount();
     doc["runningActions"] = d.actionCount();
-    return doc.dump(2);
+    doc["log"] = logJson();
+    // Texts come from outside (file names, the host's strings, a home folder in another encoding): bytes
+    // that are not UTF-8 are written as replacement characters instead of failing the whole dump.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 } // namespace engine

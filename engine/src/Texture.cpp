@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -15,6 +16,12 @@ namespace engine {
 namespace {
 std::atomic<std::uint64_t> nextTextureId{1};
 
+// The signature and the IHDR chunk's length, type, width and height.
+constexpr std::size_t kPngHeaderBytes = 24;
+constexpr int kPlaceholderSide = 64;
+// The largest file a picture of kMaxTextureSide pixels a side may take (its raw pixels and some).
+constexpr std::size_t kMaxPngFileBytes = std::size_t(kMaxTextureSide) * kMaxTextureSide * 4 + (1 << 20);
+
 void ensureImageLoader() {
     static bool ready = false;
     if (ready) return;
@@ -23,8 +30,11 @@ void ensureImageLoader() {
         log("texture", std::string("PNG loader: ") + IMG_GetError());
 }
 
-// Magenta and dark checks (64x64 unless a size is known): impossible to miss on screen.
-SDL_Surface* makePlaceholder(int w = 64, int h = 64) {
+// Magenta and dark checks: impossible to miss on screen. Never larger than 64x64, whatever size the broken
+// file claimed; a renderer stretches it over the texture's size.
+SDL_Surface* makePlaceholder(int w = kPlaceholderSide, int h = kPlaceholderSide) {
+    w = std::clamp(w, 1, kPlaceholderSide);
+    h = std::clamp(h, 1, kPlaceholderSide);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto* px = static_cast<std::uint32_t*>(s->pixels);
@@ -36,25 +46,50 @@ SDL_Surface* makePlaceholder(int w = 64, int h = 64) {
     return s;
 }
 
-// The size from a PNG file's header (the signature, then the IHDR chunk with width and height,
-// big-endian); false when the file is missing or is not a PNG.
-bool pngSize(const std::string& path, int* w, int* h) {
-    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    if (!in) return false;
-    unsigned char head[24];
-    const bool read = SDL_RWread(in, head, 1, sizeof head) == sizeof head;
-    SDL_RWclose(in);
+// The size from the start of a PNG file (the signature, then the IHDR chunk with width and height,
+// big-endian); false when it is not a PNG or claims a size beyond kMaxTextureSide.
+bool pngHeaderSize(const std::string& head, int* w, int* h) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!read || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    auto be32 = [&](int at) {
-        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
-               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
+    if (head.size() < kPngHeaderBytes || std::memcmp(head.data(), signature, 8) != 0 ||
+        std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](std::size_t at) {
+        auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(head[at + i])); };
+        return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
     };
     const std::uint32_t width = be32(16), height = be32(20);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+    const auto limit = static_cast<std::uint32_t>(kMaxTextureSide);
+    if (width == 0 || height == 0 || width > limit || height > limit) return false;
     *w = static_cast<int>(width);
     *h = static_cast<int>(height);
     return true;
+}
+
+// Why a file cannot be shown, for the log line; empty when its header is a usable PNG's.
+std::string headerProblem(const std::string& path, int* w, int* h) {
+    const FileRead read = readRegularFile(path, kPngHeaderBytes, ReadMode::Prefix);
+    if (read.status == ReadStatus::Missing) return "missing";
+    if (read.status != ReadStatus::Ok) return read.reason;
+    if (!pngHeaderSize(read.bytes, w, h)) return "not a PNG of at most 4096 pixels a side";
+    return {};
+}
+
+// Decodes a whole PNG file held in memory; nullptr when it is broken or not the size its header gave.
+SDL_Surface* decodePng(const std::string& bytes, int width, int height) {
+    int w = 0, h = 0;
+    if (!pngHeaderSize(bytes, &w, &h) || w != width || h != height) return nullptr;
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!in) return nullptr;
+    SDL_Surface* loaded = IMG_LoadPNG_RW(in);
+    SDL_RWclose(in);
+    if (!loaded) return nullptr;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels && (pixels->w != width || pixels->h != height)) {
+        SDL_FreeSurface(pixels);
+        pixels = nullptr;
+    }
+    return pixels;
 }
 } // namespace
 
@@ -73,17 +108,12 @@ Texture::~Texture() {
 SDL_Surface* Texture::surface() const {
     if (surface_) return surface_;
     ensureImageLoader();
-    if (SDL_Surface* loaded = IMG_Load(path_.c_str())) {
-        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    if (surface_ && (surface_->w != width_ || surface_->h != height_)) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
+    // Read once, checked and decoded from memory: the file cannot turn into a FIFO or grow in between.
+    const FileRead read = readRegularFile(path_, kMaxPngFileBytes);
+    if (read.status == ReadStatus::Ok) surface_ = decodePng(read.bytes, width_, height_);
     if (!surface_) {
-        log("texture", "cannot decode image '" + file_ + "'; showing a placeholder");
-        surface_ = makePlaceholder(std::max(1, width_), std::max(1, height_));
+        log("texture", "cannot decode image '" + printablePath(file_) + "'; showing a placeholder");
+        surface_ = makePlaceholder(width_, height_);
         placeholder_ = true;
     }
     return surface_;
@@ -102,10 +132,12 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     const std::string path = assetDir_.empty() ? file : assetDir_ + "/" + file;
     int w = 0, h = 0;
     std::shared_ptr<Texture> tex;
-    if (!file.empty() && pngSize(path, &w, &h)) {
+    const std::string problem = file.empty() ? "no file name" : headerProblem(path, &w, &h);
+    if (problem.empty()) {
         tex = std::make_shared<Texture>(file, path, w, h);
     } else {
-        log("texture", "cannot load image '" + file + "' (missing, or not a PNG); showing a placeholder");
+        log("texture",
+            "cannot load image '" + printablePath(file) + "' (" + problem + "); showing a placeholder");
         if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
         tex = std::make_shared<Texture>(file, makePlaceholder(), true);
     }

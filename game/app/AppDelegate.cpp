@@ -21,11 +21,15 @@ void registerDumpSections(engine::Engine& eng) {
         bridge::inspectHostGlobals(out);
     });
     eng.addInspector("host", [](engine::Inspector& out) {
-        const auto& calls = bridge::hostCalls();
-        out.set("count", static_cast<int>(calls.size()));
+        // Every call is counted; the latest are listed under their number in the run.
+        std::uint64_t total = 0;
+        const std::vector<bridge::HostCall> calls = bridge::hostCalls(&total);
+        out.set("count", static_cast<long long>(total));
+        const std::uint64_t first = total - calls.size();
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const auto& c = calls[i];
-            out.set(std::to_string(i), c.hostClass + "." + c.method + (c.delivered ? "" : " (missing)"));
+            out.set(std::to_string(first + i),
+                    c.hostClass + "." + c.method + (c.delivered ? "" : " (missing)"));
         }
     });
 }

@@ -2,6 +2,8 @@
 // front end, or a recording fake in tests).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,15 @@ struct HostCall {
     std::string method;
     bool delivered = false;
 };
-// Every host call made in this process so far, in order (for the state dump and tests).
-const std::vector<HostCall>& hostCalls();
-// Forgets the recorded calls (tests).
+// How many of the latest host calls are kept (older ones are only counted).
+constexpr std::size_t kHostCallWindow = 1000;
+// A copy of the latest host calls (at most kHostCallWindow, oldest first), for the state dump and tests;
+// `total`, when given, receives the number of calls made, kept or not. Safe from any thread, as are all
+// functions here.
+std::vector<HostCall> hostCalls(std::uint64_t* total = nullptr);
+// Host calls made since the start or the last clearHostCalls(), kept or not.
+std::uint64_t hostCallCount();
+// Forgets the recorded calls and the count (tests, a new session).
 void clearHostCalls();
 
 } // namespace bridge

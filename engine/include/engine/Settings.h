@@ -10,7 +10,9 @@ namespace engine {
 // One stored value.
 using SettingValue = std::variant<bool, long long, double, std::string>;
 
-// Owned by the Engine. A corrupt or unreadable file is logged and read as empty; the next flush rewrites it.
+// Owned by the Engine. A corrupt file is logged and read as empty; the next flush rewrites it. A file that
+// cannot be read, is larger than 1 MB or is not a regular file is logged and left as it is: the game runs
+// on its defaults and never flushes over it.
 class Settings {
 public:
     // Reads `file` if it exists.
@@ -30,18 +32,24 @@ public:
     int getIntegerForKey(const std::string& key, int fallback = 0) const;
     std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
-    // Writes every key to the file: a temporary file beside it, then a rename. False (and one log line) on
-    // failure; the values stay in memory.
+    // Writes every key to the file atomically (see writeFileAtomically). False (and one log line) on
+    // failure or when the file is left alone (logged once); the values stay in memory.
     bool flush();
     // Number of successful flushes so far.
     int flushCount() const { return flushes_; }
     const std::string& path() const { return file_; }
     const std::map<std::string, SettingValue>& values() const { return values_; }
-    // Default file: $XDG_DATA_HOME/<app>/settings.json, else ~/.local/share/<app>/settings.json.
+    // Why the file is left as it is (unreadable, too large, not a file); empty when flushes may replace it.
+    const std::string& keptFileReason() const { return keepFile_; }
+    // Default file: $XDG_DATA_HOME/<app>/settings.json, else ~/.local/share/<app>/settings.json (the home
+    // of the user's account when HOME is unset); empty when there is no home folder at all.
     static std::string defaultPath(const std::string& app);
 
 private:
+    void readValues(const std::string& text);
     std::string file_;
+    std::string keepFile_;
+    bool refusalLogged_ = false;
     std::map<std::string, SettingValue> values_;
     int flushes_ = 0;
 };

@@ -50,7 +50,8 @@ struct LiveEffect {
     int channel = -1;
 };
 
-// Owned by the Engine. Volumes are clamped to 0..1. Missing files log one line and play nothing.
+// Owned by the Engine. Volumes are clamped to 0..1. A file that is missing or cannot be decoded logs one
+// line, is remembered as missing and plays nothing for the rest of the run.
 class SoundEngine {
 public:
     SoundEngine(std::string assetDir, std::unique_ptr<SoundBackend> backend);
@@ -69,10 +70,12 @@ public:
     const std::string& getBackgroundMusic() const { return music_; }
     bool isBackgroundMusicPlaying() const { return !music_.empty() && !musicPaused_; }
     bool isBackgroundMusicLooping() const { return musicLoop_; }
-    // Plays `file` once (or looping); returns the effect's id (0 if it could not be played). Pitch is
+    // Plays `file` once (or looping); returns the effect's id (0 if it could not be played; never the id of
+    // an effect that is still live). Pitch is
     // accepted for callers' sake; gain multiplies the effect volume; pan is -1 (left) .. 1 (right).
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
+    // Stops the effect `id` if it is still live (never another effect that took over its channel).
     void stopEffect(unsigned id);
     void pauseAllEffects();
     void resumeAllEffects();
@@ -92,6 +95,7 @@ public:
     std::string backendName() const { return backend_->name(); }
 
 private:
+    unsigned freshId();
     bool ensureLoaded(const std::string& file, double* length);
     std::string path(const std::string& file) const;
     std::string assetDir_;

@@ -14,6 +14,10 @@ struct SDL_Surface;
 
 namespace engine {
 
+// The largest picture side accepted, in pixels (4096 x 4096 RGBA is 64 MB decoded; the game's largest is
+// 1028 x 768). A file whose header claims more is refused before anything is allocated for it.
+constexpr int kMaxTextureSide = 4096;
+
 // One image. Its size is known as soon as it is loaded (from the PNG header); its 32-bit RGBA pixels are
 // decoded the first time something asks for them (a renderer drawing it), so runs that never draw (the
 // headless runner, tests) never pay for decoding. Shared (std::shared_ptr) by the cache and every node or
@@ -39,7 +43,8 @@ public:
         return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
     }
     // Decoded pixels (RGBA8888), owned by the texture; never null. Decodes on the first call; a file that
-    // turns out to be broken then shows the placeholder's checks at the size its header gave.
+    // turns out to be broken then shows the placeholder's checks (at most 64x64 pixels, to be stretched
+    // over width() x height(), which stay the header's).
     SDL_Surface* surface() const;
     // True once the pixels have been decoded.
     bool isDecoded() const { return surface_ != nullptr; }
@@ -65,8 +70,9 @@ public:
     // The texture cache of the current engine.
     static TextureCache* getInstance();
 
-    // The texture for `file`, decoded on first use. A missing or broken file logs one line naming it and
-    // yields a 64x64 checkered placeholder (cached too, so it is logged once).
+    // The texture for `file`, decoded on first use. A missing or broken file, one that is not a regular
+    // file, or a picture over kMaxTextureSide a side logs one line naming it and yields a 64x64 checkered
+    // placeholder (cached too, so it is logged once).
     std::shared_ptr<Texture> addImage(const std::string& file);
     // True when `file` is in the cache.
     bool contains(const std::string& file) const;

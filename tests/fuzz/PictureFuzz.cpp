@@ -1,0 +1,54 @@
+// Fuzz target for the picture loader: any bytes as a picture file in the asset folder. Loading and decoding
+// must not crash, must never take more memory than a picture of the largest accepted size (the smoke test
+// runs it with a 256 MB limit on any one allocation), and must keep its promises: the size is at most 4096
+// a side, a broken file shows a placeholder of at most 64x64 pixels, and decoded pixels have the header's
+// size.
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLargestPlaceholder = 64;
+
+std::string scratchFolder() {
+    const char* dir = std::getenv("TMPDIR");
+    const std::string folder =
+        std::string(dir && *dir ? dir : "/tmp") + "/icecream-fuzz-picture-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string folder = scratchFolder();
+    static const bool quiet = (engine::setLogQuiet(true), true);
+    (void)quiet;
+    {
+        std::ofstream file(folder + "/picture.png", std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    engine::TextureCache cache(folder);
+    const auto tex = cache.addImage("picture.png");
+    if (tex->width() < 1 || tex->height() < 1) std::abort();
+    if (tex->width() > engine::kMaxTextureSide || tex->height() > engine::kMaxTextureSide) std::abort();
+    const SDL_Surface* pixels = tex->surface();
+    if (!pixels) std::abort();
+    if (tex->isPlaceholder()) {
+        if (pixels->w > kLargestPlaceholder || pixels->h > kLargestPlaceholder) std::abort();
+    } else if (pixels->w != tex->width() || pixels->h != tex->height()) {
+        std::abort();
+    }
+    engine::clearLog();
+    return 0;
+}
