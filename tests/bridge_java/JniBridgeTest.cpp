@@ -2,6 +2,7 @@
 // in a folder of its own, QelActivity) record what they receive; the JVM loads the library with
 // System.loadLibrary as the phone host does, and the host's Java code calls the native callbacks.
 #include "GameHarness.h"
+#include "JavaVm.h"
 
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
@@ -22,59 +23,8 @@
 
 namespace {
 
-// The process's one JVM, started on first use; `withQel` decides whether the host has QelActivity.
-JNIEnv* jvm(bool withQel = true) {
-    static JavaVM* vm = nullptr;
-    static JNIEnv* env = nullptr;
-    if (env) return env;
-    std::string classPath = std::string("-Djava.class.path=") + ICECREAM_TEST_HOST_CLASSES;
-    if (withQel) classPath += std::string(":") + ICECREAM_TEST_QEL_CLASSES;
-    std::string libraryPath = std::string("-Djava.library.path=") + ICECREAM_TEST_LIBRARY_DIR;
-    JavaVMOption options[3];
-    options[0].optionString = classPath.data();
-    options[1].optionString = libraryPath.data();
-    options[2].optionString = const_cast<char*>("-Xrs");
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        std::fprintf(stderr, "could not start the JVM\n");
-        std::abort();
-    }
-    return env;
-}
-
-// Calls static `name` "()V" of org.icecream.game.`cls`; false (and the exception printed) if Java threw.
-bool callJava(JNIEnv* env, const char* cls, const char* name, const char* signature = "()V",
-              jstring arg = nullptr) {
-    const std::string path = std::string("org/icecream/game/") + cls;
-    jclass c = env->FindClass(path.c_str());
-    if (!c) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        return false;
-    }
-    jmethodID m = env->GetStaticMethodID(c, name, signature);
-    if (!m) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        env->DeleteLocalRef(c);
-        return false;
-    }
-    if (arg)
-        env->CallStaticVoidMethod(c, m, arg);
-    else
-        env->CallStaticVoidMethod(c, m);
-    const bool threw = env->ExceptionCheck();
-    if (threw) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-    }
-    env->DeleteLocalRef(c);
-    return !threw;
-}
+using javavm::callJava;
+using javavm::jvm;
 
 // What the Java host received since the last call, one entry per call.
 std::vector<std::string> hostReceived(JNIEnv* env) {
@@ -99,12 +49,7 @@ std::vector<std::string> hostLogLines() {
     return out;
 }
 
-// Loads the library from Java once per process.
-void loadGame(JNIEnv* env) {
-    static bool loaded = false;
-    if (!loaded) loaded = callJava(env, "AppActivity", "loadGame");
-    ASSERT_TRUE(loaded) << "System.loadLibrary(\"icecream\") failed";
-}
+using javavm::loadGame;
 
 class JniBridgeTest : public ::testing::Test {
 protected:

@@ -6,3 +6,5 @@
 #define ICECREAM_HOST_PACKAGE_PATH "org/icecream/game/"
 // Exported name of a static native method of org.icecream.game.AndroidJNI.
 #define ICECREAM_ANDROID_JNI(method) Java_org_icecream_game_AndroidJNI_##method
+// Exported name of a static native method of org.icecream.game.GameSurface.
+#define ICECREAM_GAME_SURFACE_JNI(method) Java_org_icecream_game_GameSurface_##method

@@ -5,6 +5,15 @@
 namespace bridge {
 namespace {
 
+// Detaches the thread from the JVM when the thread ends, if this library attached it.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread attachedHere;
+
 // True (and the exception cleared) when a Java exception is pending.
 bool clearPending(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
@@ -59,10 +68,12 @@ JNIEnv* JniHost::env() const {
     JNIEnv* e = nullptr;
     const jint got = vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
     if (got == JNI_OK) return e;
-    // The game's thread stays attached once it has called into the host.
-    if (got == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) == JNI_OK)
-        return e;
-    return nullptr;
+    if (got != JNI_EDETACHED || vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK)
+        return nullptr;
+    // A native thread stays attached while it lives (attaching is dear) and is detached when it ends, so
+    // the JVM never waits on a thread that is gone. Threads that came from Java are never detached here.
+    attachedHere.vm = vm_;
+    return e;
 }
 
 jclass JniHost::findClass(JNIEnv* e, const std::string& simpleName) const {

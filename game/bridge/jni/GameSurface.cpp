@@ -1,0 +1,105 @@
+// The static native methods of the host's org.icecream.game.GameSurface class: the host's render thread
+// drives the game through them (see Surface.h). Each returns whether the call was taken; a refused call has
+// left one log line saying why.
+#include "bridge/jni/HostPackage.h"
+#include "bridge/jni/JavaValues.h"
+#include "bridge/jni/Surface.h"
+
+#include <jni.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+jboolean answer(bool taken) {
+    return taken ? JNI_TRUE : JNI_FALSE;
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(start)(JNIEnv* env, jclass, jstring assetDir,
+                                                            jstring dataDir, jint width, jint height,
+                                                            jboolean sound) {
+    bridge::SurfaceStart start;
+    start.assetDir = bridge::copyString(env, assetDir);
+    start.dataDir = bridge::copyString(env, dataDir);
+    start.width = width;
+    start.height = height;
+    start.sound = sound != 0;
+    return answer(bridge::surfaceStart(start));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(resize)(JNIEnv*, jclass, jint width, jint height) {
+    return answer(bridge::surfaceResize(width, height));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(drawFrame)(JNIEnv*, jclass, jlong clockNanos) {
+    return answer(bridge::surfaceDrawFrame(clockNanos));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(touchDown)(JNIEnv*, jclass, jint pointer, jfloat x,
+                                                                jfloat y) {
+    return answer(bridge::surfaceTouch(bridge::TouchPhase::Down, pointer, x, y));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(touchMove)(JNIEnv*, jclass, jint pointer, jfloat x,
+                                                                jfloat y) {
+    return answer(bridge::surfaceTouch(bridge::TouchPhase::Move, pointer, x, y));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(touchUp)(JNIEnv*, jclass, jint pointer, jfloat x,
+                                                              jfloat y) {
+    return answer(bridge::surfaceTouch(bridge::TouchPhase::Up, pointer, x, y));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(touchCancel)(JNIEnv*, jclass, jint pointer) {
+    return answer(bridge::surfaceTouch(bridge::TouchPhase::Cancel, pointer, 0.0f, 0.0f));
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(backKey)(JNIEnv*, jclass) {
+    return answer(bridge::surfaceBackKey());
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(pause)(JNIEnv*, jclass) {
+    return answer(bridge::surfacePause());
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(resume)(JNIEnv*, jclass) {
+    return answer(bridge::surfaceResume());
+}
+
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(stop)(JNIEnv*, jclass) {
+    return answer(bridge::surfaceStop());
+}
+
+// Fills `argb` (at least width * height values) with the last frame, rows from the top.
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(readPixels)(JNIEnv* env, jclass, jintArray argb) {
+    const std::size_t capacity = argb ? static_cast<std::size_t>(env->GetArrayLength(argb)) : 0;
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!bridge::surfaceReadPixels(capacity, pixels, width, height)) return JNI_FALSE;
+    std::vector<jint> values(pixels.begin(), pixels.end());
+    env->SetIntArrayRegion(argb, 0, static_cast<jsize>(values.size()), values.data());
+    return JNI_TRUE;
+}
+
+// The state dump as JSON text, or null when refused.
+JNIEXPORT jstring JNICALL ICECREAM_GAME_SURFACE_JNI(dumpState)(JNIEnv* env, jclass) {
+    const auto dump = bridge::surfaceDump();
+    return dump ? bridge::javaString(env, *dump) : nullptr;
+}
+
+// {left, top, width, height} of the named node in view pixels, or null.
+JNIEXPORT jfloatArray JNICALL ICECREAM_GAME_SURFACE_JNI(nodeBounds)(JNIEnv* env, jclass, jstring name) {
+    const auto box = bridge::surfaceNodeBounds(bridge::copyString(env, name));
+    if (!box) return nullptr;
+    const jfloat values[4] = {box->origin.x, box->origin.y, box->size.width, box->size.height};
+    jfloatArray out = env->NewFloatArray(4);
+    if (out) env->SetFloatArrayRegion(out, 0, 4, values);
+    return out;
+}
+
+} // extern "C"

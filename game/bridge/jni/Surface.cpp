@@ -1,0 +1,372 @@
+// The host-driven game: one state struct behind one lock. The host's render thread is the game's thread;
+// the lock only makes a call from another thread wait its turn instead of racing the game.
+#include "bridge/jni/Surface.h"
+
+#include "Renderer.h"
+#include "app/AppInit.h"
+#include "bridge/CallbackQueue.h"
+#include "bridge/Host.h"
+#include "engine/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace bridge {
+namespace {
+
+constexpr const char* kTag = "surface";
+constexpr const char* kViewTitle = "Ice Cream Maker";
+constexpr const char* kSettingsName = "settings.json";
+// A label font shipped beside the pictures wins over the system's.
+constexpr const char* kBundledFont = "DejaVuSans-Bold.ttf";
+constexpr double kNanosPerSecond = 1e9;
+
+enum class Phase { Stopped, Running, Background };
+
+// Everything of the host-driven game.
+struct SurfaceState {
+    Phase phase = Phase::Stopped;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<frontend::OffscreenCanvas> canvas;
+    int width = 0, height = 0;
+    bool frameDrawn = false;
+    // The host's clock at the last frame and the game time owed since (seconds).
+    bool clockStarted = false;
+    std::int64_t lastClock = 0;
+    double owed = 0.0;
+    // The one pointer the game follows.
+    bool touching = false;
+    int pointer = 0;
+};
+
+SurfaceState state;
+std::mutex stateLock;
+// The thread inside a surface call; a host method that the game reached and that calls back in finds itself.
+std::atomic<std::thread::id> holder;
+std::atomic<bool> gameRuns{false};
+
+// One surface call's hold on the state. Refused (never a deadlock) when the calling thread is already
+// inside a surface call: a host method that the game called is calling back into the game.
+class Turn {
+public:
+    explicit Turn(const char* call, bool quiet = false) {
+        if (holder.load() == std::this_thread::get_id()) {
+            if (!quiet)
+                engine::log(kTag, std::string(call) + " refused: called from inside the game's own call to "
+                                                      "the host (post it to the next frame)");
+            return;
+        }
+        lock_ = std::unique_lock<std::mutex>(stateLock);
+        holder.store(std::this_thread::get_id());
+    }
+    ~Turn() {
+        if (lock_.owns_lock()) holder.store(std::thread::id());
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    bool ok() const { return lock_.owns_lock(); }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+bool refuse(const char* call, const std::string& why) {
+    engine::log(kTag, std::string(call) + " refused: " + why);
+    return false;
+}
+
+// Empty when the game is in a phase where `call` may run, else why not.
+std::string wrongPhase(bool backgroundOk) {
+    if (state.phase == Phase::Stopped) return "the game is not started";
+    if (state.phase == Phase::Background && !backgroundOk) return "the game is in the background";
+    return {};
+}
+
+bool sizeFits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+engine::EngineConfig configFor(const SurfaceStart& start) {
+    namespace fs = std::filesystem;
+    engine::EngineConfig config;
+    config.assetDir = start.assetDir;
+    config.settingsFile = (fs::path(start.dataDir) / kSettingsName).string();
+    config.audio = start.sound;
+    std::error_code ec;
+    const fs::path font = fs::path(start.assetDir) / kBundledFont;
+    if (fs::is_regular_file(font, ec)) config.fontFile = font.string();
+    return config;
+}
+
+// A new offscreen picture of the surface's size; false (logged) when it cannot be made.
+bool makeCanvas(const char* call, int width, int height) {
+    auto canvas = std::make_unique<frontend::OffscreenCanvas>(width, height);
+    if (!canvas->ok()) return refuse(call, canvas->error());
+    state.canvas = std::move(canvas);
+    state.width = width;
+    state.height = height;
+    state.frameDrawn = false;
+    return true;
+}
+
+void freeGame() {
+    if (state.engine) {
+        state.engine->settings().flush();
+        icecream_app_shutdown();
+    }
+    state.canvas.reset();
+    state.engine.reset();
+    state = SurfaceState{};
+    gameRuns.store(false);
+}
+
+void cancelHeldTouch() {
+    if (!state.touching) return;
+    state.touching = false;
+    state.engine->director().getEventDispatcher()->touchCancelled();
+}
+
+// The fixed steps due by the host's clock, as the desktop's window loop runs them.
+void runDueSteps(std::int64_t clockNanos) {
+    if (!state.clockStarted) {
+        state.clockStarted = true;
+        state.lastClock = clockNanos;
+    }
+    const std::int64_t elapsed = std::max<std::int64_t>(0, clockNanos - state.lastClock);
+    state.lastClock = clockNanos;
+    state.owed += static_cast<double>(elapsed) / kNanosPerSecond;
+    const double dt = state.engine->director().getAnimationInterval();
+    int steps = 0;
+    while (state.owed >= dt && steps < kMaxStepsPerSurfaceFrame) {
+        applyHostCallbacks();
+        state.engine->step();
+        state.owed -= dt;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerSurfaceFrame) state.owed = std::min(state.owed, dt);
+}
+
+} // namespace
+
+bool surfaceStart(const SurfaceStart& start) {
+    Turn turn("start");
+    if (!turn.ok()) return false;
+    if (state.phase != Phase::Stopped) return refuse("start", "the game is already running (stop it first)");
+    if (!sizeFits(start.width, start.height))
+        return refuse("start", "surface size " + sizeText(start.width, start.height) + " is not 1 to " +
+                                   std::to_string(kMaxSurfaceSide) + " pixels each way");
+    if (!isFolder(start.assetDir)) return refuse("start", "no asset folder at '" + start.assetDir + "'");
+    if (!isFolder(start.dataDir)) return refuse("start", "no data folder at '" + start.dataDir + "'");
+    state.engine = std::make_unique<engine::Engine>(configFor(start));
+    engine::Director& director = state.engine->director();
+    const engine::Size view{static_cast<float>(start.width), static_cast<float>(start.height)};
+    director.setView(kViewTitle, view);
+    director.setFrameSize(view);
+    if (!makeCanvas("start", start.width, start.height)) {
+        freeGame();
+        return false;
+    }
+    // A run's dump lists its own host calls; what the host sent before the start lands before the launch.
+    clearHostCalls();
+    applyHostCallbacks();
+    icecream_app_init();
+    if (engine::Application* app = engine::Application::getInstance()) {
+        app->initSurfaceAttributes();
+        app->applicationDidFinishLaunching();
+    }
+    state.phase = Phase::Running;
+    gameRuns.store(true);
+    return true;
+}
+
+bool surfaceResize(int width, int height) {
+    Turn turn("resize");
+    if (!turn.ok()) return false;
+    if (const std::string why = wrongPhase(true); !why.empty()) return refuse("resize", why);
+    if (!sizeFits(width, height))
+        return refuse("resize", "surface size " + sizeText(width, height) + " is not 1 to " +
+                                    std::to_string(kMaxSurfaceSide) + " pixels each way");
+    if (!makeCanvas("resize", width, height)) return false;
+    state.engine->director().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    return true;
+}
+
+bool surfaceDrawFrame(std::int64_t clockNanos) {
+    Turn turn("drawFrame");
+    if (!turn.ok()) return false;
+    if (const std::string why = wrongPhase(true); !why.empty()) return refuse("drawFrame", why);
+    runDueSteps(clockNanos);
+    state.canvas->draw(state.engine->director());
+    state.frameDrawn = true;
+    return true;
+}
+
+bool surfaceTouch(TouchPhase phase, int pointer, float x, float y) {
+    static const char* const names[] = {"touchDown", "touchMove", "touchUp", "touchCancel"};
+    const char* call = names[static_cast<int>(phase)];
+    Turn turn(call);
+    if (!turn.ok()) return false;
+    if (const std::string why = wrongPhase(false); !why.empty()) return refuse(call, why);
+    if (phase != TouchPhase::Cancel && (!std::isfinite(x) || !std::isfinite(y)))
+        return refuse(call, "the touch point is not a number");
+    engine::Director& director = state.engine->director();
+    const bool followed = state.touching && state.pointer == pointer;
+    switch (phase) {
+    case TouchPhase::Down:
+        if (state.touching) break; // a second finger
+        state.touching = true;
+        state.pointer = pointer;
+        director.handleTouchBegan({x, y});
+        break;
+    case TouchPhase::Move:
+        if (followed) director.handleTouchMoved({x, y});
+        break;
+    case TouchPhase::Up:
+        if (!followed) break;
+        state.touching = false;
+        director.handleTouchEnded({x, y});
+        break;
+    case TouchPhase::Cancel:
+        if (followed) cancelHeldTouch();
+        break;
+    }
+    return true;
+}
+
+bool surfaceBackKey() {
+    Turn turn("backKey");
+    if (!turn.ok()) return false;
+    if (const std::string why = wrongPhase(false); !why.empty()) return refuse("backKey", why);
+    state.engine->director().handleKeyReleased(engine::KeyCode::Back);
+    return true;
+}
+
+bool surfacePause() {
+    Turn turn("pause");
+    if (!turn.ok()) return false;
+    if (const std::string why = wrongPhase(false); !why.empty())
+        return refuse("pause",
+                      why == "the game is in the background" ? "the game is already in the background" : why);
+    cancelHeldTouch();
+    if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+    state.phase = Phase::Background;
+    return true;
+}
+
+bool surfaceResume() {
+    Turn turn("resume");
+    if (!turn.ok()) return false;
+    if (state.phase == Phase::Stopped) return refuse("resume", "the game is not started");
+    if (state.phase != Phase::Background) return refuse("resume", "the game is not in the background");
+    if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+    state.phase = Phase::Running;
+    return true;
+}
+
+bool surfaceStop() {
+    Turn turn("stop");
+    if (!turn.ok()) return false;
+    if (state.phase == Phase::Stopped) return refuse("stop", "the game is not started");
+    // Nothing the host sent while the game ran is lost.
+    applyHostCallbacks();
+    freeGame();
+    return true;
+}
+
+void surfaceStopIfRunning() {
+    Turn turn("stop", true);
+    if (!turn.ok() || state.phase == Phase::Stopped) return;
+    applyHostCallbacks();
+    freeGame();
+}
+
+bool surfaceReadPixels(std::size_t capacity, std::vector<std::uint32_t>& argb, int& width, int& height) {
+    Turn turn("readPixels");
+    if (!turn.ok()) return false;
+    if (const std::string why = wrongPhase(true); !why.empty()) return refuse("readPixels", why);
+    if (!state.frameDrawn) return refuse("readPixels", "no frame has been drawn at this size yet");
+    const SDL_Surface* picture = state.canvas->surface();
+    const std::size_t count = static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h);
+    if (capacity < count)
+        return refuse("readPixels", "the buffer holds " + std::to_string(capacity) +
+                                        " pixels, the frame has " + std::to_string(count));
+    width = picture->w;
+    height = picture->h;
+    argb.resize(count);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = row + x * 4; // R, G, B, A in memory
+            argb[static_cast<std::size_t>(y) * width + x] =
+                (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> surfaceDump() {
+    Turn turn("dumpState");
+    if (!turn.ok()) return std::nullopt;
+    if (const std::string why = wrongPhase(true); !why.empty()) {
+        refuse("dumpState", why);
+        return std::nullopt;
+    }
+    return engine::dumpState();
+}
+
+std::optional<engine::Rect> surfaceNodeBounds(const std::string& name) {
+    Turn turn("nodeBounds");
+    if (!turn.ok()) return std::nullopt;
+    if (const std::string why = wrongPhase(true); !why.empty()) {
+        refuse("nodeBounds", why);
+        return std::nullopt;
+    }
+    engine::Director& director = state.engine->director();
+    engine::Scene* scene = director.getRunningScene();
+    engine::Node* node = scene ? scene->findNode(name) : nullptr;
+    if (!node) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    auto toView = [&](float x, float y) {
+        const engine::Vec2 world = parent ? parent->convertToWorldSpace({x, y}) : engine::Vec2{x, y};
+        return director.convertToUI(world);
+    };
+    const engine::Vec2 corners[4] = {
+        toView(box.getMinX(), box.getMinY()), toView(box.getMaxX(), box.getMinY()),
+        toView(box.getMaxX(), box.getMaxY()), toView(box.getMinX(), box.getMaxY())};
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const engine::Vec2& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    return engine::Rect{left, top, right - left, bottom - top};
+}
+
+void deliverHostCallback(std::function<void()> apply) {
+    postHostCallback(std::move(apply));
+    if (gameRuns.load()) return;
+    // No game thread exists: apply here, one host thread at a time. Inside a host method that a callback
+    // reached, the outer call is applying already; the new one waits for the next delivery or step.
+    Turn turn("callback", true);
+    if (turn.ok() && state.phase == Phase::Stopped) applyHostCallbacks();
+}
+
+} // namespace bridge
