@@ -12,7 +12,6 @@
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 #include "engine/Engine.h"
-#include "making/IceCreamMakerClass1.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -167,10 +166,13 @@ private:
         const std::string cls = layerClass(director_);
         if (cls.empty()) return;
         result_.scenes.insert(cls);
-        // Read the stage directly: publishing the whole making scene every frame would cost more than the
-        // frame.
-        if (auto* making = dynamic_cast<IceCreamMakerClass1*>(director_.getRunningScene()->getLayer()))
-            result_.makingStages.insert(making->stage);
+        // The stage as the making scene publishes it (its layer's own values only, not the whole dump).
+        if (cls == "IceCreamMakerClass1") {
+            engine::Inspector published;
+            director_.getRunningScene()->getLayer()->inspect(published);
+            if (const auto stage = published.number("stage"))
+                result_.makingStages.insert(static_cast<int>(*stage));
+        }
         if (cls != lastClass_) {
             if (lastClass_ == "IceCreamMakerClass2" && cls == "IceCreamMakerClass1") {
                 ++result_.gamesFinished;
