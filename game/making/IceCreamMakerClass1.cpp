@@ -68,6 +68,12 @@ constexpr engine::Size kHintBox{590.0f, 115.0f};
 constexpr float kHintX = 290.0f;
 constexpr float kHintBelowTop = 75.0f;
 
+// True for a node waiting at one of the far-off parking spots.
+bool isParked(const engine::Node* node) {
+    const engine::Vec2 p = node->getPosition();
+    return p.x >= making::parked::kNear.x || p.y >= making::parked::kNear.y;
+}
+
 } // namespace
 
 // ---- creation and init
@@ -98,7 +104,7 @@ bool IceCreamMakerClass1::init() {
     kitchen_.stage = making::stage::kChooser;
     kitchen_.dragItem = 0;
     kitchen_.touchListener->setEnabled(true);
-    kitchen_.visibleSize = {1026.0f, 768.0f};
+    kitchen_.visibleSize = making::kLayoutSize;
     kitchen_.layoutScaleX = 1.0f;
     kitchen_.layoutScaleY = 1.0f;
 
@@ -294,6 +300,7 @@ void IceCreamMakerClass1::inspect(engine::Inspector& out) const {
     out.set("hint", k.hintLabel ? k.hintLabel->getString() : std::string());
     out.set("keyBack", k.keyListener && k.keyListener->isEnabled());
     out.set("menuButtonVisible", k.menuButton && k.menuButton->isVisible());
+    out.set("menuButtonShown", k.menuButtonHolder && !isParked(k.menuButtonHolder));
     for (const auto& station : stations_)
         station->publish(out);
 }

@@ -19,6 +19,9 @@ namespace making {
 
 class Station;
 
+// The making scene's fixed layout size: 1026 (not 1024) by 768, so x comes out stretched by 1026/1024.
+inline constexpr engine::Size kLayoutSize{1026.0f, 768.0f};
+
 // Interaction stages (the scene's `stage`), named after the step whose touches they take. No step sets 16.
 namespace stage {
 inline constexpr int kChooser = 0;        // the flavour chooser is shown
@@ -127,8 +130,8 @@ public:
     Kitchen& operator=(const Kitchen&) = delete;
 
     // ---- layout ---------------------------------------------------------------------------------------
-    // The layout size (1026 by 768, not taken from the screen) and the scales given to the nodes.
-    engine::Size visibleSize{1026.0f, 768.0f};
+    // The layout size (kLayoutSize, not taken from the screen) and the scales given to the nodes.
+    engine::Size visibleSize = kLayoutSize;
     float layoutScaleX = 1.0f;
     float layoutScaleY = 1.0f;
     // Design point (x, y) placed in the layer: (x * W / 1024, y * H / 768) with W, H = visibleSize.
