@@ -170,8 +170,7 @@ Vec2 IceCreamMakerClass2::at(float x, float y) const {
     return {x / design::kSize.width * visibleSize.width, y / design::kSize.height * visibleSize.height};
 }
 
-// ---- 2. lists
-// ----------------------------------------------------------------------------------------------
+// ---- 2. lists ---------------------------------------------------------------------------------------------
 
 void IceCreamMakerClass2::createCupAction() {
     buildList(decoration::Cup);
@@ -313,8 +312,7 @@ void IceCreamMakerClass2::openList(int category, int page, bool fromButton) {
     openPage = page;
 }
 
-// ---- 3. the dressed ice cream
-// ------------------------------------------------------------------------------
+// ---- 3. the dressed ice cream -----------------------------------------------------------------------------
 
 void IceCreamMakerClass2::showIceCream() {
     ballSelectEnabled = 1;
@@ -339,8 +337,7 @@ engine::Sprite* IceCreamMakerClass2::ballWithTag(int tag) const {
     return balls[static_cast<std::size_t>(index)];
 }
 
-// ---- 4. touches and the Back key
-// ---------------------------------------------------------------------------
+// ---- 4. touches and the Back key --------------------------------------------------------------------------
 
 bool IceCreamMakerClass2::hit(const engine::Node* node) const {
     return node->getBoundingBox().containsPoint(touchLocation);
@@ -469,8 +466,7 @@ void IceCreamMakerClass2::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     chocolateCandyChosen = 0;
 }
 
-// ---- 5. published state
-// ------------------------------------------------------------------------------------
+// ---- 5. published state -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass2::inspect(engine::Inspector& out) const {
     const ItemList* open = listFor(openCategory);

@@ -76,8 +76,7 @@ bool isParked(const engine::Node* node) {
 
 } // namespace
 
-// ---- creation and init
-// -------------------------------------------------------------------------------------
+// ---- creation and init ------------------------------------------------------------------------------------
 
 IceCreamMakerClass1::IceCreamMakerClass1() : kitchen_(*this) {}
 IceCreamMakerClass1::~IceCreamMakerClass1() = default;
@@ -218,8 +217,7 @@ void IceCreamMakerClass1::buildStations() {
         station->build();
 }
 
-// ---- buttons and timers
-// ------------------------------------------------------------------------------------
+// ---- buttons and timers -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::homeAction() {
     engine::Director::getInstance()->replaceSceneWithFade(HelloWorld::createScene(), 0.1f);
@@ -234,8 +232,7 @@ void IceCreamMakerClass1::EnableKeyBack() {
     kitchen_.keyListener->setEnabled(true);
 }
 
-// ---- the flavour chooser
-// -----------------------------------------------------------------------------------
+// ---- the flavour chooser ----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::chooseFlavour(Flavour flavour) {
     if (temp != 1) return;
@@ -255,8 +252,7 @@ void IceCreamMakerClass1::showChooseFlavour7() {
     chooseFlavour(Flavour::FuzzyPeach);
 }
 
-// ---- touch dispatch and the Back key
-// -----------------------------------------------------------------------
+// ---- touch dispatch and the Back key ----------------------------------------------------------------------
 
 void IceCreamMakerClass1::locate(engine::Touch* touch) {
     engine::Vec2& where = kitchen_.touchLocation;
@@ -288,8 +284,7 @@ void IceCreamMakerClass1::onTouchesEnded(engine::Touch* touch, engine::Event*) {
 
 void IceCreamMakerClass1::onKeyReleased(engine::KeyCode, engine::Event*) {}
 
-// ---- published state
-// ---------------------------------------------------------------------------------------
+// ---- published state --------------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::inspect(engine::Inspector& out) const {
     const Kitchen& k = kitchen_;

@@ -38,8 +38,7 @@ engine::Vec2 Kitchen::at(float x, float y) const {
     return design::place(visibleSize, x, y);
 }
 
-// ---- HUD services
-// ------------------------------------------------------------------------------------------
+// ---- HUD services -----------------------------------------------------------------------------------------
 
 void Kitchen::arrowAnimation() {
     arrow->setVisible(true);
@@ -84,8 +83,7 @@ void Kitchen::closeTouchGate() {
     touchListener->setEnabled(false);
 }
 
-// ---- the oven clock
-// ----------------------------------------------------------------------------------------
+// ---- the oven clock ---------------------------------------------------------------------------------------
 
 void Kitchen::WatchAction() {
     closeTouchGate();
@@ -119,8 +117,7 @@ void Kitchen::parkClock(engine::Vec2 where) {
     park(clockHand, where);
 }
 
-// ---- nodes and timers
-// --------------------------------------------------------------------------------------
+// ---- nodes and timers -------------------------------------------------------------------------------------
 
 engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z) {
     auto* s = addNamed(engine::Sprite::create(file), name, z);
@@ -157,8 +154,7 @@ bool Kitchen::isScheduled(const char* name) const {
     return layer_.isScheduled(name);
 }
 
-// ---- stations
-// ----------------------------------------------------------------------------------------------
+// ---- stations ---------------------------------------------------------------------------------------------
 
 void Kitchen::addStation(Station& station) {
     stations_.push_back(&station);

@@ -193,8 +193,7 @@ void OvenStation::step6TouchEnded() {
     ovenState = Oven::OnTable;
 }
 
-// ---- the bake
-// ----------------------------------------------------------------------------------------------
+// ---- the bake ---------------------------------------------------------------------------------------------
 
 std::optional<ClockRun> OvenStation::clockRun() {
     ClockRun run;

@@ -28,8 +28,7 @@ constexpr int kDraggedContainer = 1;
 
 } // namespace
 
-// ---- station and show
-// --------------------------------------------------------------------------------------
+// ---- station and show -------------------------------------------------------------------------------------
 
 void RefrigeratorStation::createStep17() {
     k.releaseTextures();
@@ -59,8 +58,7 @@ void RefrigeratorStation::showStep17() {
     k.after(0.5f, &Kitchen::touchCheck, "touchCheck");
 }
 
-// ---- touches
-// -------------------------------------------------------------------------------------------------
+// ---- touches ----------------------------------------------------------------------------------------------
 
 void RefrigeratorStation::step17TouchBegan() {
     switch (fridgeState) {
@@ -196,8 +194,7 @@ void RefrigeratorStation::step17TouchEnded() {
         containerInFreezer->setPosition(k.at(kContainerInFreezer));
 }
 
-// ---- the door states and the end of the freezing
-// -------------------------------------------------------------
+// ---- the door states and the end of the freezing ----------------------------------------------------------
 
 void RefrigeratorStation::step17Animation1() {
     k.swapImage(k.refrigerator, "step17_refrigerator2.png");
