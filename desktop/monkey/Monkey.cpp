@@ -37,6 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// True for a design point inside the screen (edges included).
+bool onScreen(engine::Vec2 p) {
+    return p.x >= 0 && p.x <= design::kSize.width && p.y >= 0 && p.y <= design::kSize.height;
+}
+
 // ---- 1. random numbers and the event log ---------------------------------------------------------------
 
 // The engine's 64-bit Mersenne twister is specified bit for bit, so a seed means the same events on every
@@ -52,7 +57,11 @@ public:
     }
     // [0, 1)
     double unit() { return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0); }
-    engine::Vec2 point() { return {static_cast<float>(unit() * 1024.0), static_cast<float>(unit() * 768.0)}; }
+    // A point of the design space.
+    engine::Vec2 point() {
+        return {static_cast<float>(unit() * double{design::kSize.width}),
+                static_cast<float>(unit() * double{design::kSize.height})};
+    }
 
 private:
     std::mt19937_64 rng_;
@@ -226,7 +235,7 @@ private:
             if (!n->isVisible()) return false;
             if (!n->getName().empty()) {
                 const engine::Vec2 c = centreOf(*n);
-                if (c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) candidates.push_back(n);
+                if (onScreen(c)) candidates.push_back(n);
             }
             return true;
         });
@@ -317,7 +326,7 @@ private:
         engine::Node* menu = director_.getRunningScene()->findNode("menuButton");
         if (++misses_ >= 3 && layerClass(director_) == "IceCreamMakerClass2" && menu && menu->isVisible()) {
             const engine::Vec2 c = centreOf(*menu);
-            if (c.x >= 0 && c.x <= design::kSize.width && c.y >= 0 && c.y <= design::kSize.height) {
+            if (onScreen(c)) {
                 misses_ = 0;
                 record("autoplay", "no move fits; the menu button for a new game");
                 press(c, 1);
