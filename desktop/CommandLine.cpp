@@ -5,6 +5,7 @@
 #include "Script.h"
 #include "Session.h"
 #include "Window.h"
+#include "app/Flavour.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <regex>
 
@@ -37,6 +39,11 @@ struct Options {
     std::string until;
     std::string screenshot;
 };
+
+// The flavour id the autoplayer plays for --autoplay (chocolate unless "peach").
+int autoplayFlavour(const Options& o) {
+    return flavourId(o.autoplay == "peach" ? Flavour::FuzzyPeach : Flavour::Chocolate);
+}
 
 std::string exeDirectory() {
     std::error_code ec;
@@ -92,7 +99,7 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
     so.settingsFile = o.settings;
     Session session(so, out, err);
     int status = kExitOk;
-    const int flavour = o.autoplay == "peach" ? 7 : 5;
+    const int flavour = autoplayFlavour(o);
     if (goal.kind != StopGoal::Kind::None) {
         // Reach the goal first; a script then runs from that moment.
         status = session.autoplayUntil(autoplay::wholeGame(flavour), goal);
@@ -128,9 +135,10 @@ std::string defaultAssetDir(const std::string& exeDir) {
     return beside.string();
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Ice Cream Maker: make ice cream in eighteen kitchen steps, then decorate it.", "icecream"};
-    Options o;
+namespace {
+
+// The program's options, bound to the fields of `o`.
+void describeOptions(CLI::App& app, Options& o) {
     app.add_option("--window", o.window, "Window size in pixels, WxH (default 1024x768)");
     auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
     auto* headless = app.add_flag("--headless", o.headless, "Run without a window or sound device");
@@ -154,11 +162,16 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
     full->excludes(headless);
     // A script runs either instead of the autoplayer, or after it stopped at --until.
-    app.callback([&]() {
+    app.callback([&o]() {
         if (!o.autoplay.empty() && !o.script.empty() && o.until.empty())
             throw CLI::ExcludesError("--autoplay", "--script (give --until to run the script from a stage)");
     });
+}
 
+// Parses the arguments into the app's options; the exit status when the run ends here (help, version, a
+// bad option).
+std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args, std::ostream& out,
+                                std::ostream& err) {
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end()); // CLI11 takes the arguments back to front
     try {
@@ -173,39 +186,56 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << "icecream: " << e.what() << "\nRun with --help for the options." << std::endl;
         return kExitUsage;
     }
+    return std::nullopt;
+}
+
+// The window's size and mode from the options; false (with a message) for a bad --window.
+bool windowFromOptions(const Options& o, WindowOptions& wo, std::ostream& err) {
+    wo.fullscreen = o.fullscreen;
+    if (o.window.empty()) return true;
+    if (o.headless) {
+        err << "icecream: --window does not go with --headless (headless runs are 1024x768)" << std::endl;
+        return false;
+    }
+    if (!parseWindowSize(o.window, wo.width, wo.height)) {
+        err << "icecream: --window wants WxH with each side 64 to 16384 pixels, got '" << o.window << "'"
+            << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// False (with where the game looked and how to mend it) when `assets` is no folder.
+bool assetsFound(const Options& o, const std::string& assets, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(assets, ec)) return true;
+    // Not a usage mistake but a broken installation.
+    if (o.assets.empty())
+        err << "icecream: no asset folder at " << assets << " nor in ../share/icecream/assets beside the "
+            << "program; build the game_assets target, install the game, or pass --assets DIR" << std::endl;
+    else
+        err << "icecream: no asset folder at " << assets << " (given with --assets)" << std::endl;
+    return false;
+}
+
+} // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Ice Cream Maker: make ice cream in eighteen kitchen steps, then decorate it.", "icecream"};
+    Options o;
+    describeOptions(app, o);
+    if (const std::optional<int> status = parseOptions(app, args, out, err)) return *status;
 
     WindowOptions wo;
-    if (!o.window.empty()) {
-        if (o.headless) {
-            err << "icecream: --window does not go with --headless (headless runs are 1024x768)" << std::endl;
-            return kExitUsage;
-        }
-        if (!parseWindowSize(o.window, wo.width, wo.height)) {
-            err << "icecream: --window wants WxH with each side 64 to 16384 pixels, got '" << o.window << "'"
-                << std::endl;
-            return kExitUsage;
-        }
-    }
-    wo.fullscreen = o.fullscreen;
-
-    std::string assets = o.assets.empty() ? defaultAssetDir(exeDirectory()) : o.assets;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assets, ec)) {
-        // Not a usage mistake but a broken installation: say where we looked and how to mend it.
-        if (o.assets.empty())
-            err << "icecream: no asset folder at " << assets << " nor in ../share/icecream/assets beside the "
-                << "program; build the game_assets target, install the game, or pass --assets DIR"
-                << std::endl;
-        else
-            err << "icecream: no asset folder at " << assets << " (given with --assets)" << std::endl;
-        return kExitAutoplayFailed;
-    }
+    if (!windowFromOptions(o, wo, err)) return kExitUsage;
+    const std::string assets = o.assets.empty() ? defaultAssetDir(exeDirectory()) : o.assets;
+    if (!assetsFound(o, assets, err)) return kExitAutoplayFailed;
 
     if (o.headless) return runHeadless(o, assets, out, err);
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
-    return runWindowed(wo, so, o.autoplay.empty() ? 0 : (o.autoplay == "peach" ? 7 : 5), out, err);
+    return runWindowed(wo, so, o.autoplay.empty() ? 0 : autoplayFlavour(o), out, err);
 }
 
 } // namespace frontend

@@ -67,45 +67,52 @@ std::string plural(int n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+// "key back": the only key a script can press; an error message or empty.
+std::string parseKey(std::istringstream& words, Command& cmd) {
+    std::string key, extra;
+    words >> key;
+    if (key.empty()) return "key needs a key name (key back)";
+    if (key != "back") return "unknown key '" + key + "' (only 'back' is known)";
+    if (words >> extra) return "unexpected '" + extra + "' after key back";
+    cmd.kind = Command::Kind::KeyBack;
+    return {};
+}
+
+// The numbers after a command of `syntax`; an error message or empty.
+std::string parseNumbers(const Syntax& syntax, std::istringstream& words, Command& cmd) {
+    const std::string name = syntax.name;
+    std::vector<std::string> rest;
+    for (std::string w; words >> w;)
+        rest.push_back(w);
+    if (static_cast<int>(rest.size()) != syntax.numbers)
+        return name + " takes " + plural(syntax.numbers, "number") + ", got " +
+               plural(static_cast<int>(rest.size()), "word");
+    for (const std::string& w : rest) {
+        float v = 0.0f;
+        if (!parseNumber(w, v)) return "'" + w + "' is not a number";
+        cmd.args.push_back(v);
+    }
+    if (syntax.durationArg >= 0) {
+        const float seconds = cmd.args[static_cast<std::size_t>(syntax.durationArg)];
+        if (seconds < 0.0f) return name + ": seconds must not be negative";
+        if (seconds > kLongestWait)
+            return name + ": more than " + std::to_string(int(kLongestWait)) + " seconds";
+    }
+    return {};
+}
+
 // Parses one non-empty, comment-free line; an error message or empty.
 std::string parseLine(const std::string& body, Command& cmd) {
     std::istringstream words(body);
     std::string name;
     words >> name;
-    if (name == "key") {
-        std::string key, extra;
-        words >> key;
-        if (key.empty()) return "key needs a key name (key back)";
-        if (key != "back") return "unknown key '" + key + "' (only 'back' is known)";
-        if (words >> extra) return "unexpected '" + extra + "' after key back";
-        cmd.kind = Command::Kind::KeyBack;
-        return {};
-    }
+    if (name == "key") return parseKey(words, cmd);
     for (const Syntax& syntax : kCommands) {
         if (name != syntax.name) continue;
         cmd.kind = syntax.kind;
-        if (syntax.takesFile) {
-            cmd.file = trim(body.substr(name.size()));
-            if (cmd.file.empty()) return name + " needs a file name";
-            return {};
-        }
-        std::vector<std::string> rest;
-        for (std::string w; words >> w;)
-            rest.push_back(w);
-        if (static_cast<int>(rest.size()) != syntax.numbers)
-            return name + " takes " + plural(syntax.numbers, "number") + ", got " +
-                   plural(static_cast<int>(rest.size()), "word");
-        for (const std::string& w : rest) {
-            float v = 0.0f;
-            if (!parseNumber(w, v)) return "'" + w + "' is not a number";
-            cmd.args.push_back(v);
-        }
-        if (syntax.durationArg >= 0) {
-            const float s = cmd.args[static_cast<std::size_t>(syntax.durationArg)];
-            if (s < 0.0f) return name + ": seconds must not be negative";
-            if (s > kLongestWait)
-                return name + ": more than " + std::to_string(int(kLongestWait)) + " seconds";
-        }
+        if (!syntax.takesFile) return parseNumbers(syntax, words, cmd);
+        cmd.file = trim(body.substr(name.size()));
+        if (cmd.file.empty()) return name + " needs a file name";
         return {};
     }
     return "unknown command '" + name + "'";

@@ -50,6 +50,38 @@ Autoplayer::Autoplayer(std::vector<AutoMove> moves, Input& input, double timeout
     if (moves_.empty()) status_ = Status::Done;
 }
 
+namespace {
+
+// What of the move's published conditions (its `until` values, the touch gate) does not hold yet; empty
+// when all do.
+std::string stateBlocker(const AutoMove& m, const engine::Inspector& state) {
+    for (const Await& a : m.until) {
+        const auto v = state.number(a.key);
+        if (!v) return a.key + " == " + show(a.value) + " (not published)";
+        if (std::fabs(*v - a.value) > 1e-9) return a.key + " == " + show(a.value) + " (is " + show(*v) + ")";
+    }
+    if (m.gate) {
+        const auto g = state.number("touchGate");
+        if (!g || *g == 0.0) return "the touch gate to open";
+    }
+    return {};
+}
+
+// Which node a tap or drag still waits for (missing, or the moved node still sliding); empty when none.
+std::string nodeBlocker(const AutoMove& m) {
+    if (m.kind != AutoMove::Kind::Tap && m.kind != AutoMove::Kind::Drag) return {};
+    for (const std::string* name : {&m.node, &m.target}) {
+        if (name->empty()) continue;
+        engine::Node* n = findInRunningScene(*name);
+        if (!n) return "node " + *name + " (not in the running scene)";
+        if (m.still && name == &m.node && n->getNumberOfRunningActions() > 0)
+            return "node " + *name + " to stop moving";
+    }
+    return {};
+}
+
+} // namespace
+
 std::string Autoplayer::blocker(const AutoMove& m) const {
     engine::Director& director = *engine::Director::getInstance();
     if (director.isInTransition()) return "the scene change to end";
@@ -60,25 +92,8 @@ std::string Autoplayer::blocker(const AutoMove& m) const {
         return "scene " + m.scene + " (running: " + (cls.empty() ? "none" : cls) + ")";
     engine::Inspector state;
     if (layer) layer->inspect(state);
-    for (const Await& a : m.until) {
-        const auto v = state.number(a.key);
-        if (!v) return a.key + " == " + show(a.value) + " (not published)";
-        if (std::fabs(*v - a.value) > 1e-9) return a.key + " == " + show(a.value) + " (is " + show(*v) + ")";
-    }
-    if (m.gate) {
-        const auto g = state.number("touchGate");
-        if (!g || *g == 0.0) return "the touch gate to open";
-    }
-    if (m.kind == AutoMove::Kind::Tap || m.kind == AutoMove::Kind::Drag) {
-        for (const std::string* name : {&m.node, &m.target}) {
-            if (name->empty()) continue;
-            engine::Node* n = findInRunningScene(*name);
-            if (!n) return "node " + *name + " (not in the running scene)";
-            if (m.still && name == &m.node && n->getNumberOfRunningActions() > 0)
-                return "node " + *name + " to stop moving";
-        }
-    }
-    return {};
+    if (std::string waiting = stateBlocker(m, state); !waiting.empty()) return waiting;
+    return nodeBlocker(m);
 }
 
 void Autoplayer::start(const AutoMove& m) {

@@ -3,6 +3,7 @@
 // one, then leave with the menu button for a new making scene.
 #include "autoplay/Autoplay.h"
 
+#include <iterator>
 #include <string>
 
 namespace autoplay {
@@ -31,10 +32,8 @@ struct BallPick {
 };
 constexpr BallPick kBalls[] = {{5, 1}, {30, 2}, {12, 1}, {38, 2}};
 
-} // namespace
-
-std::vector<AutoMove> decorationMoves(int) {
-    std::vector<AutoMove> moves;
+// Every topping list opened (and paged) in turn, one item chosen from each.
+void listMoves(std::vector<AutoMove>& moves) {
     for (const ListVisit& v : kLists) {
         const std::string list = v.list;
         moves.push_back(tap(list + "Button")
@@ -59,7 +58,10 @@ std::vector<AutoMove> decorationMoves(int) {
                             .when("page", 1)
                             .says("decoration: choose " + list + " " + std::to_string(v.item)));
     }
+}
 
+// The four chocolate balls added, each from its page.
+void ballMoves(std::vector<AutoMove>& moves) {
     int placed = 0;
     for (const BallPick& b : kBalls) {
         moves.push_back(tap("chocolateBallButton")
@@ -81,7 +83,15 @@ std::vector<AutoMove> decorationMoves(int) {
                             .says("decoration: add chocolate ball " + std::to_string(b.item)));
         ++placed;
     }
+}
 
+} // namespace
+
+std::vector<AutoMove> decorationMoves(int) {
+    std::vector<AutoMove> moves;
+    listMoves(moves);
+    ballMoves(moves);
+    const int placed = static_cast<int>(std::size(kBalls));
     // The second ball stands apart from the others: drag it down onto the scoop, then delete it.
     moves.push_back(drag("ball1", "")
                         .by(0, -120)

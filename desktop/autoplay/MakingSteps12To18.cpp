@@ -1,118 +1,74 @@
 // Autoplayer moves of the making scene's last steps: whipped cream, the pour, the electric mixer, the
 // container, the refrigerator, the scoop and the finish button. Each move waits for the stage and the
 // sub-state it needs, then drags or taps by node name.
-#include "autoplay/Autoplay.h"
-
-#include <string>
+#include "autoplay/StepMoves.h"
 
 namespace autoplay {
 
 namespace {
-const char* const kMaking = "IceCreamMakerClass1";
 
-// The mixer interaction of steps 12 and 14: bring it down, carry it into the bowl, switch it on.
-void mixerMoves(std::vector<AutoMove>& moves, int stage, const std::string& stateKey,
-                const std::string& step) {
-    moves.push_back(tap("electricMixer")
-                        .in(kMaking)
-                        .when("stage", stage)
-                        .when(stateKey, 0)
-                        .says(step + ": bring the mixer down from the shelf"));
-    moves.push_back(drag("electricMixer", "whiskZone")
-                        .in(kMaking)
-                        .when("stage", stage)
-                        .when(stateKey, 1)
-                        .says(step + ": carry the mixer into the bowl"));
-    moves.push_back(tap("mixerSwitch")
-                        .in(kMaking)
-                        .when("stage", stage)
-                        .when(stateKey, 2)
-                        .says(step + ": switch the mixer on"));
-}
+// The last steps ask for the same gestures for both flavours.
+// kind, node, drag target, stage, sub-state, value, what it does (then an offset).
+const StepMove kMoves[] = {
+    // step 12, stage 12: the mixer comes down, goes into the bowl and is switched on (as in step 14)
+    {kTap, "electricMixer", "", 12, "creamMixerState", 0, "step 12: bring the mixer down from the shelf"},
+    {kDrag, "electricMixer", "whiskZone", 12, "creamMixerState", 1, "step 12: carry the mixer into the bowl"},
+    {kTap, "mixerSwitch", "", 12, "creamMixerState", 2, "step 12: switch the mixer on"},
+    // step 13, stage 13
+    {kDrag, "creamBowl", "refrigeratorTrans4", 13, "creamOverBowl", 0,
+     "step 13: drag the whipped cream over the mixture"},
+    {kTap, "creamBowl", "", 13, "creamOverBowl", 1, "step 13: tap to pour"},
+    // step 14, stage 14
+    {kTap, "electricMixer", "", 14, "mixerState", 0, "step 14: bring the mixer down from the shelf"},
+    {kDrag, "electricMixer", "whiskZone", 14, "mixerState", 1, "step 14: carry the mixer into the bowl"},
+    {kTap, "mixerSwitch", "", 14, "mixerState", 2, "step 14: switch the mixer on"},
+    // steps 15 and 16, stage 15; one touch arms the bowl and carries it over the container
+    {kTap, "closedContainer", "", 15, "containerState", 0, "step 15: take the lid off the container"},
+    {kDrag, "mixedBowl", "refrigeratorTrans4", 15, "containerState", 1,
+     "step 15: carry the mixed bowl over the container"},
+    {kTap, "mixedBowl", "", 15, "containerState", 3, "step 15: tap to pour"},
+    // The lid lies mostly left of the screen; its right end reaches x 75.
+    {kTap,
+     "containerLid",
+     "",
+     15,
+     "containerState",
+     4,
+     "step 16: tap the lid to close the container",
+     {160, 0}},
+    // step 17, stage 17
+    {kTap, "fridgeDoorZone", "", 17, "fridgeState", 0, "step 17: open the refrigerator"},
+    {kTap, "freezerDoorZone", "", 17, "fridgeState", 1, "step 17: open the freezer"},
+    {kDrag, "openContainer", "freezerInsideZone", 17, "fridgeState", 2,
+     "step 17: put the container into the freezer"},
+    {kTap, "freezerInsideZone", "", 17, "fridgeState", 3, "step 17: close the freezer"},
+    {kTap, "fridgeOpenDoorZone", "", 17, "fridgeState", 4, "step 17: close the refrigerator and wait"},
+    {kTap, "fridgeDoorZone", "", 17, "fridgeState", 5, "step 17: open the refrigerator again"},
+    {kTap, "freezerDoorZone", "", 17, "fridgeState", 6, "step 17: open the freezer again"},
+    {kTap, "containerInFreezer", "", 17, "fridgeState", 7, "step 17: take the container out"},
+    {kTap, "containerLid", "", 17, "fridgeState", 8, "step 17: tap the lid"},
+    // step 18, stage 18; after the scooping only a move hands the loaded scoop over, then it is carried to
+    // the bowl
+    {kDrag, "scoopSpoon", "openContainer", 18, "scoopState", 0, "step 18: drag the scoop onto the container"},
+    {kDrag,
+     "servingBowl",
+     "servingBowl",
+     18,
+     "scoopState",
+     1,
+     "step 18: move to take the loaded scoop",
+     {-40, 0}},
+    {kDrag, "servingBowl", "servingBowl", 18, "scoopState", 2,
+     "step 18: carry the loaded scoop over the serving bowl"},
+    {kTap, "servingBowl", "", 18, "scoopState", 2, "step 18: tap to drop the ice ball"},
+    {kTap, "finishButton", "", 18, "scoopState", 3, "step 18: tap the finish button"},
+};
 
-// A tap on a refrigerator zone in the given fridgeState.
-AutoMove fridgeTap(const std::string& node, int state, const std::string& what) {
-    return tap(node).in(kMaking).when("stage", 17).when("fridgeState", state).says("step 17: " + what);
-}
 } // namespace
 
-std::vector<AutoMove> makingSteps12To18(int /*flavour: the last steps ask for the same gestures*/) {
+std::vector<AutoMove> makingSteps12To18(int) {
     std::vector<AutoMove> moves;
-    mixerMoves(moves, 12, "creamMixerState", "step 12");
-    moves.push_back(drag("creamBowl", "refrigeratorTrans4")
-                        .in(kMaking)
-                        .when("stage", 13)
-                        .when("creamOverBowl", 0)
-                        .says("step 13: drag the whipped cream over the mixture"));
-    moves.push_back(
-        tap("creamBowl").in(kMaking).when("stage", 13).when("creamOverBowl", 1).says("step 13: tap to pour"));
-    mixerMoves(moves, 14, "mixerState", "step 14");
-
-    moves.push_back(tap("closedContainer")
-                        .in(kMaking)
-                        .when("stage", 15)
-                        .when("containerState", 0)
-                        .says("step 15: take the lid off the container"));
-    // One touch arms the bowl and carries it over the container.
-    moves.push_back(drag("mixedBowl", "refrigeratorTrans4")
-                        .in(kMaking)
-                        .when("stage", 15)
-                        .when("containerState", 1)
-                        .says("step 15: carry the mixed bowl over the container"));
-    moves.push_back(tap("mixedBowl")
-                        .in(kMaking)
-                        .when("stage", 15)
-                        .when("containerState", 3)
-                        .says("step 15: tap to pour"));
-    // The lid lies mostly left of the screen; its right end reaches x 75.
-    moves.push_back(tap("containerLid")
-                        .by(160, 0)
-                        .in(kMaking)
-                        .when("stage", 15)
-                        .when("containerState", 4)
-                        .says("step 16: tap the lid to close the container"));
-
-    moves.push_back(fridgeTap("fridgeDoorZone", 0, "open the refrigerator"));
-    moves.push_back(fridgeTap("freezerDoorZone", 1, "open the freezer"));
-    moves.push_back(drag("openContainer", "freezerInsideZone")
-                        .in(kMaking)
-                        .when("stage", 17)
-                        .when("fridgeState", 2)
-                        .says("step 17: put the container into the freezer"));
-    moves.push_back(fridgeTap("freezerInsideZone", 3, "close the freezer"));
-    moves.push_back(fridgeTap("fridgeOpenDoorZone", 4, "close the refrigerator and wait"));
-    moves.push_back(fridgeTap("fridgeDoorZone", 5, "open the refrigerator again"));
-    moves.push_back(fridgeTap("freezerDoorZone", 6, "open the freezer again"));
-    moves.push_back(fridgeTap("containerInFreezer", 7, "take the container out"));
-    moves.push_back(fridgeTap("containerLid", 8, "tap the lid"));
-
-    moves.push_back(drag("scoopSpoon", "openContainer")
-                        .in(kMaking)
-                        .when("stage", 18)
-                        .when("scoopState", 0)
-                        .says("step 18: drag the scoop onto the container"));
-    // After the scooping only a move hands the loaded scoop over; then it is carried to the bowl.
-    moves.push_back(drag("servingBowl", "servingBowl")
-                        .by(-40, 0)
-                        .in(kMaking)
-                        .when("stage", 18)
-                        .when("scoopState", 1)
-                        .says("step 18: move to take the loaded scoop"));
-    moves.push_back(drag("servingBowl", "servingBowl")
-                        .in(kMaking)
-                        .when("stage", 18)
-                        .when("scoopState", 2)
-                        .says("step 18: carry the loaded scoop over the serving bowl"));
-    moves.push_back(tap("servingBowl")
-                        .in(kMaking)
-                        .when("stage", 18)
-                        .when("scoopState", 2)
-                        .says("step 18: tap to drop the ice ball"));
-    moves.push_back(tap("finishButton")
-                        .in(kMaking)
-                        .when("stage", 18)
-                        .when("scoopState", 3)
-                        .says("step 18: tap the finish button"));
+    addStepMoves(moves, kMoves);
     return moves;
 }
 

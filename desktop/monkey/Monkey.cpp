@@ -11,9 +11,10 @@
 #include "CommandLine.h"
 #include "Numbers.h"
 #include "Session.h"
+#include "app/Design.h"
+#include "app/Flavour.h"
 #include "autoplay/Autoplay.h"
 #include "engine/Engine.h"
-#include "making/IceCreamMakerClass1.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,11 @@ namespace fs = std::filesystem;
 // The most events one run may ask for (a billion: some hours of a release build).
 constexpr std::uint64_t kMostEvents = 1000000000;
 
+// True for a design point inside the screen (edges included).
+bool onScreen(engine::Vec2 p) {
+    return p.x >= 0 && p.x <= design::kSize.width && p.y >= 0 && p.y <= design::kSize.height;
+}
+
 // ---- 1. random numbers and the event log ---------------------------------------------------------------
 
 // The engine's 64-bit Mersenne twister is specified bit for bit, so a seed means the same events on every
@@ -56,7 +62,11 @@ public:
     }
     // [0, 1)
     double unit() { return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0); }
-    engine::Vec2 point() { return {static_cast<float>(unit() * 1024.0), static_cast<float>(unit() * 768.0)}; }
+    // A point of the design space.
+    engine::Vec2 point() {
+        return {static_cast<float>(unit() * double{design::kSize.width}),
+                static_cast<float>(unit() * double{design::kSize.height})};
+    }
 
 private:
     std::mt19937_64 rng_;
@@ -126,7 +136,7 @@ public:
     Run(frontend::Session& session, const Options& options)
         : session_(session), options_(options), dice_(options.seed), director_(session.director()),
           textures_(session.engine().textures()) {
-        flavour_ = options.seed % 2 ? 7 : 5;
+        flavour_ = flavourId(options.seed % 2 ? Flavour::FuzzyPeach : Flavour::Chocolate);
         moves_ = autoplay::wholeGame(flavour_);
     }
 
@@ -172,14 +182,18 @@ private:
         const std::string cls = layerClass(director_);
         if (cls.empty()) return;
         result_.scenes.insert(cls);
-        // Read the stage directly: publishing the whole making scene every frame would cost more than the
-        // frame.
-        if (auto* making = dynamic_cast<IceCreamMakerClass1*>(director_.getRunningScene()->getLayer()))
-            result_.makingStages.insert(making->stage);
+        // The stage as the making scene publishes it (its layer's own values only, not the whole dump).
+        if (cls == "IceCreamMakerClass1") {
+            engine::Inspector published;
+            director_.getRunningScene()->getLayer()->inspect(published);
+            if (const auto stage = published.number("stage"))
+                result_.makingStages.insert(static_cast<int>(*stage));
+        }
         if (cls != lastClass_) {
             if (lastClass_ == "IceCreamMakerClass2" && cls == "IceCreamMakerClass1") {
                 ++result_.gamesFinished;
-                flavour_ = flavour_ == 5 ? 7 : 5;
+                flavour_ = flavourId(flavourFromId(flavour_) == Flavour::Chocolate ? Flavour::FuzzyPeach
+                                                                                   : Flavour::Chocolate);
                 moves_ = autoplay::wholeGame(flavour_);
                 cursor_ = 0;
             }
@@ -226,7 +240,7 @@ private:
             if (!n->isVisible()) return false;
             if (!n->getName().empty()) {
                 const engine::Vec2 c = centreOf(*n);
-                if (c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) candidates.push_back(n);
+                if (onScreen(c)) candidates.push_back(n);
             }
             return true;
         });
@@ -288,7 +302,14 @@ private:
     // Plays the next move of the whole-game table that fits the scene now (the one after the last played,
     // else the first fitting one after it, else before it); waits a little when none fits.
     void autoplayMove() {
-        std::optional<std::size_t> pick;
+        const std::optional<std::size_t> pick = pickMove();
+        if (!pick) return noMoveFits();
+        misses_ = 0;
+        playMove(*pick);
+    }
+
+    // The index of the move autoplayMove plays, if any fits.
+    std::optional<std::size_t> pickMove() const {
         const std::string cls = layerClass(director_);
         const engine::Inspector state = published(director_);
         auto usable = [&](std::size_t i) {
@@ -296,40 +317,58 @@ private:
             return (i == cursor_ || moves_[i].kind != autoplay::AutoMove::Kind::Wait) &&
                    fits(moves_[i], director_, cls, state);
         };
-        for (std::size_t i = cursor_; i < moves_.size() && !pick; ++i)
-            if (usable(i)) pick = i;
-        for (std::size_t i = 0; i < cursor_ && !pick; ++i)
-            if (usable(i)) pick = i;
-        if (!pick) {
-            // Random taps can leave the decoration where no move of the table fits again (extra balls): after
-            // three misses in a row, leave through its menu button. (The making scene's table always
-            // finds its way back by itself.)
-            engine::Node* menu = director_.getRunningScene()->findNode("menuButton");
-            if (++misses_ >= 3 && layerClass(director_) == "IceCreamMakerClass2" && menu &&
-                menu->isVisible()) {
-                const engine::Vec2 c = centreOf(*menu);
-                if (c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) {
-                    misses_ = 0;
-                    record("autoplay", "no move fits; the menu button for a new game");
-                    press(c, 1);
-                    steps(30);
-                    return;
-                }
+        for (std::size_t i = cursor_; i < moves_.size(); ++i)
+            if (usable(i)) return i;
+        for (std::size_t i = 0; i < cursor_; ++i)
+            if (usable(i)) return i;
+        return std::nullopt;
+    }
+
+    // Random taps can leave the decoration where no move of the table fits again (extra balls): after three
+    // misses in a row, leave through its menu button. (The making scene's table always finds its way back by
+    // itself.) Otherwise wait half a second.
+    void noMoveFits() {
+        engine::Node* menu = director_.getRunningScene()->findNode("menuButton");
+        if (++misses_ >= 3 && layerClass(director_) == "IceCreamMakerClass2" && menu && menu->isVisible()) {
+            const engine::Vec2 c = centreOf(*menu);
+            if (onScreen(c)) {
+                misses_ = 0;
+                record("autoplay", "no move fits; the menu button for a new game");
+                press(c, 1);
+                steps(30);
+                return;
             }
-            record("autoplay", "no move fits; waiting");
-            steps(30);
-            return;
         }
-        misses_ = 0;
+        record("autoplay", "no move fits; waiting");
+        steps(30);
+    }
+
+    // Plays move `pick` of the table to its end (or its timeout).
+    void playMove(std::size_t pick) {
         // A copy: finishing a game during the move puts the next game's table in place.
-        const autoplay::AutoMove m = moves_[*pick];
+        const autoplay::AutoMove m = moves_[pick];
         const long long game = result_.gamesFinished;
-        record("autoplay", "move " + std::to_string(*pick) + " (" + m.note + ")");
+        record("autoplay", "move " + std::to_string(pick) + " (" + m.note + ")");
         const long long limit = static_cast<long long>(options_.moveTimeout * 60.0);
+        long long f = waitUntilFits(m, limit);
+        autoplay::Autoplayer player({m}, session_, options_.moveTimeout);
+        for (; f < limit && player.tick() == autoplay::Autoplayer::Status::Running; ++f)
+            step();
+        if (player.status() == autoplay::Autoplayer::Status::Done) {
+            ++result_.movesPlayed;
+            if (result_.gamesFinished == game) cursor_ = (pick + 1) % moves_.size();
+        } else if (director_.getEventDispatcher()->isTouchDown()) {
+            // A timed-out move never leaves a finger on the screen.
+            session_.touchUp(director_.convertToGL({0, 0}));
+        }
+        step();
+    }
+
+    // Lets the game play on until the move's conditions hold (at most `limit` frames), looking only every
+    // fourth frame: the autoplayer would publish the whole scene every frame to find out. (The autoplayer
+    // checks again before it acts.) The frames run.
+    long long waitUntilFits(const autoplay::AutoMove& m, long long limit) {
         long long f = 0;
-        // Until the move's conditions hold, let the game play on and look only every fourth frame: the
-        // autoplayer would publish the whole scene every frame to find out. (The autoplayer checks again
-        // before it acts.)
         for (; f < limit; ++f) {
             if (f % 4 == 0 && !director_.isInTransition()) {
                 const engine::Inspector now = published(director_);
@@ -339,17 +378,7 @@ private:
             }
             step();
         }
-        autoplay::Autoplayer player({m}, session_, options_.moveTimeout);
-        for (; f < limit && player.tick() == autoplay::Autoplayer::Status::Running; ++f)
-            step();
-        if (player.status() == autoplay::Autoplayer::Status::Done) {
-            ++result_.movesPlayed;
-            if (result_.gamesFinished == game) cursor_ = (*pick + 1) % moves_.size();
-        } else if (director_.getEventDispatcher()->isTouchDown()) {
-            // A timed-out move never leaves a finger on the screen.
-            session_.touchUp(director_.convertToGL({0, 0}));
-        }
-        step();
+        return f;
     }
 
     // ---- 3. the health checks ----
@@ -396,7 +425,8 @@ private:
     // `kReleaseEvery` events the monkey releases for real and checks that the cache kept exactly those;
     // in between it only looks, so the game does not decode its pictures again after every event.
     static constexpr long long kReleaseEvery = 50;
-    void checkTextures() {
+    // The ids of the textures that the running scene's sprites and buttons show.
+    std::unordered_map<std::uint64_t, bool> shownTextures() {
         std::unordered_map<std::uint64_t, bool> shown;
         forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
             if (auto* s = dynamic_cast<engine::Sprite*>(n)) {
@@ -407,6 +437,11 @@ private:
             }
             return true;
         });
+        return shown;
+    }
+
+    void checkTextures() {
+        const std::unordered_map<std::uint64_t, bool> shown = shownTextures();
         const double now = director_.getTotalTime();
         std::unordered_map<std::uint64_t, double> stillOrphaned;
         std::vector<std::string> held;
@@ -454,7 +489,7 @@ private:
     std::uint64_t frames_ = 0;
     double lastTime_ = 0.0;
     std::string lastClass_;
-    int flavour_ = 5;
+    int flavour_ = flavourId(Flavour::Chocolate);
     std::vector<autoplay::AutoMove> moves_;
     std::size_t cursor_ = 0;
     int misses_ = 0; // autoplayer events in a row that found no fitting move
@@ -493,6 +528,36 @@ void printSummary(const Result& r, const Options& o, std::ostream& out) {
 
 // ---- 5. the command line ---------------------------------------------------------------------------------
 
+namespace {
+
+// The asset folder beside the running program (args[0] when /proc does not say where it is).
+std::string assetsBesideProgram(const std::vector<std::string>& args) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(args.empty() ? fs::path("icecream") : fs::path(args[0]), ec);
+    return frontend::defaultAssetDir(exe.parent_path().string());
+}
+
+// A settings file of this process and seed in the temporary folder, removed after the run.
+std::string scratchSettingsFile(std::uint64_t seed) {
+    const std::string name = "icecream-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed);
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec) folder = "/tmp";
+    return (folder / (name + ".json")).string();
+}
+
+// The failure, the command that replays it and the last events.
+void printFailure(const Result& r, const Options& o, std::ostream& err) {
+    err << "monkey: " << r.failure << "\n  replay: icecream --headless --monkey " << o.seed << " --events "
+        << r.failedAt + 1 << "\n  last events:\n";
+    for (const std::string& e : r.lastEvents)
+        err << "    " << e << "\n";
+    err.flush();
+}
+
+} // namespace
+
 std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                       std::ostream& err) {
     bool wanted = false;
@@ -521,12 +586,7 @@ std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std:
         return status == 0 ? 0 : 2;
     }
 
-    if (assets.empty()) {
-        std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (ec) exe = fs::absolute(args.empty() ? fs::path("icecream") : fs::path(args[0]), ec);
-        assets = frontend::defaultAssetDir(exe.parent_path().string());
-    }
+    if (assets.empty()) assets = assetsBesideProgram(args);
     std::error_code ec;
     if (!fs::is_directory(assets, ec)) {
         err << "icecream: no asset folder at " << assets
@@ -534,12 +594,7 @@ std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std:
         return 1;
     }
     const bool scratch = settings.empty();
-    fs::path scratchDir = fs::temp_directory_path(ec);
-    if (ec) scratchDir = "/tmp";
-    if (scratch)
-        settings = (scratchDir / ("icecream-monkey-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(o.seed) + ".json"))
-                       .string();
+    if (scratch) settings = scratchSettingsFile(o.seed);
 
     engine::setLogQuiet(true);
     NullBuffer nothing;
@@ -555,11 +610,7 @@ std::optional<int> runFromCommandLine(const std::vector<std::string>& args, std:
     if (scratch) fs::remove(settings, ec);
     printSummary(r, o, out);
     if (r.ok) return 0;
-    err << "monkey: " << r.failure << "\n  replay: icecream --headless --monkey " << o.seed << " --events "
-        << r.failedAt + 1 << "\n  last events:\n";
-    for (const std::string& e : r.lastEvents)
-        err << "    " << e << "\n";
-    err.flush();
+    printFailure(r, o, err);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SplashScreen.h"
 #include "bridge/Host.h"
@@ -40,7 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& eng = engine::Engine::current();
     auto& director = eng.director();
     // On the phone the host has always supplied the view; a bare run gets its own.
-    if (!director.hasView()) director.setView("AndroidSampleProject", {1024.0f, 768.0f});
+    if (!director.hasView()) director.setView("AndroidSampleProject", design::kSize);
 
     auto& settings = eng.settings();
     settings.setFloatForKey("AdScaleRatio", 1.0f);
@@ -52,7 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
-    director.setDesignResolutionSize({1024.0f, 768.0f}, engine::ResolutionPolicy::ExactFit);
+    director.setDesignResolutionSize(design::kSize, engine::ResolutionPolicy::ExactFit);
 
     flavour_global = 0;
     check = 1;

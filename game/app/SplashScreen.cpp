@@ -1,12 +1,12 @@
 #include "app/SplashScreen.h"
 
+#include "app/Design.h"
+#include "app/SceneHelper.h"
 #include "bridge/demoClass.h"
 #include "home/HelloWorldScene.h"
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
+    return scenes::createScene<SplashScreen>();
 }
 
 std::unique_ptr<SplashScreen> SplashScreen::create() {
@@ -22,9 +22,9 @@ bool SplashScreen::init() {
     image->setName("splashImage");
     image->setPosition(win.width / 2.0f, win.height / 2.0f);
     if (win.width >= win.height)
-        image->setScale(win.width / 1024.0f, win.height / 768.0f);
+        image->setScale(win.width / design::kSize.width, win.height / design::kSize.height);
     else
-        image->setScale(win.width / 768.0f, win.height / 1024.0f);
+        image->setScale(win.width / design::kSize.height, win.height / design::kSize.width);
     splashImage = addChild(std::move(image));
 
     scheduleOnce([this] { RunMyScene(0.0f); }, 1.0f, "RunMyScene");

@@ -39,9 +39,9 @@ struct GridRow {
 // One page of a list: the items it shows (from `firstItem`, one per grid cell, rows from the top) and the
 // buttons it places.
 struct ListPage {
-    int firstItem;
-    std::vector<GridRow> rows;
-    ButtonSpot next, prev, none, del;
+    int firstItem = 1;
+    std::vector<GridRow> rows{};
+    ButtonSpot next{}, prev{}, none{}, del{};
     // Number of items on the page.
     int itemCount() const;
     // Design position of item `n` (1-based within the list) if it is on this page.
@@ -57,34 +57,35 @@ enum class Choice {
 
 using Opener = void (IceCreamMakerClass2::*)();
 
-// One list of the table.
+// One list of the table. Rows are written with designated initialisers; a field left out keeps the default
+// given here.
 struct ItemList {
-    int category;
+    int category = 0;
     // Stem of the node names: "<name>Item<N>" for the items, "<name>Button" for the category button.
-    const char* name;
+    const char* name = "";
     // Category button picture (normal and pressed).
-    const char* buttonImage;
+    const char* buttonImage = "";
     // Item pictures; "%d" stands for the item number.
-    const char* itemImage;
-    int count;
+    const char* itemImage = "";
+    int count = 0;
     // Item scale k (k times the mean layout scale) for items from `scaledFrom` on; 0: layout scales only.
-    float itemScale;
-    int scaledFrom;
+    float itemScale = 0.0f;
+    int scaledFrom = 1;
     // Items carry their number as tag (the ball list, whose tag picks the ball picture).
-    bool tagItems;
+    bool tagItems = false;
     // Opening the list stops the placed balls from being selected.
-    bool clearsBallSelect;
-    Choice choice;
+    bool clearsBallSelect = false;
+    Choice choice = Choice::Topping;
     // Chosen picture, "%d" = item number; the cup's back half has its own.
-    const char* chosenImage;
-    const char* chosenBackImage;
+    const char* chosenImage = "";
+    const char* chosenBackImage = nullptr;
     // Topping sprite and flag of the scene (Topping lists only), and where showIceCream puts the topping.
-    engine::Sprite* IceCreamMakerClass2::*topping;
-    int IceCreamMakerClass2::*chosen;
-    engine::Vec2 toppingPlace;
+    engine::Sprite* IceCreamMakerClass2::*topping = nullptr;
+    int IceCreamMakerClass2::*chosen = nullptr;
+    engine::Vec2 toppingPlace{};
     // The scene's named functions for this list.
-    Opener create, open, openPage2, hide;
-    std::vector<ListPage> pages;
+    Opener create = nullptr, open = nullptr, openPage2 = nullptr, hide = nullptr;
+    std::vector<ListPage> pages{};
 
     bool twoPages() const { return pages.size() > 1; }
     // True when some page of the list shows the no-topping button.

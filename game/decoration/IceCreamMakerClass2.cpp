@@ -9,7 +9,10 @@
 //   5. published state
 #include "decoration/IceCreamMakerClass2.h"
 
+#include "app/Design.h"
+#include "app/Flavour.h"
 #include "app/Globals.h"
+#include "app/SceneHelper.h"
 #include "bridge/demoClass.h"
 #include "decoration/DecorationLists.h"
 #include "making/IceCreamMakerClass1.h"
@@ -21,16 +24,20 @@ using engine::Vec2;
 
 namespace {
 
-// The scoop's picture by flavour id; other ids keep the picture the scoop is made with.
+// The scoop's picture by flavour; other ids keep the picture the scoop is made with.
 struct FlavourScoop {
-    int id;
+    Flavour flavour;
     const char* image;
 };
-constexpr FlavourScoop kScoops[] = {{5, "iceball_chocolate.png"}, {7, "iceball_fuzzypeach.png"}};
+constexpr FlavourScoop kScoops[] = {{Flavour::Chocolate, "iceball_chocolate.png"},
+                                    {Flavour::FuzzyPeach, "iceball_fuzzypeach.png"}};
 
 // The scale of the whole layer, and of the backgrounds so that they still fill the screen.
 constexpr float kLayerScale = 0.9f;
 constexpr float kBackgroundScale = 1.15f;
+// The category row: its height on screen, and the gap between buttons (in 768ths of the width).
+constexpr float kCategoryRowY = 70.0f;
+constexpr float kCategoryGap = 20.0f;
 
 bool isParked(const engine::Node* node) {
     const Vec2 p = node->getPosition();
@@ -42,9 +49,7 @@ bool isParked(const engine::Node* node) {
 // ---- 1. creation and init --------------------------------------------------------------------------------
 
 std::unique_ptr<engine::Scene> IceCreamMakerClass2::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
+    return scenes::createScene<IceCreamMakerClass2>();
 }
 
 std::unique_ptr<IceCreamMakerClass2> IceCreamMakerClass2::create() {
@@ -53,21 +58,9 @@ std::unique_ptr<IceCreamMakerClass2> IceCreamMakerClass2::create() {
 
 bool IceCreamMakerClass2::init() {
     if (!engine::Layer::init()) return false;
-    auto* director = engine::Director::getInstance();
-    auto* dispatcher = director->getEventDispatcher();
-
-    // The Back key: a listener that ignores every key, switched on after a second.
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    keyListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(keys), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this] { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
-
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    touchListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(touches), this);
+    const scenes::Listeners listeners = scenes::wireListeners(*this);
+    keyListener = listeners.keys;
+    touchListener = listeners.touches;
 
     demoClass::QelPromotion_ShowHomeScreenPopup(false);
     setKeypadEnabled(true);
@@ -79,66 +72,14 @@ bool IceCreamMakerClass2::init() {
     ballSelectEnabled = 0;
     touchListener->setEnabled(true);
 
-    visibleSize = director->getWinSize();
-    layoutScaleX = visibleSize.width / 1024.0f;
-    layoutScaleY = visibleSize.height / 768.0f;
+    visibleSize = engine::Director::getInstance()->getWinSize();
+    const Vec2 scales = design::scales(visibleSize);
+    layoutScaleX = scales.x;
+    layoutScaleY = scales.y;
 
-    auto sprite = [this](const char* file, const char* name, Vec2 where, int z, bool design) {
-        auto s = engine::Sprite::create(file);
-        s->setName(name);
-        s->setScale(layoutScaleX, layoutScaleY);
-        s->setPosition(design ? at(where) : where);
-        return addChild(std::move(s), z);
-    };
-    auto placed = [&](const char* file, const char* name, Vec2 where, int z) {
-        return sprite(file, name, where, z, true);
-    };
-    auto parked = [&](const char* file, const char* name, Vec2 where, int z) {
-        return sprite(file, name, where, z, false);
-    };
-
-    background1 = placed("mainbg1.png", "background1", {512, 504}, 0);
-    background2 = placed("mainbg_part2.png", "background2", {513, 133}, 0);
-    menuButton = parked("menu.png", "menuButton", decoration::kMenuButtonParked, 0);
-    listBoard = parked("sideview.png", "listBoard", decoration::kParked, 3);
-    categoryPanel = placed("panal.png", "categoryPanel", {512, 73}, 3);
-    closeButton = parked("close_button.png", "closeButton", decoration::kParked, 3);
-    nextButton = parked("next.png", "nextButton", decoration::kParked, 0);
-    prevButton = parked("prev.png", "prevButton", decoration::kParked, 0);
-    noneButton = parked("none.png", "noneButton", decoration::kParked, 4);
-
-    // The category menu: one button per list, in category order, in one row along the bottom.
-    std::vector<std::unique_ptr<engine::MenuItemImage>> buttons;
-    for (int category = 1; category <= 6; ++category) {
-        const ItemList* list = listFor(category);
-        auto item =
-            engine::MenuItemImage::create(list->buttonImage, list->buttonImage,
-                                          [this, list](engine::MenuItemImage*) { (this->*list->open)(); });
-        item->setName(std::string(list->name) + "Button");
-        item->setScale(layoutScaleX, layoutScaleY);
-        categoryButtons[static_cast<std::size_t>(category - 1)] = item.get();
-        buttons.push_back(std::move(item));
-    }
-    auto menu = engine::Menu::create(std::move(buttons));
-    menu->setName("categoryMenu");
-    menu->setPosition(visibleSize.width / 2.0f, 70.0f);
-    menu->alignItemsHorizontallyWithPadding(20.0f * visibleSize.width / 768.0f);
-    categoryMenu = addChild(std::move(menu), 4);
-
-    cupFront = placed("cap1.png", "cupFront", decoration::kCupAt, 1);
-    cupBack = placed("cap01.png", "cupBack", decoration::kCupAt, 0);
-
-    candyTopping = parked("candy1.png", "candyTopping", decoration::kParked, 0);
-    scoop = placed("iceball_chocolate.png", "scoop", decoration::kScoopAt, 0);
-    chocolateTopping = parked("chocolate1.png", "chocolateTopping", decoration::kParked, 0);
-    lastBall = parked("chocolate_balls1.png", "lastBall", decoration::kParked, 0);
-    chocolateCandyTopping = parked("chocolate_candy1.png", "chocolateCandyTopping", decoration::kParked, 0);
-    creamTopping = parked("cream1.png", "creamTopping", decoration::kParked, 0);
-    deleteButton = parked("delete.png", "deleteButton", decoration::kParked, 0);
-
-    for (const FlavourScoop& row : kScoops)
-        if (row.id == flavour_global) scoop->setTexture(row.image);
-
+    buildFrame();
+    buildCategoryMenu();
+    buildIceCream();
     for (const ItemList& list : decoration::itemLists())
         (this->*list.create)();
 
@@ -152,6 +93,73 @@ bool IceCreamMakerClass2::init() {
     return true;
 }
 
+engine::Sprite* IceCreamMakerClass2::frameSprite(const char* file, const char* name, Vec2 where, int z,
+                                                 bool designPoint) {
+    auto s = engine::Sprite::create(file);
+    s->setName(name);
+    s->setScale(layoutScaleX, layoutScaleY);
+    s->setPosition(designPoint ? at(where) : where);
+    return addChild(std::move(s), z);
+}
+
+void IceCreamMakerClass2::buildFrame() {
+    auto placed = [this](const char* file, const char* name, Vec2 where, int z) {
+        return frameSprite(file, name, where, z, true);
+    };
+    auto parked = [this](const char* file, const char* name, Vec2 where, int z) {
+        return frameSprite(file, name, where, z, false);
+    };
+    background1 = placed("mainbg1.png", "background1", {512, 504}, 0);
+    background2 = placed("mainbg_part2.png", "background2", {513, 133}, 0);
+    menuButton = parked("menu.png", "menuButton", decoration::kMenuButtonParked, 0);
+    listBoard = parked("sideview.png", "listBoard", decoration::kParked, 3);
+    categoryPanel = placed("panal.png", "categoryPanel", {512, 73}, 3);
+    closeButton = parked("close_button.png", "closeButton", decoration::kParked, 3);
+    nextButton = parked("next.png", "nextButton", decoration::kParked, 0);
+    prevButton = parked("prev.png", "prevButton", decoration::kParked, 0);
+    noneButton = parked("none.png", "noneButton", decoration::kParked, 4);
+}
+
+void IceCreamMakerClass2::buildCategoryMenu() {
+    // One button per list, in category order, in one row along the bottom.
+    std::vector<std::unique_ptr<engine::MenuItemImage>> buttons;
+    for (int category = 1; category <= 6; ++category) {
+        const ItemList* list = listFor(category);
+        auto item =
+            engine::MenuItemImage::create(list->buttonImage, list->buttonImage,
+                                          [this, list](engine::MenuItemImage*) { (this->*list->open)(); });
+        item->setName(std::string(list->name) + "Button");
+        item->setScale(layoutScaleX, layoutScaleY);
+        categoryButtons[static_cast<std::size_t>(category - 1)] = item.get();
+        buttons.push_back(std::move(item));
+    }
+    auto menu = engine::Menu::create(std::move(buttons));
+    menu->setName("categoryMenu");
+    menu->setPosition(visibleSize.width / 2.0f, kCategoryRowY);
+    menu->alignItemsHorizontallyWithPadding(kCategoryGap * visibleSize.width / design::kSize.height);
+    categoryMenu = addChild(std::move(menu), 4);
+}
+
+void IceCreamMakerClass2::buildIceCream() {
+    auto placed = [this](const char* file, const char* name, Vec2 where, int z) {
+        return frameSprite(file, name, where, z, true);
+    };
+    auto parked = [this](const char* file, const char* name) {
+        return frameSprite(file, name, decoration::kParked, 0, false);
+    };
+    cupFront = placed("cap1.png", "cupFront", decoration::kCupAt, 1);
+    cupBack = placed("cap01.png", "cupBack", decoration::kCupAt, 0);
+    candyTopping = parked("candy1.png", "candyTopping");
+    scoop = placed("iceball_chocolate.png", "scoop", decoration::kScoopAt, 0);
+    chocolateTopping = parked("chocolate1.png", "chocolateTopping");
+    lastBall = parked("chocolate_balls1.png", "lastBall");
+    chocolateCandyTopping = parked("chocolate_candy1.png", "chocolateCandyTopping");
+    creamTopping = parked("cream1.png", "creamTopping");
+    deleteButton = parked("delete.png", "deleteButton");
+    for (const FlavourScoop& row : kScoops)
+        if (row.flavour == flavourFromId(flavour_global)) scoop->setTexture(row.image);
+}
+
 void IceCreamMakerClass2::EnableKeyBack() {
     keyListener->setEnabled(true);
 }
@@ -159,11 +167,10 @@ void IceCreamMakerClass2::EnableKeyBack() {
 void IceCreamMakerClass2::onKeyReleased(engine::KeyCode, engine::Event*) {}
 
 Vec2 IceCreamMakerClass2::at(float x, float y) const {
-    return {x / 1024.0f * visibleSize.width, y / 768.0f * visibleSize.height};
+    return {x / design::kSize.width * visibleSize.width, y / design::kSize.height * visibleSize.height};
 }
 
-// ---- 2. lists
-// ----------------------------------------------------------------------------------------------
+// ---- 2. lists ---------------------------------------------------------------------------------------------
 
 void IceCreamMakerClass2::createCupAction() {
     buildList(decoration::Cup);
@@ -305,8 +312,7 @@ void IceCreamMakerClass2::openList(int category, int page, bool fromButton) {
     openPage = page;
 }
 
-// ---- 3. the dressed ice cream
-// ------------------------------------------------------------------------------
+// ---- 3. the dressed ice cream -----------------------------------------------------------------------------
 
 void IceCreamMakerClass2::showIceCream() {
     ballSelectEnabled = 1;
@@ -331,14 +337,14 @@ engine::Sprite* IceCreamMakerClass2::ballWithTag(int tag) const {
     return balls[static_cast<std::size_t>(index)];
 }
 
-// ---- 4. touches and the Back key
-// ---------------------------------------------------------------------------
+// ---- 4. touches and the Back key --------------------------------------------------------------------------
+
+bool IceCreamMakerClass2::hit(const engine::Node* node) const {
+    return node->getBoundingBox().containsPoint(touchLocation);
+}
 
 bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     touchLocation = convertToNodeSpace(touch->getLocation());
-    auto hit = [this](const engine::Node* node) {
-        return node->getBoundingBox().containsPoint(touchLocation);
-    };
 
     // Close: back to the dressed scoop; the other tests still look at this touch.
     if (hit(closeButton)) {
@@ -346,73 +352,85 @@ bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         closeAllLists();
         showIceCream();
     }
-
-    // The list opened last: its items, its page buttons, its no-topping button.
-    if (const ItemList* list = listFor(currentCategory)) {
-        const auto index = static_cast<std::size_t>(list->category - 1);
-        if (list->choice != decoration::Choice::Ball) {
-            const auto& items = itemsOf(list->category);
-            for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
-                if (!hit(items[static_cast<std::size_t>(n - 1)])) continue;
-                if (list->choice == decoration::Choice::Cup) {
-                    listBoard->setPosition(decoration::kListClosed);
-                    for (engine::Sprite* item : items)
-                        item->setPosition(decoration::kListClosed);
-                    if (openCategory == list->category) openCategory = openPage = 0;
-                    cupBack->setTexture(decoration::numbered(list->chosenBackImage, n));
-                    cupFront->setTexture(decoration::numbered(list->chosenImage, n));
-                } else {
-                    closeList(list->category);
-                    this->*list->chosen = 1;
-                    (this->*list->topping)->setTexture(decoration::numbered(list->chosenImage, n));
-                }
-                chosenItem[index] = n;
-                showIceCream();
-                return true;
-            }
-        }
-        if (list->twoPages()) {
-            if (hit(nextButton)) (this->*list->openPage2)();
-            if (hit(prevButton)) (this->*list->open)();
-        }
-        if (list->hasNoneButton() && hit(noneButton)) {
-            closeList(list->category);
-            (this->*list->topping)->setPosition(decoration::kToppingRemoved);
-            this->*list->chosen = 0;
-            chosenItem[index] = 0;
-            showIceCream();
-        }
-    }
-
+    // The list opened last: an item chosen ends the touch.
+    if (const ItemList* list = listFor(currentCategory); list && touchOpenList(*list)) return true;
     // Menu button: an advertisement, then a new game from the flavour choice.
     if (hit(menuButton)) {
         demoClass::ShowFullScreenAd();
         engine::Director::getInstance()->replaceSceneWithFade(IceCreamMakerClass1::createScene(), 0.1f);
     }
+    touchDeleteButton();
+    touchPlacedBalls();
+    touchBallList();
+    return true;
+}
 
+bool IceCreamMakerClass2::touchOpenList(const ItemList& list) {
+    // Its items, its page buttons, its no-topping button.
+    if (list.choice != decoration::Choice::Ball && touchItem(list)) return true;
+    if (list.twoPages()) {
+        if (hit(nextButton)) (this->*list.openPage2)();
+        if (hit(prevButton)) (this->*list.open)();
+    }
+    if (list.hasNoneButton() && hit(noneButton)) {
+        closeList(list.category);
+        (this->*list.topping)->setPosition(decoration::kToppingRemoved);
+        this->*list.chosen = 0;
+        chosenItem[static_cast<std::size_t>(list.category - 1)] = 0;
+        showIceCream();
+    }
+    return false;
+}
+
+bool IceCreamMakerClass2::touchItem(const ItemList& list) {
+    const auto& items = itemsOf(list.category);
+    for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
+        if (!hit(items[static_cast<std::size_t>(n - 1)])) continue;
+        if (list.choice == decoration::Choice::Cup) {
+            listBoard->setPosition(decoration::kListClosed);
+            for (engine::Sprite* item : items)
+                item->setPosition(decoration::kListClosed);
+            if (openCategory == list.category) openCategory = openPage = 0;
+            cupBack->setTexture(decoration::numbered(list.chosenBackImage, n));
+            cupFront->setTexture(decoration::numbered(list.chosenImage, n));
+        } else {
+            closeList(list.category);
+            this->*list.chosen = 1;
+            (this->*list.topping)->setTexture(decoration::numbered(list.chosenImage, n));
+        }
+        chosenItem[static_cast<std::size_t>(list.category - 1)] = n;
+        showIceCream();
+        return true;
+    }
+    return false;
+}
+
+void IceCreamMakerClass2::touchDeleteButton() {
     // Delete the selected ball: it is parked, its slot and its place in the count stay used.
-    if (hit(deleteButton)) {
-        if (ballCount > 0) {
-            if (engine::Sprite* ball = ballWithTag(selectedBall); ball && !isParked(ball)) {
-                ball->setPosition(decoration::kParked);
-                ++ballsDeleted;
-            }
+    if (!hit(deleteButton)) return;
+    if (ballCount > 0) {
+        if (engine::Sprite* ball = ballWithTag(selectedBall); ball && !isParked(ball)) {
+            ball->setPosition(decoration::kParked);
+            ++ballsDeleted;
         }
-        deleteButton->setPosition(decoration::kParked);
     }
+    deleteButton->setPosition(decoration::kParked);
+}
 
+void IceCreamMakerClass2::touchPlacedBalls() {
     // Select a placed ball, the newest one on top first; it follows the finger until the touch ends.
-    if (ballSelectEnabled == 1 && ballCount > 0) {
-        for (int tag = decoration::kFirstBallTag + ballCount - 1; tag >= decoration::kFirstBallTag; --tag) {
-            engine::Sprite* ball = ballWithTag(tag);
-            if (ball && hit(ball)) {
-                deleteButton->setPosition(at(decoration::kDeleteButtonAt));
-                draggedBall = selectedBall = tag;
-                break;
-            }
+    if (ballSelectEnabled != 1 || ballCount <= 0) return;
+    for (int tag = decoration::kFirstBallTag + ballCount - 1; tag >= decoration::kFirstBallTag; --tag) {
+        engine::Sprite* ball = ballWithTag(tag);
+        if (ball && hit(ball)) {
+            deleteButton->setPosition(at(decoration::kDeleteButtonAt));
+            draggedBall = selectedBall = tag;
+            return;
         }
     }
+}
 
+void IceCreamMakerClass2::touchBallList() {
     // Add a ball: the tapped item of the ball list picks its picture; balls take the three slots in turn.
     int picked = 0;
     for (engine::Sprite* item : itemsOf(decoration::ChocolateBalls)) {
@@ -421,7 +439,7 @@ bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
             break;
         }
     }
-    if (picked == 0) return true;
+    if (picked == 0) return;
     hideChocolateBallaction();
     const ItemList* ballList = listFor(decoration::ChocolateBalls);
     auto ball = engine::Sprite::create(decoration::numbered(ballList->chosenImage, picked));
@@ -434,7 +452,6 @@ bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     balls.push_back(lastBall);
     ballCount += 1;
     showIceCream();
-    return true;
 }
 
 void IceCreamMakerClass2::onTouchesMoved(engine::Touch* touch, engine::Event*) {
@@ -449,8 +466,7 @@ void IceCreamMakerClass2::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     chocolateCandyChosen = 0;
 }
 
-// ---- 5. published state
-// ------------------------------------------------------------------------------------
+// ---- 5. published state -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass2::inspect(engine::Inspector& out) const {
     const ItemList* open = listFor(openCategory);
@@ -479,8 +495,9 @@ void IceCreamMakerClass2::inspect(engine::Inspector& out) const {
     out.set("ballSelectEnabled", ballSelectEnabled);
     out.set("lastBallTag", lastBall ? lastBall->getTag() : -1);
     out.set("menuButtonShown", !isParked(menuButton));
+    out.set("menuButtonVisible", menuButton->isVisible());
     out.set("deleteButtonShown", !isParked(deleteButton));
     out.set("noneButtonShown", !isParked(noneButton));
-    out.set("keyBackEnabled", keyListener && keyListener->isEnabled());
+    out.set("keyBack", keyListener && keyListener->isEnabled());
     out.set("touchGate", touchListener && touchListener->isEnabled());
 }

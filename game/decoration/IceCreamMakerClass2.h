@@ -92,6 +92,22 @@ public:
     // The placed ball with tag `tag` (10000 + n), nullptr if none.
     engine::Sprite* ballWithTag(int tag) const;
 
+private:
+    // Set-up: the frame sprites, the category menu, the cup, the scoop and the toppings.
+    engine::Sprite* frameSprite(const char* file, const char* name, engine::Vec2 where, int z,
+                                bool designPoint);
+    void buildFrame();
+    void buildCategoryMenu();
+    void buildIceCream();
+    // The parts of onTouchesBegan, in the order in which they look at one touch.
+    bool hit(const engine::Node* node) const;
+    bool touchOpenList(const decoration::ItemList& list);
+    bool touchItem(const decoration::ItemList& list);
+    void touchDeleteButton();
+    void touchPlacedBalls();
+    void touchBallList();
+
+public:
     // ---- 4. frame members (the scene graph owns every node; names equal the member names) ------------
     // The window size W by H in design units (Director::getWinSize), and the layout scales W / 1024, H / 768.
     engine::Size visibleSize;

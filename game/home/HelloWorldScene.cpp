@@ -7,7 +7,9 @@
 //   4. published state
 #include "home/HelloWorldScene.h"
 
+#include "app/Design.h"
 #include "app/Globals.h"
+#include "app/SceneHelper.h"
 #include "bridge/demoClass.h"
 #include "making/IceCreamMakerClass1.h"
 
@@ -33,9 +35,7 @@ constexpr engine::Vec2 kPanelButtonPosition{80.0f, 350.0f};
 // ---- 1. creation and init --------------------------------------------------------------------------------
 
 std::unique_ptr<engine::Scene> HelloWorld::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
+    return scenes::createScene<HelloWorld>();
 }
 
 std::unique_ptr<HelloWorld> HelloWorld::create() {
@@ -45,19 +45,9 @@ std::unique_ptr<HelloWorld> HelloWorld::create() {
 bool HelloWorld::init() {
     if (!engine::Layer::init()) return false;
     auto* director = engine::Director::getInstance();
-    auto* dispatcher = director->getEventDispatcher();
-
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    keyListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(keys), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this] { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
-
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    touchListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(touches), this);
+    const scenes::Listeners listeners = scenes::wireListeners(*this);
+    keyListener = listeners.keys;
+    touchListener = listeners.touches;
 
     // The title music starts whatever `check` says: with the sound off the volumes are already 0.
     engine::SoundEngine::getInstance()->playBackgroundMusic("sound_mainscreen.mp3", true);
@@ -67,14 +57,15 @@ bool HelloWorld::init() {
 
     visibleSize = director->getWinSize();
     demoClass::QelPromotion_ShowHomeScreenPopup(true);
-    layoutScaleX = visibleSize.width / 1024.0f;
-    layoutScaleY = visibleSize.height / 768.0f;
+    const engine::Vec2 scales = design::scales(visibleSize);
+    layoutScaleX = scales.x;
+    layoutScaleY = scales.y;
 
     auto place = [this](const char* file, const char* name, float x, float y) {
         auto sprite = engine::Sprite::create(file);
         sprite->setName(name);
         sprite->setScale(layoutScaleX, layoutScaleY);
-        sprite->setPosition(x * visibleSize.width / 1024.0f, y * visibleSize.height / 768.0f);
+        sprite->setPosition(design::place(visibleSize, x, y));
         return addChild(std::move(sprite), 0);
     };
     background = place("main_bg_ipad.png", "background", 512, 384);
@@ -94,8 +85,8 @@ bool HelloWorld::init() {
     label->setOverflow(engine::LabelOverflow::Shrink);
     label->setName("privacyLabel");
     label->setTextColor({0, 0, 0, 255});
-    const float unitY =
-        visibleSize.width > visibleSize.height ? visibleSize.height / 768.0f : visibleSize.height / 1024.0f;
+    const float unitY = visibleSize.width > visibleSize.height ? visibleSize.height / design::kSize.height
+                                                               : visibleSize.height / design::kSize.width;
     label->setPosition(kPrivacyX, unitY * 90.0f);
     privacyLabel = addChild(std::move(label), 20);
     return true;

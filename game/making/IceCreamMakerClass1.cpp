@@ -1,178 +1,195 @@
-// The making scene's frame: creation, init (frame nodes, chooser, station set-up in a fixed order), the HUD
-// services (hint texts, pointer arrow, water sound, home and menu buttons), the flavour chooser, touch
-// dispatch by stage behind the touch gate, and the published state.
-//
-// Sections:
-//   1. creation and init
-//   2. HUD services
-//   3. flavour chooser
-//   4. touch dispatch and the Back key
-//   5. published state
+// The making scene's frame: creation, init (frame nodes, chooser, the stations in their table's order), the
+// home and menu buttons, the flavour chooser, touch dispatch by stage behind the touch gate, and the
+// published state.
 #include "making/IceCreamMakerClass1.h"
 
+#include "app/Design.h"
 #include "app/Globals.h"
+#include "app/SceneHelper.h"
 #include "bridge/demoClass.h"
 #include "home/HelloWorldScene.h"
+#include "making/steps/CondensedMilkStation.h"
+#include "making/steps/ContainerStation.h"
+#include "making/steps/CreamFoldStation.h"
+#include "making/steps/ElectricMixerStation.h"
+#include "making/steps/ExtractStation.h"
+#include "making/steps/FlavourPowderStation.h"
+#include "making/steps/FruitPiecesStation.h"
+#include "making/steps/HotWaterStation.h"
+#include "making/steps/MixtureStation.h"
+#include "making/steps/OvenStation.h"
+#include "making/steps/RefrigeratorStation.h"
+#include "making/steps/SaltStation.h"
+#include "making/steps/ScoopingStation.h"
+#include "making/steps/SecondWhiskStation.h"
+#include "making/steps/WhippedCreamStation.h"
+#include "making/steps/WhiskStation.h"
 
-#include <iterator>
-
-using engine::Vec2;
+using making::Kitchen;
+using making::parked::kFar;
 
 namespace {
 
-// Hint texts that the setText timer shows, by the stage current when it fires.
-struct StageText {
-    int stage;
-    const char* text;
-};
-constexpr StageText kStageTexts[] = {
-    {4, "Tap on the bowl to put it aside"}, {11, "Tap on the bowl to put it aside"},
-    {12, "Tap on the Electric mixture"},    {15, "Tap on the container cap \nto close"},
-    {18, "Drag the scoop to the bowl"},
-};
-
-// The three touch cases of each stage that has any; stages missing here (0, 1, 16, ...) ignore touches.
-using Case = void (IceCreamMakerClass1::*)();
-struct StageCases {
-    int stage;
-    Case began;
-    Case moved;
-    Case ended;
-};
-using M = IceCreamMakerClass1;
-const StageCases kStageCases[] = {
-    {2, &M::step1TouchBegan, &M::step1TouchMoved, &M::step1TouchEnded},
-    {3, &M::step2TouchBegan, &M::step2TouchMoved, &M::step2TouchEnded},
-    {4, &M::step3TouchBegan, &M::step3TouchMoved, &M::step3TouchEnded},
-    {5, &M::step4TouchBegan, &M::step4TouchMoved, &M::step4TouchEnded},
-    {6, &M::step5TouchBegan, &M::step5TouchMoved, &M::step5TouchEnded},
-    {7, &M::step6TouchBegan, &M::step6TouchMoved, &M::step6TouchEnded},
-    {8, &M::step8TouchBegan, &M::step8TouchMoved, &M::step8TouchEnded},
-    {9, &M::step9TouchBegan, &M::step9TouchMoved, &M::step9TouchEnded},
-    {10, &M::step10TouchBegan, &M::step10TouchMoved, &M::step10TouchEnded},
-    {11, &M::step11TouchBegan, &M::step11TouchMoved, &M::step11TouchEnded},
-    {12, &M::step12TouchBegan, &M::step12TouchMoved, &M::step12TouchEnded},
-    {13, &M::step13TouchBegan, &M::step13TouchMoved, &M::step13TouchEnded},
-    {14, &M::step14TouchBegan, &M::step14TouchMoved, &M::step14TouchEnded},
-    {15, &M::step15TouchBegan, &M::step15TouchMoved, &M::step15TouchEnded},
-    {17, &M::step17TouchBegan, &M::step17TouchMoved, &M::step17TouchEnded},
-    {18, &M::step18TouchBegan, &M::step18TouchMoved, &M::step18TouchEnded},
+// The kitchen's stations in build order: this order decides how nodes of equal z-order are drawn (later on
+// top). A new step is one station and one row here.
+using MakeStation = std::unique_ptr<making::Station> (*)(Kitchen&);
+template <class S> std::unique_ptr<making::Station> make(Kitchen& k) {
+    return std::make_unique<S>(k);
+}
+constexpr MakeStation kStations[] = {
+    make<making::FlavourPowderStation>, // step 1, stage 2
+    make<making::HotWaterStation>,      // step 2, stage 3
+    make<making::WhiskStation>,         // step 3, stage 4
+    make<making::FruitPiecesStation>,   // step 4, stage 5
+    make<making::CondensedMilkStation>, // step 5, stage 6
+    make<making::MixtureStation>,       // step 8, stage 8
+    make<making::ExtractStation>,       // step 9, stage 9
+    make<making::WhippedCreamStation>,  // step 12, stage 12
+    make<making::ContainerStation>,     // steps 15 and 16, stage 15
+    make<making::RefrigeratorStation>,  // step 17, stage 17
+    make<making::ScoopingStation>,      // step 18, stage 18
+    make<making::OvenStation>,          // step 6, stage 7
+    make<making::SecondWhiskStation>,   // step 11, stage 11
+    make<making::CreamFoldStation>,     // step 13, stage 13
+    make<making::ElectricMixerStation>, // step 14, stage 14
+    make<making::SaltStation>,          // step 10, stage 10 (builds nothing)
 };
 
-const StageCases* casesFor(int stage) {
-    for (const StageCases& c : kStageCases)
-        if (c.stage == stage) return &c;
-    return nullptr;
+// Where the home and menu buttons and the chooser sit (design), and the gap between the two flavour buttons.
+constexpr engine::Vec2 kHomeButtonAt{963, 680};
+constexpr engine::Vec2 kChooserAt{512, 384};
+constexpr float kFlavourGap = 100.0f;
+// The chooser and the home button come alive this long after init.
+constexpr float kChooserDelay = 1.6f;
+// The hint label: font, size, box, and its distance below the top of the layout.
+const char* const kHintFont = "Arial Rounded MT Bold";
+constexpr float kHintSize = 40.0f;
+constexpr engine::Size kHintBox{590.0f, 115.0f};
+constexpr float kHintX = 290.0f;
+constexpr float kHintBelowTop = 75.0f;
+
+// True for a node waiting at one of the far-off parking spots.
+bool isParked(const engine::Node* node) {
+    const engine::Vec2 p = node->getPosition();
+    return p.x >= making::parked::kNear.x || p.y >= making::parked::kNear.y;
 }
 
 } // namespace
 
-// ---- 1. creation and init --------------------------------------------------------------------------------
+// ---- creation and init ------------------------------------------------------------------------------------
+
+IceCreamMakerClass1::IceCreamMakerClass1() : kitchen_(*this) {}
+IceCreamMakerClass1::~IceCreamMakerClass1() = default;
 
 std::unique_ptr<engine::Scene> IceCreamMakerClass1::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
+    return scenes::createScene<IceCreamMakerClass1>();
 }
 
 std::unique_ptr<IceCreamMakerClass1> IceCreamMakerClass1::create() {
     // Every member starts from its zero (or stated) initialiser; a failed init destroys the layer.
-    auto layer = std::make_unique<IceCreamMakerClass1>();
-    if (!layer->init()) return nullptr;
-    return layer;
+    return engine::Layer::createLayer<IceCreamMakerClass1>();
 }
 
 bool IceCreamMakerClass1::init() {
     if (!engine::Layer::init()) return false;
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-
-    // The Back key: a listener that ignores every key, switched on after a second.
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    keyListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(keys), this);
-    keyListener->setEnabled(false);
-    after(1.0f, &IceCreamMakerClass1::EnableKeyBack, "EnableKeyBack");
-
-    // One touch at a time, not swallowed; its enabled flag is the touch gate.
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    touches->setSwallowTouches(false);
-    touchListener = dispatcher->addEventListenerWithSceneGraphPriority(std::move(touches), this);
+    const scenes::Listeners listeners = scenes::wireListeners(*this);
+    kitchen_.keyListener = listeners.keys;
+    kitchen_.touchListener = listeners.touches;
 
     demoClass::QelPromotion_ShowHomeScreenPopup(false);
     demoClass::QelPromotion_HideMoreButton();
     setKeypadEnabled(true);
 
-    stage = 0;
-    dragItem = 0;
-    touchListener->setEnabled(true);
-    visibleSize = {1026.0f, 768.0f};
-    layoutScaleX = 1.0f;
-    layoutScaleY = 1.0f;
+    kitchen_.stage = making::stage::kChooser;
+    kitchen_.dragItem = 0;
+    kitchen_.touchListener->setEnabled(true);
+    kitchen_.visibleSize = making::kLayoutSize;
+    kitchen_.layoutScaleX = 1.0f;
+    kitchen_.layoutScaleY = 1.0f;
 
-    auto sprite = [this](const char* file, const char* name, float x, float y, int z = 0) {
-        auto* s = addNamed(engine::Sprite::create(file), name, z);
-        s->setScale(layoutScaleX, layoutScaleY);
-        s->setPosition(at(x, y));
-        return s;
-    };
-    auto button = [this](const char* file, const char* name, void (IceCreamMakerClass1::*fn)()) {
-        auto item =
-            engine::MenuItemImage::create(file, file, [this, fn](engine::MenuItemImage*) { (this->*fn)(); });
-        item->setName(name);
-        item->setScale(layoutScaleX, layoutScaleY);
-        return item;
-    };
-    auto holder = [this](std::unique_ptr<engine::MenuItemImage> item, const char* name) {
-        item->setPosition(0.0f, 0.0f);
-        return addNamed(engine::Menu::create(std::move(item)), name);
-    };
+    buildFrame();
+    buildChooser();
+    buildStations();
+    return true;
+}
 
-    background1 = sprite("mainbg1.png", "background1", 512, 504);
+engine::Sprite* IceCreamMakerClass1::frameSprite(const char* file, const char* name, float x, float y,
+                                                 int z) {
+    auto* s = kitchen_.addNamed(engine::Sprite::create(file), name, z);
+    s->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
+    s->setPosition(kitchen_.at(x, y));
+    return s;
+}
 
-    auto home = button("home.png", "homeButton", &IceCreamMakerClass1::homeAction);
-    homeButton = home.get();
-    homeButtonHolder = holder(std::move(home), "homeButtonHolder");
-    homeButtonHolder->setPosition(at(963, 680));
+std::unique_ptr<engine::MenuItemImage> IceCreamMakerClass1::button(const char* file, const char* name,
+                                                                   void (IceCreamMakerClass1::*fn)()) {
+    auto item =
+        engine::MenuItemImage::create(file, file, [this, fn](engine::MenuItemImage*) { (this->*fn)(); });
+    item->setName(name);
+    item->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
+    return item;
+}
 
-    auto menu = button("menu.png", "menuButton", &IceCreamMakerClass1::menuAction);
-    menuButton = menu.get();
-    menuButtonHolder = holder(std::move(menu), "menuButtonHolder");
-    park(menuButtonHolder, 100000, 100000);
+engine::Menu* IceCreamMakerClass1::buttonMenu(const char* file, const char* name, const char* holder,
+                                              void (IceCreamMakerClass1::*fn)(),
+                                              engine::MenuItemImage*& item) {
+    auto made = button(file, name, fn);
+    item = made.get();
+    made->setPosition(0.0f, 0.0f);
+    return kitchen_.addNamed(engine::Menu::create(std::move(made)), holder);
+}
 
-    refrigerator = sprite("step17_refrigerator1.png", "refrigerator", 205, 397);
-    bananaMixer1 = sprite("step0__banana_mixer1.png", "bananaMixer1", 0, 0);
-    park(bananaMixer1, 100000, 100000);
-    bananaMixer2 = sprite("step0__banana_mixer2.png", "bananaMixer2", 0, 0);
-    park(bananaMixer2, 100000, 100000);
-    saltBottle = sprite("salt_botel.png", "saltBottle", 0, 0);
-    step9Chocolate01 = sprite("step9_choclate_01.png", "step9Chocolate01", 0, 0);
-    creamMixer28 = sprite("step12_cream_mixer28.png", "creamMixer28", 0, 0);
-    closeBox = sprite("close_box.png", "closeBox", 0, 0);
-    background2 = sprite("mainbg2.png", "background2", 513, 133);
-    arrow = sprite("arrow2.png", "arrow", 0, 0, 2);
-    park(arrow, 100000, 100000);
-    refrigeratorTrans4 = sprite("refrigerator_trans4.png", "refrigeratorTrans4", 0, 0);
-    park(refrigeratorTrans4, 100000, 100000);
-    chooseFlavourTitle = sprite("choose_flavors.png", "chooseFlavourTitle", 508, 695);
+void IceCreamMakerClass1::buildFrame() {
+    Kitchen& k = kitchen_;
+    background1 = frameSprite("mainbg1.png", "background1", 512, 504);
+    homeButtonHolder = buttonMenu("home.png", "homeButton", "homeButtonHolder",
+                                  &IceCreamMakerClass1::homeAction, homeButton);
+    homeButtonHolder->setPosition(k.at(kHomeButtonAt));
+    k.menuButtonHolder = buttonMenu("menu.png", "menuButton", "menuButtonHolder",
+                                    &IceCreamMakerClass1::menuAction, k.menuButton);
+    Kitchen::park(k.menuButtonHolder, kFar);
+    buildFrameSprites();
+    buildHintLabel();
+}
 
-    saltBottle->setScale(meanScale(0.4f));
-    step9Chocolate01->setScale(meanScale(0.4f));
-    creamMixer28->setScale(meanScale(0.4f));
-    closeBox->setScale(meanScale(0.3f));
+void IceCreamMakerClass1::buildFrameSprites() {
+    Kitchen& k = kitchen_;
+    k.refrigerator = frameSprite("step17_refrigerator1.png", "refrigerator", 205, 397);
+    bananaMixer1 = frameSprite("step0__banana_mixer1.png", "bananaMixer1", 0, 0);
+    Kitchen::park(bananaMixer1, kFar);
+    bananaMixer2 = frameSprite("step0__banana_mixer2.png", "bananaMixer2", 0, 0);
+    Kitchen::park(bananaMixer2, kFar);
+    k.saltBottle = frameSprite("salt_botel.png", "saltBottle", 0, 0);
+    k.step9Chocolate01 = frameSprite("step9_choclate_01.png", "step9Chocolate01", 0, 0);
+    k.creamMixer28 = frameSprite("step12_cream_mixer28.png", "creamMixer28", 0, 0);
+    k.closeBox = frameSprite("close_box.png", "closeBox", 0, 0);
+    background2 = frameSprite("mainbg2.png", "background2", 513, 133);
+    k.arrow = frameSprite("arrow2.png", "arrow", 0, 0, 2);
+    Kitchen::park(k.arrow, kFar);
+    k.refrigeratorTrans4 = frameSprite("refrigerator_trans4.png", "refrigeratorTrans4", 0, 0);
+    Kitchen::park(k.refrigeratorTrans4, kFar);
+    chooseFlavourTitle = frameSprite("choose_flavors.png", "chooseFlavourTitle", 508, 695);
 
-    auto label =
-        engine::Label::createWithSystemFont(" ", "Arial Rounded MT Bold", 40.0f, {590.0f, 115.0f},
-                                            engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    k.saltBottle->setScale(k.meanScale(0.4f));
+    k.step9Chocolate01->setScale(k.meanScale(0.4f));
+    k.creamMixer28->setScale(k.meanScale(0.4f));
+    k.closeBox->setScale(k.meanScale(0.3f));
+}
+
+void IceCreamMakerClass1::buildHintLabel() {
+    Kitchen& k = kitchen_;
+    auto label = engine::Label::createWithSystemFont(
+        " ", kHintFont, kHintSize, kHintBox, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setTextColor({0, 0, 0, 255});
     label->setOpacity(255);
     label->setOverflow(engine::LabelOverflow::Shrink);
-    hintLabel = addNamed(std::move(label), "hintLabel", 5);
-    hintLabel->setPosition(at(290, visibleSize.height - 75.0f));
+    k.hintLabel = k.addNamed(std::move(label), "hintLabel", 5);
+    k.hintLabel->setPosition(k.at(kHintX, k.visibleSize.height - kHintBelowTop));
+}
 
-    // The chooser: two buttons in a row around the window centre, live after 1.6 s like the home button.
+void IceCreamMakerClass1::buildChooser() {
+    Kitchen& k = kitchen_;
+    // Two buttons in a row around the window centre, live after 1.6 s like the home button.
     auto five = button("flavour5.png", "flavour5Button", &IceCreamMakerClass1::showChooseFlavour5);
     auto seven = button("flavour7.png", "flavour7Button", &IceCreamMakerClass1::showChooseFlavour7);
     flavour5Button = five.get();
@@ -180,36 +197,27 @@ bool IceCreamMakerClass1::init() {
     std::vector<std::unique_ptr<engine::MenuItemImage>> flavours;
     flavours.push_back(std::move(five));
     flavours.push_back(std::move(seven));
-    flavourMenu = addNamed(engine::Menu::create(std::move(flavours)), "flavourMenu");
-    flavourMenu->setPosition(at(512, 384));
-    flavourMenu->alignItemsHorizontallyWithPadding(100.0f * visibleSize.width / 1024.0f);
+    flavourMenu = k.addNamed(engine::Menu::create(std::move(flavours)), "flavourMenu");
+    flavourMenu->setPosition(k.at(kChooserAt));
+    flavourMenu->alignItemsHorizontallyWithPadding(kFlavourGap * k.visibleSize.width / design::kSize.width);
     flavourMenu->setEnabled(false);
     homeButtonHolder->setEnabled(false);
-    flavourMenu->runAction(engine::sequence(engine::delayTime(1.6f), engine::callFunc([this] {
+    flavourMenu->runAction(engine::sequence(engine::delayTime(kChooserDelay), engine::callFunc([this] {
                                                 flavourMenu->setEnabled(true);
                                                 homeButtonHolder->setEnabled(true);
                                             })));
-
-    // Each station builds its own nodes; the order fixes their draw order.
-    createStep1();
-    createStep2();
-    createStep3();
-    createStep4();
-    createStep5();
-    createStep8();
-    createStep9();
-    createStep12();
-    createStep15();
-    createStep17();
-    createStep18();
-    createStep6();
-    createStep11();
-    createStep13();
-    createStep14();
-    return true;
 }
 
-// ---- 2. HUD services -------------------------------------------------------------------------------------
+void IceCreamMakerClass1::buildStations() {
+    for (MakeStation makeStation : kStations) {
+        stations_.push_back(makeStation(kitchen_));
+        kitchen_.addStation(*stations_.back());
+    }
+    for (auto& station : stations_)
+        station->build();
+}
+
+// ---- buttons and timers -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::homeAction() {
     engine::Director::getInstance()->replaceSceneWithFade(HelloWorld::createScene(), 0.1f);
@@ -220,110 +228,74 @@ void IceCreamMakerClass1::menuAction() {
     engine::Director::getInstance()->replaceSceneWithFade(createScene(), 0.1f);
 }
 
-void IceCreamMakerClass1::arrowAnimation() {
-    arrow->setVisible(true);
-    arrow->runAction(engine::repeatForever(engine::jumpBy(5.0f, {0.0f, 0.0f}, 30.0f, 6)));
-}
-
-void IceCreamMakerClass1::bounceArrowAt(float x, float y) {
-    arrow->stopAllActions();
-    arrow->setPosition(at(x, y));
-    arrowAnimation();
-}
-
-void IceCreamMakerClass1::setText() {
-    for (const StageText& row : kStageTexts)
-        if (row.stage == stage) hintLabel->setString(row.text);
-}
-
-void IceCreamMakerClass1::soundAction() {
-    playSound("woter.mp3");
-}
-
-void IceCreamMakerClass1::touchCheck() {
-    touchListener->setEnabled(true);
-}
-
 void IceCreamMakerClass1::EnableKeyBack() {
-    keyListener->setEnabled(true);
+    kitchen_.keyListener->setEnabled(true);
 }
 
-// ---- 3. flavour chooser ----------------------------------------------------------------------------------
+// ---- the flavour chooser ----------------------------------------------------------------------------------
 
-namespace {
-// Both flavour buttons do the same with their own id.
-void chooseFlavour(IceCreamMakerClass1& scene, int id) {
+void IceCreamMakerClass1::chooseFlavour(Flavour flavour) {
     if (temp != 1) return;
-    scene.flavour = id;
-    scene.stage = 1;
-    flavour_global = id;
-    IceCreamMakerClass1::park(scene.flavourMenu, 100000, 1000000);
-    IceCreamMakerClass1::park(scene.chooseFlavourTitle, 100000, 1000000);
-    scene.showStep1();
-    IceCreamMakerClass1::park(scene.homeButtonHolder, 100000000, 100000000);
+    kitchen_.flavour = flavour;
+    kitchen_.stage = making::stage::kChosen;
+    flavour_global = flavourId(flavour);
+    Kitchen::park(flavourMenu, making::parked::kFarHigh);
+    Kitchen::park(chooseFlavourTitle, making::parked::kFarHigh);
+    kitchen_.show(making::stage::kFlavourPowder);
+    Kitchen::park(homeButtonHolder, making::parked::kFarthest);
 }
-} // namespace
 
 void IceCreamMakerClass1::showChooseFlavour5() {
-    chooseFlavour(*this, 5);
+    chooseFlavour(Flavour::Chocolate);
 }
 void IceCreamMakerClass1::showChooseFlavour7() {
-    chooseFlavour(*this, 7);
+    chooseFlavour(Flavour::FuzzyPeach);
 }
 
-// ---- 4. touch dispatch and the Back key ------------------------------------------------------------------
+// ---- touch dispatch and the Back key ----------------------------------------------------------------------
 
-namespace {
-// View point -> world -> this layer's space, the three stages kept in touchLocation as it goes.
-void locate(IceCreamMakerClass1& scene, engine::Touch* touch) {
-    scene.touchLocation = touch->getLocationInView();
-    scene.touchLocation = engine::Director::getInstance()->convertToGL(scene.touchLocation);
-    scene.touchLocation = scene.convertToNodeSpace(scene.touchLocation);
+void IceCreamMakerClass1::locate(engine::Touch* touch) {
+    engine::Vec2& where = kitchen_.touchLocation;
+    where = touch->getLocationInView();
+    where = engine::Director::getInstance()->convertToGL(where);
+    where = convertToNodeSpace(where);
 }
-} // namespace
 
 bool IceCreamMakerClass1::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    locate(*this, touch);
-    if (const StageCases* c = casesFor(stage)) (this->*c->began)();
+    locate(touch);
+    if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) s->touchBegan();
     return true;
 }
 
 void IceCreamMakerClass1::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    locate(*this, touch);
-    if (const StageCases* c = casesFor(stage)) {
+    locate(touch);
+    if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) {
         // Every stage's drag hides the menu button until the finger lifts.
-        menuButton->setVisible(false);
-        (this->*c->moved)();
+        kitchen_.menuButton->setVisible(false);
+        s->touchMoved();
     }
 }
 
 void IceCreamMakerClass1::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    locate(*this, touch);
-    menuButton->setVisible(true);
-    if (const StageCases* c = casesFor(stage)) (this->*c->ended)();
+    locate(touch);
+    kitchen_.menuButton->setVisible(true);
+    if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) s->touchEnded();
 }
 
 void IceCreamMakerClass1::onKeyReleased(engine::KeyCode, engine::Event*) {}
 
-// ---- 5. published state ----------------------------------------------------------------------------------
+// ---- published state --------------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::inspect(engine::Inspector& out) const {
-    out.set("stage", stage);
-    out.set("flavour", flavour);
-    out.set("dragItem", dragItem);
-    out.set("touchGate", isTouchGateOpen());
-    out.set("hint", hintLabel ? hintLabel->getString() : std::string());
-    out.set("keyBack", keyListener && keyListener->isEnabled());
-    out.set("menuButtonVisible", menuButton && menuButton->isVisible());
-    publishStep1(out);
-    publishSteps2And3(out);
-    publishStep4(out);
-    publishSteps5And6(out);
-    publishSteps8And9(out);
-    publishSteps10And11(out);
-    publishSteps12And13(out);
-    publishStep14(out);
-    publishSteps15And16(out);
-    publishStep17(out);
-    publishStep18(out);
+    const Kitchen& k = kitchen_;
+    out.set("stage", k.stage);
+    out.set("flavour", flavourId(k.flavour));
+    out.set("dragItem", k.dragItem);
+    out.set("touchGate", k.isTouchGateOpen());
+    out.set("hint", k.hintLabel ? k.hintLabel->getString() : std::string());
+    out.set("keyBack", k.keyListener && k.keyListener->isEnabled());
+    out.set("menuButtonVisible", k.menuButton && k.menuButton->isVisible());
+    out.set("menuButtonShown", k.menuButtonHolder && !isParked(k.menuButtonHolder));
+    for (const auto& station : stations_)
+        station->publish(out);
 }

@@ -247,7 +247,7 @@ TEST_F(DecorationTest, BackKeyDoesNothingBeforeOrAfterItsListenerIsOn) {
     for (double when : {0.5, 1.2}) {
         SCOPED_TRACE("Back at " + std::to_string(when) + " s");
         h.wait(when - h.director().getTotalTime());
-        EXPECT_EQ(h.num("keyBackEnabled"), when > 1.0 ? 1 : 0);
+        EXPECT_EQ(h.num("keyBack"), when > 1.0 ? 1 : 0);
         h.director().handleKeyReleased(engine::KeyCode::Back);
         h.wait(0.2);
         EXPECT_EQ(scene(), s);

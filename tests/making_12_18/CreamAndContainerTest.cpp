@@ -16,7 +16,7 @@ class CreamPourTest : public LateStepsTest {
 protected:
     void SetUp() override {
         LateStepsTest::SetUp();
-        startAt(5, &IceCreamMakerClass1::showStep13);
+        startAt(5, making::stage::kCreamFold);
         ASSERT_EQ(h.num("stage"), 13);
     }
 };
@@ -46,7 +46,7 @@ TEST_F(CreamPourTest, TheBowlSnapsOverTheMixtureOnContactAndATapPours) {
     EXPECT_EQ(h.text("hint"), " ");
     EXPECT_TRUE(near(pos("creamBowl"), design(253, 359)));
     EXPECT_TRUE(near(pos("creamPourRim"), design(220, 227)));
-    EXPECT_EQ(pictures("creamBowl", 3.25), IceCreamMakerClass1::frameRange("step13_cream", 1, 22));
+    EXPECT_EQ(pictures("creamBowl", 3.25), making::frameRange("step13_cream", 1, 22));
     ASSERT_TRUE(waitFor([&] { return h.num("stage") == 14; }, 1.0));
     EXPECT_EQ(h.director().getTotalFrames() - start, 198u) << "step 14 begins 3.3 s after the pour tap";
 }
@@ -77,7 +77,7 @@ class ContainerTest : public LateStepsTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         LateStepsTest::SetUp();
-        startAt(GetParam(), &IceCreamMakerClass1::showStep15);
+        startAt(GetParam(), making::stage::kContainer);
     }
     std::string stem() const { return GetParam() == 5 ? "choclate" : "fuzzypeach"; }
     int state() { return static_cast<int>(h.num("containerState")); }

@@ -20,7 +20,8 @@ inline std::string flavourName(const ::testing::TestParamInfo<int>& info) {
     return info.param == 5 ? "chocolate" : "fuzzypeach";
 }
 
-using Show = void (IceCreamMakerClass1::*)();
+// The stage whose step a test starts at (its station's show operation, e.g. showStep17 for 17).
+using Show = int;
 
 // A fresh engine with a new making scene running; sound on, tap permission on.
 class LateStepsTest : public makingtest::MakingSceneTest {
@@ -43,7 +44,7 @@ protected:
         else
             scene()->showChooseFlavour7();
         h.wait(2.5);
-        (scene()->*show)();
+        kitchen()->show(show);
         ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); })) << "the step never opened the gate";
     }
 

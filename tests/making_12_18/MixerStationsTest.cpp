@@ -173,7 +173,7 @@ TEST_P(MixerStationTest, RunLastsSixSecondsAndTheMixerStopsBeforeTheNextStepInTh
 
 const MixerCase kStations[] = {
     {"step12",
-     &IceCreamMakerClass1::showStep12,
+     making::stage::kWhippedCream,
      12,
      "creamMixerState",
      "Tap on the Electric mixture",
@@ -183,7 +183,7 @@ const MixerCase kStations[] = {
      {341, 421},
      [](harness::GameHarness& g) { return g.node("creamBowl")->imageFile() == "step12_cream_mixer1.png"; }},
     {"step14",
-     &IceCreamMakerClass1::showStep14,
+     making::stage::kElectricMixer,
      14,
      "mixerState",
      "Tap on the Electric mixture",
@@ -238,9 +238,9 @@ protected:
 };
 
 TEST_F(MixerRunPicturesTest, WhippingShowsCreamFramesTwoToTwentySixAtPointTwoThree) {
-    startRun(5, &IceCreamMakerClass1::showStep12);
+    startRun(5, making::stage::kWhippedCream);
     const auto runs = record({"creamBowl"}, 5.9);
-    EXPECT_EQ(runs[0].files, IceCreamMakerClass1::frameRange("step12_cream_mixer", 2, 26));
+    EXPECT_EQ(runs[0].files, making::frameRange("step12_cream_mixer", 2, 26));
     EXPECT_NEAR(runs[0].lastChange, 332, 1) << "frame 25 of 25 appears after 24 x 0.23 s";
 }
 
@@ -250,18 +250,18 @@ TEST_P(MixingPicturesTest, MixingShowsFramesFifteenToNineteenTwiceAndTheMixerFiv
     const int flavour = GetParam();
     const std::string stem =
         std::string("step14_") + (flavour == 5 ? "choclate" : "fuzzypeach") + "_mixer_flavour";
-    startRun(flavour, &IceCreamMakerClass1::showStep14);
+    startRun(flavour, making::stage::kElectricMixer);
     const auto runs = record({"flavourMix", "mixerInBowl"}, 5.9);
 
-    std::vector<std::string> mixing = IceCreamMakerClass1::frameRange(stem, 1, 19);
-    for (const auto& f : IceCreamMakerClass1::frameRange(stem, 15, 20))
+    std::vector<std::string> mixing = making::frameRange(stem, 1, 19);
+    for (const auto& f : making::frameRange(stem, 15, 20))
         mixing.push_back(f);
     EXPECT_EQ(runs[0].files, mixing);
     EXPECT_NEAR(runs[0].lastChange, 288, 1) << "the mixing ends after 5.0 s, before step 15 parks it";
 
     std::vector<std::string> mixer;
     for (int round = 0; round < 5; ++round)
-        for (const auto& f : IceCreamMakerClass1::frameRange("step14_mixer", 1, 5))
+        for (const auto& f : making::frameRange("step14_mixer", 1, 5))
             mixer.push_back(f);
     // The mixer's first picture is already its creation image, so the run starts with frame 1 unchanged.
     EXPECT_EQ(runs[1].files, mixer);
@@ -271,7 +271,7 @@ TEST_P(MixingPicturesTest, MixingShowsFramesFifteenToNineteenTwiceAndTheMixerFiv
 INSTANTIATE_TEST_SUITE_P(BothFlavours, MixingPicturesTest, ::testing::Values(5, 7), late::flavourName);
 
 TEST_F(LateStepsTest, AfterStepFourteenMixerAndSwitchStandOnTheShelfAtZOrderZero) {
-    startAt(7, &IceCreamMakerClass1::showStep14);
+    startAt(7, making::stage::kElectricMixer);
     h.tapNode("electricMixer");
     ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
     const engine::Vec2 from = h.centre("electricMixer");

@@ -2,6 +2,7 @@
 // freezer hint), the container landing inside the freezer wherever it meets the zone, the miss that goes
 // back, and the freezing wait on the oven clock.
 #include "LateSteps.h"
+#include "making/steps/RefrigeratorStation.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ class RefrigeratorTest : public LateStepsTest, public ::testing::WithParamInterf
 protected:
     void SetUp() override {
         LateStepsTest::SetUp();
-        startAt(GetParam(), &IceCreamMakerClass1::showStep17);
+        startAt(GetParam(), making::stage::kRefrigerator);
     }
     std::string stem() const { return GetParam() == 5 ? "chocolate" : "fuzzypeach"; }
     int state() { return static_cast<int>(h.num("fridgeState")); }
@@ -127,10 +128,10 @@ TEST_P(RefrigeratorTest, TheContainerLandsInsideTheFreezerWhereverItMeetsTheZone
         h.up(aim.x, aim.y);
         EXPECT_TRUE(near(pos("containerInFreezer"), design(114, 488)));
         // Put the scene back to an open freezer with the container on the table for the next aim.
-        IceCreamMakerClass1* s = scene();
-        s->fridgeState = 2;
-        s->openContainer->setPosition(design(785, 233));
-        s->containerInFreezer->setPosition(design(114, 488));
+        scene()->station<making::RefrigeratorStation>().fridgeState =
+            making::RefrigeratorStation::Fridge::FreezerOpen;
+        kitchen()->shelf.openContainer->setPosition(design(785, 233));
+        h.node("containerInFreezer")->setPosition(design(114, 488));
     }
 }
 

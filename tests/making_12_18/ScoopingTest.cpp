@@ -25,9 +25,9 @@ protected:
             scene()->showChooseFlavour7();
         h.wait(2.5);
         // Where step 17 leaves the frozen container.
-        scene()->openContainer->setPosition(design(261, 233));
-        scene()->openContainer->setTexture("step17_" + stem() + "_box.png");
-        scene()->showStep18();
+        kitchen()->shelf.openContainer->setPosition(design(261, 233));
+        kitchen()->shelf.openContainer->setTexture("step17_" + stem() + "_box.png");
+        kitchen()->show(making::stage::kScooping);
         ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
     }
     std::string stem() const { return GetParam() == 5 ? "chocolate" : "fuzzypeach"; }
@@ -79,7 +79,7 @@ TEST_P(ScoopingTest, TheScoopingStartsOnContactDuringTheDragAndTheServingBowlSli
     EXPECT_TRUE(offScreen(pos("scoopSpoon")));
     EXPECT_EQ(h.text("hint"), " ");
 
-    EXPECT_EQ(pictures("scoopedContainer", 0.85), IceCreamMakerClass1::frameRange("step18_" + stem(), 1, 4));
+    EXPECT_EQ(pictures("scoopedContainer", 0.85), making::frameRange("step18_" + stem(), 1, 4));
     EXPECT_TRUE(near(pos("servingBowl"), design(721, 234)));
     EXPECT_TRUE(near(pos("servingBowlFront"), design(721, 234)));
     ASSERT_TRUE(waitFor([&] { return gateOpen(); }, 0.2));

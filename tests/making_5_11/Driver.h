@@ -49,7 +49,7 @@ protected:
             scene()->showChooseFlavour7();
         ASSERT_TRUE(waitFor([&] { return h.num("stage") == 2 && h.num("touchGate") == 1; }));
         h.wait(0.5);
-        scene()->showStep5();
+        kitchen()->show(making::stage::kCondensedMilk);
         ASSERT_TRUE(waitFor([&] { return h.num("touchGate") == 1 && still("condensedMilkBowl"); }));
     }
     // Starts at step 5 and plays this part's moves until `stop` holds.

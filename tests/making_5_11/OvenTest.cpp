@@ -1,6 +1,7 @@
 // The oven of step 6 and the oven clock: the sub-states in order with the taps that must do nothing, the
 // baked bowl's landing place, the fading bowl during the bake, and the clock's behaviour in every stage.
 #include "Driver.h"
+#include "making/steps/OvenStation.h"
 
 #include <functional>
 #include <set>
@@ -220,7 +221,7 @@ class ClockStageTest : public OvenTest, public ::testing::WithParamInterface<Clo
 TEST_P(ClockStageTest, TurnsTheHandAndStartsTheStagesTimers) {
     const ClockRow& row = GetParam();
     startAtStep5(5);
-    IceCreamMakerClass1& s = *scene();
+    making::Kitchen& s = *kitchen();
     s.stage = row.stage;
     s.hintLabel->setString("before");
     s.arrow->setPosition(300, 300);
@@ -260,7 +261,7 @@ class ClockOtherStageTest : public OvenTest, public ::testing::WithParamInterfac
 TEST_P(ClockOtherStageTest, OnlyClosesTheGate) {
     const int stage = GetParam();
     startAtStep5(5);
-    IceCreamMakerClass1& s = *scene();
+    making::Kitchen& s = *kitchen();
     s.stage = stage;
     const std::string hint = s.hintLabel->getString();
     const engine::Vec2 arrowAt = s.arrow->getPosition();
@@ -287,15 +288,17 @@ INSTANTIATE_TEST_SUITE_P(OtherStages, ClockOtherStageTest, ::testing::Values(0, 
 
 TEST_F(OvenTest, ChangeBowlOnlyFadesInStageSeven) {
     reachOven();
-    IceCreamMakerClass1& s = *scene();
+    making::Kitchen& s = *kitchen();
+    making::OvenStation& oven = scene()->station<making::OvenStation>();
+    engine::Sprite* bowlInOven = sprite("bowlInOven");
     const struct {
         int stage;
         int opacityAfter;
     } rows[] = {{7, 242}, {8, 255}, {12, 255}};
     for (const auto& row : rows) {
-        s.bowlInOven->setOpacity(255);
+        bowlInOven->setOpacity(255);
         s.stage = row.stage;
-        s.changeBowl();
-        EXPECT_EQ(s.bowlInOven->getOpacity(), row.opacityAfter) << "stage " << row.stage;
+        oven.changeBowl();
+        EXPECT_EQ(bowlInOven->getOpacity(), row.opacityAfter) << "stage " << row.stage;
     }
 }

@@ -9,10 +9,10 @@ using making_test::MakingTest;
 using making_test::near;
 
 TEST_F(MakingTest, FrameRangeNamesEveryFrameWithoutLeadingZeros) {
-    EXPECT_EQ(IceCreamMakerClass1::frameRange("fuzzypeach_water_mixer", 2, 4),
+    EXPECT_EQ(making::frameRange("fuzzypeach_water_mixer", 2, 4),
               (std::vector<std::string>{"fuzzypeach_water_mixer2.png", "fuzzypeach_water_mixer3.png",
                                         "fuzzypeach_water_mixer4.png"}));
-    EXPECT_TRUE(IceCreamMakerClass1::frameRange("x", 3, 2).empty());
+    EXPECT_TRUE(making::frameRange("x", 3, 2).empty());
 }
 
 TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
@@ -27,12 +27,12 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
         std::vector<Probe> probes;
         double ends; // seconds until the action has finished
     };
-    auto chocolate = IceCreamMakerClass1::frameRange("choclate_flavour", 1, 22);
-    for (auto& f : IceCreamMakerClass1::frameRange("choclate_flavour", 22, 24))
+    auto chocolate = making::frameRange("choclate_flavour", 1, 22);
+    for (auto& f : making::frameRange("choclate_flavour", 22, 24))
         chocolate.push_back(f);
     const Case cases[] = {
         {"24 frames at 0.1 s",
-         IceCreamMakerClass1::frameRange("fuzzypeach_flavour", 1, 24),
+         making::frameRange("fuzzypeach_flavour", 1, 24),
          0.1f,
          {{0.05, "fuzzypeach_flavour1.png"},
           {1.25, "fuzzypeach_flavour13.png"},
@@ -47,16 +47,16 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
           {2.45, "choclate_flavour24.png"}},
          2.5},
         {"15 frames at 0.15 s",
-         IceCreamMakerClass1::frameRange("choclate_water_mixer", 1, 15),
+         making::frameRange("choclate_water_mixer", 1, 15),
          0.15f,
          {{0.16, "choclate_water_mixer2.png"}, {2.2, "choclate_water_mixer15.png"}},
          2.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        IceCreamMakerClass1* s = scene();
+        making::Kitchen* s = kitchen();
         ASSERT_NE(s, nullptr);
-        engine::Sprite* target = s->powderBowl;
+        engine::Sprite* target = s->shelf.powderBowl;
         target->stopAllActions();
         target->setPosition(design(300, 300));
         target->setScale(0.5f);
@@ -81,21 +81,21 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
 }
 
 TEST_F(MakingTest, FlipBookLeavesAMoveOnTheSameSpriteRunning) {
-    IceCreamMakerClass1* s = scene();
+    making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
-    engine::Sprite* target = s->mixtureBowl;
+    engine::Sprite* target = s->shelf.mixtureBowl;
     target->setPosition(design(100, 100));
     target->runAction(engine::moveTo(1.0f, design(500, 100)));
-    s->playFlipBook(target, IceCreamMakerClass1::frameRange("choclate_water_mixer", 1, 3), 0.1f);
+    s->playFlipBook(target, making::frameRange("choclate_water_mixer", 1, 3), 0.1f);
     h.wait(1.1);
     EXPECT_TRUE(near(target->getPosition(), design(500, 100)));
     EXPECT_EQ(target->imageFile(), "choclate_water_mixer3.png");
 }
 
 TEST_F(MakingTest, SwapImageKeepsPlacementAndShowsTheNewPicture) {
-    IceCreamMakerClass1* s = scene();
+    making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
-    engine::Sprite* target = s->flavourPack;
+    engine::Sprite* target = s->shelf.flavourPack;
     target->setPosition(design(200, 210));
     target->setRotation(30.0f);
     target->setScale(0.7f);
@@ -110,7 +110,7 @@ TEST_F(MakingTest, SwapImageKeepsPlacementAndShowsTheNewPicture) {
 }
 
 TEST_F(MakingTest, SoundRulePlaysOnlyWhileSoundIsOn) {
-    IceCreamMakerClass1* s = scene();
+    making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
     auto& sound = h.engine().sound();
     auto played = [&](const std::string& file) {

@@ -164,7 +164,7 @@ TEST_F(MakingTest, SetTextShowsTheTextOfTheCurrentStageOnly) {
         {16, nullptr},
         {17, nullptr},
     };
-    IceCreamMakerClass1* s = scene();
+    making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
@@ -178,7 +178,7 @@ TEST_F(MakingTest, SetTextShowsTheTextOfTheCurrentStageOnly) {
 // ---- the pointer arrow ------------------------------------------------------------------------------------
 
 TEST_F(MakingTest, ArrowBouncesInPlaceAndComesBackToItsPlace) {
-    IceCreamMakerClass1* s = scene();
+    making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
     s->arrow->setVisible(false);
     s->arrow->setPosition(design(400, 300));
@@ -227,7 +227,7 @@ TEST_F(MakingTest, MenuButtonHidesDuringADragAndComesBackWhenTheFingerLifts) {
 }
 
 TEST_F(MakingTest, LiftingAFingerShowsTheMenuButtonInStagesWithoutCases) {
-    IceCreamMakerClass1* s = scene();
+    making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
     for (int stage : {0, 1, 16}) {
         SCOPED_TRACE("stage " + std::to_string(stage));

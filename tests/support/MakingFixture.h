@@ -49,6 +49,13 @@ protected:
 
     // The running making layer, nullptr if another scene runs.
     IceCreamMakerClass1* scene() { return dynamic_cast<IceCreamMakerClass1*>(h.layer()); }
+    // What the running making scene's stations share, nullptr if another scene runs.
+    making::Kitchen* kitchen() {
+        IceCreamMakerClass1* s = scene();
+        return s ? &s->kitchen() : nullptr;
+    }
+    // The sprite named `name` in the running scene, nullptr if there is none.
+    engine::Sprite* sprite(const std::string& name) { return dynamic_cast<engine::Sprite*>(h.node(name)); }
     engine::Vec2 pos(const std::string& name) {
         engine::Node* n = h.node(name);
         return n ? n->getPosition() : engine::Vec2{};

@@ -1,0 +1,185 @@
+// The kitchen's shared services: placement, the HUD (hint texts, the pointer arrow, the touch gate), the
+// oven clock, timers on the scene's layer and the routing to the stations.
+#include "making/Kitchen.h"
+
+#include "app/Design.h"
+#include "making/steps/Station.h"
+
+namespace making {
+
+namespace {
+
+// Hint texts that the setText timer shows, by the stage current when it fires.
+struct StageText {
+    int stage;
+    const char* text;
+};
+constexpr StageText kStageTexts[] = {
+    {stage::kWhisk, "Tap on the bowl to put it aside"},
+    {stage::kSecondWhisk, "Tap on the bowl to put it aside"},
+    {stage::kWhippedCream, "Tap on the Electric mixture"},
+    {stage::kContainer, "Tap on the container cap \nto close"},
+    {stage::kScooping, "Drag the scoop to the bowl"},
+};
+
+// The arrow's bounce: 6 jumps of 30 in 5 s, in place.
+constexpr float kBounceSeconds = 5.0f;
+constexpr float kBounceHeight = 30.0f;
+constexpr int kBounceJumps = 6;
+
+// The oven clock: the tick, and one turn of the hand in 6 s from 1 degree.
+const char* const kClockSound = "watch2.mp3";
+constexpr float kClockTurn = 6.0f;
+constexpr float kClockStart = 1.0f;
+
+} // namespace
+
+engine::Vec2 Kitchen::at(float x, float y) const {
+    return design::place(visibleSize, x, y);
+}
+
+// ---- HUD services -----------------------------------------------------------------------------------------
+
+void Kitchen::arrowAnimation() {
+    arrow->setVisible(true);
+    arrow->runAction(
+        engine::repeatForever(engine::jumpBy(kBounceSeconds, {0.0f, 0.0f}, kBounceHeight, kBounceJumps)));
+}
+
+void Kitchen::bounceArrowAt(float x, float y) {
+    arrow->stopAllActions();
+    arrow->setPosition(at(x, y));
+    arrowAnimation();
+}
+
+void Kitchen::swayArrow(engine::Vec2 a, engine::Vec2 b, float secondsEach) {
+    arrow->runAction(engine::repeatForever(
+        engine::sequence(engine::moveTo(secondsEach, at(a)), engine::moveTo(secondsEach, at(b)))));
+}
+
+void Kitchen::parkArrow() {
+    arrow->stopAllActions();
+    park(arrow);
+}
+
+void Kitchen::setText() {
+    for (const StageText& row : kStageTexts)
+        if (row.stage == stage) hintLabel->setString(row.text);
+}
+
+void Kitchen::soundAction() {
+    playSound("woter.mp3");
+}
+
+void Kitchen::touchCheck() {
+    touchListener->setEnabled(true);
+}
+
+bool Kitchen::isTouchGateOpen() const {
+    return touchListener && touchListener->isEnabled();
+}
+
+void Kitchen::closeTouchGate() {
+    touchListener->setEnabled(false);
+}
+
+// ---- the oven clock ---------------------------------------------------------------------------------------
+
+void Kitchen::WatchAction() {
+    closeTouchGate();
+    Station* station = stationFor(stage);
+    const std::optional<ClockRun> run = station ? station->clockRun() : std::nullopt;
+    if (!run) return;
+    playSound(kClockSound);
+    if (run->hint) hintLabel->setString(run->hint);
+    if (run->parkArrowAt) {
+        arrow->stopAllActions();
+        if (run->arrowRotation) arrow->setRotation(*run->arrowRotation);
+        park(arrow, *run->parkArrowAt);
+    }
+    clockHand->setRotation(kClockStart);
+    clockHand->runAction(engine::rotateBy(kClockTurn, 360));
+    for (const ClockTimer& t : run->timers) {
+        if (t.repeats)
+            every(t.delay, t.name, t.fire);
+        else
+            after(t.delay, t.name, t.fire);
+    }
+}
+
+void Kitchen::WatchAction1() {
+    touchCheck();
+    playSound("watch1.mp3");
+}
+
+void Kitchen::parkClock(engine::Vec2 where) {
+    park(clockFace, where);
+    park(clockHand, where);
+}
+
+// ---- nodes and timers -------------------------------------------------------------------------------------
+
+engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z) {
+    auto* s = addNamed(engine::Sprite::create(file), name, z);
+    park(s, parked::kNear);
+    s->setScale(layoutScaleX, layoutScaleY);
+    return s;
+}
+
+std::unique_ptr<engine::Sequence> Kitchen::movesThrough(float secondsEach,
+                                                        std::initializer_list<engine::Vec2> points) const {
+    std::vector<std::unique_ptr<engine::Action>> moves;
+    for (engine::Vec2 p : points)
+        moves.push_back(engine::moveTo(secondsEach, at(p)));
+    return std::make_unique<engine::Sequence>(std::move(moves));
+}
+
+void Kitchen::after(float delay, const char* name, std::function<void()> fn) {
+    layer_.scheduleOnce(std::move(fn), delay, name);
+}
+
+void Kitchen::after(float delay, void (Kitchen::*fn)(), const char* name) {
+    after(delay, name, [this, fn] { (this->*fn)(); });
+}
+
+void Kitchen::every(float interval, const char* name, std::function<void()> fn) {
+    layer_.schedule([fn = std::move(fn)](float) { fn(); }, interval, name);
+}
+
+void Kitchen::unschedule(const char* name) {
+    layer_.unschedule(name);
+}
+
+bool Kitchen::isScheduled(const char* name) const {
+    return layer_.isScheduled(name);
+}
+
+// ---- stations ---------------------------------------------------------------------------------------------
+
+void Kitchen::addStation(Station& station) {
+    stations_.push_back(&station);
+}
+
+Station* Kitchen::stationFor(int stageValue) const {
+    for (Station* s : stations_)
+        if (s->stage() == stageValue) return s;
+    return nullptr;
+}
+
+void Kitchen::show(int stageValue) {
+    if (Station* s = stationFor(stageValue)) s->show();
+}
+
+void Kitchen::showAfter(float delay, int stageValue, const char* name) {
+    after(delay, name, [this, stageValue] { show(stageValue); });
+}
+
+void Kitchen::hide(int stageValue) {
+    if (Station* s = stationFor(stageValue)) s->hide();
+}
+
+void Kitchen::replaceScene(std::unique_ptr<engine::Scene> next) {
+    engine::Director::getInstance()->replaceScene(std::move(next));
+}
+
+} // namespace making

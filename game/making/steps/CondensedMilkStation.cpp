@@ -1,0 +1,91 @@
+// Step 5, the condensed milk poured into the big bowl (stage 6).
+#include "making/steps/CondensedMilkStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+// Where the milk bowl waits, and where it snaps over the big bowl.
+constexpr Vec2 kMilkHome{778, 220};
+constexpr Vec2 kMilkOverBowl{369, 463};
+constexpr int kDraggedMilk = 6;
+} // namespace
+
+void CondensedMilkStation::createStep5() {
+    k.releaseTextures();
+    condensedMilkBowl = k.addNamed(engine::Sprite::create("cream_mixig_bowls.png"), "condensedMilkBowl");
+    Kitchen::park(condensedMilkBowl, parked::kNear);
+    condensedMilkBowl->setScale(k.layoutScaleX, k.layoutScaleY);
+}
+
+void CondensedMilkStation::showStep5() {
+    k.releaseTextures();
+    k.stage = stage::kCondensedMilk;
+    milkReady = Milk::Free;
+    Kitchen::park(k.shelf.piecePlate);
+    Kitchen::park(k.shelf.piecePlateFront);
+    k.closeTouchGate();
+    k.hintLabel->setString("Drag condensed milk into the bowl");
+    condensedMilkBowl->runAction(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kMilkHome}));
+    k.arrow->setPosition(k.at(779, 335));
+    k.arrow->setVisible(false);
+    k.after(0.81f, &Kitchen::touchCheck, "touchCheck");
+    k.after(0.8f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void CondensedMilkStation::step5TouchBegan() {
+    if (!k.touched(condensedMilkBowl)) return;
+    if (milkReady == Milk::Free) {
+        k.dragItem = kDraggedMilk;
+        k.bounceArrowAt(244, 408);
+    } else {
+        createStep5Animation();
+    }
+}
+
+void CondensedMilkStation::step5TouchMoved() {
+    if (milkReady == Milk::Free && k.dragItem == kDraggedMilk) {
+        condensedMilkBowl->setLocalZOrder(1);
+        condensedMilkBowl->setPosition(k.touchLocation);
+    }
+    if (Kitchen::meets(condensedMilkBowl, k.refrigeratorTrans4) && k.stage == stage::kCondensedMilk) {
+        k.hintLabel->setString("Tap to pour");
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        milkReady = Milk::OverBowl;
+        condensedMilkBowl->setLocalZOrder(0);
+        condensedMilkBowl->setPosition(k.at(kMilkOverBowl));
+    }
+}
+
+void CondensedMilkStation::step5TouchEnded() {
+    const bool over = Kitchen::meets(condensedMilkBowl, k.refrigeratorTrans4);
+    condensedMilkBowl->setPosition(k.at(over ? kMilkOverBowl : kMilkHome));
+}
+
+void CondensedMilkStation::createStep5Animation() {
+    k.releaseTextures();
+    k.hintLabel->setString(" ");
+    k.after(0.9f, &Kitchen::soundAction, "soundAction");
+    k.closeTouchGate();
+    condensedMilkBowl->setPosition(k.at(264, 337));
+    k.playFlipBook(condensedMilkBowl, frameRange("cream_mixig", 1, 22), 0.1f);
+    k.showAfter(2.2f, stage::kOven, "showStep6");
+}
+
+void CondensedMilkStation::hideStep5() {
+    Shelf& s = k.shelf;
+    Kitchen::park(condensedMilkBowl, parked::kNear);
+    Kitchen::park(s.pieceBowl, parked::kNear);
+    Kitchen::park(s.pieceBowlRim, parked::kNear);
+    for (auto& [id, pieces] : s.fruitPieces)
+        for (engine::Sprite* piece : pieces)
+            Kitchen::park(piece, parked::kNear);
+}
+
+void CondensedMilkStation::publish(engine::Inspector& out) const {
+    out.set("milkReady", static_cast<int>(milkReady));
+}
+
+} // namespace making

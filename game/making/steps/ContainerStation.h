@@ -1,0 +1,46 @@
+// Steps 15 and 16, container (both in stage 15; closing the lid has no stage of its own): the container
+// comes down from the shelf, its lid comes off, the mixed bowl is dragged over it and poured, and the lid
+// is tapped to close it.
+#pragma once
+
+#include "making/steps/Station.h"
+
+namespace making {
+
+class ContainerStation final : public Station {
+public:
+    explicit ContainerStation(Kitchen& kitchen) : Station(kitchen, stage::kContainer) {}
+
+    void build() override { createStep15(); }
+    void show() override { showStep15(); }
+    void touchBegan() override { step15TouchBegan(); }
+    void touchMoved() override { step15TouchMoved(); }
+    void touchEnded() override { step15TouchEnded(); }
+    void publish(engine::Inspector& out) const override;
+
+    // Station set-up at scene start: the mixed bowl, the container (closed, open, lid) and the pour, parked.
+    void createStep15();
+    // Timer 6 s after the step 14 switch tap: stage 15, step 14 cleared, the mixed bowl moves aside.
+    void showStep15();
+    // Timer 0.5 s after showStep15: the closed container comes down to the table.
+    void showStep15_1();
+    // The pour tap: the pour flip-book; the filled container after 3.15 s.
+    void createStep15Animation();
+    // Timer 3.15 s after the pour tap: the filled, open container (cuts the pour flip-book short); touch on.
+    void createStep15Animation1();
+    // The lid tap: the container is closed; step 17 after 0.5 s.
+    void createStep15Animation2();
+    void step15TouchBegan();
+    void step15TouchMoved();
+    void step15TouchEnded();
+
+    // The container's progress (published as `containerState`).
+    enum class Container { Closed = 0, Open = 1, BowlGrabbed = 2, BowlOver = 3, Poured = 4 };
+    Container containerState = Container::Closed;
+
+private:
+    // Carries the pour flip-book. Owned by the scene graph.
+    engine::Sprite* containerPour = nullptr;
+};
+
+} // namespace making

@@ -1,0 +1,108 @@
+// Step 13, the whipped cream poured into the prepared mixture (stage 13).
+#include "making/steps/CreamFoldStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+constexpr Vec2 kMixerShelf{767, 470};
+constexpr Vec2 kCreamBowlHome{830, 360};
+constexpr Vec2 kCreamBowlOverMixture{364, 590};
+constexpr int kDraggedCream = 13;
+} // namespace
+
+void CreamFoldStation::createStep13() {
+    k.releaseTextures();
+    engine::Sprite*& rim = k.shelf.creamPourRim;
+    rim = k.addNamed(engine::Sprite::create("empty_chocolate_bowls_pics4.png"), "creamPourRim", 2);
+    Kitchen::park(rim, parked::kNear);
+    rim->setScale(k.layoutScaleX, k.layoutScaleY);
+}
+
+void CreamFoldStation::showStep13() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.closeTouchGate();
+    Kitchen::park(s.electricMixer, parked::kNear);
+    Kitchen::park(s.bowlRim, parked::kNear);
+    k.swapImage(s.creamBowl, "step12_cream_mixer1.png");
+    // Mixer and switch back on the shelf, ready for step 14.
+    s.mixerSwitch->setPosition(k.at(766, 468));
+    s.mixerSwitch->setScale(k.meanScale(0.4f));
+    s.electricMixer->setPosition(k.at(kMixerShelf));
+    s.electricMixer->setScale(k.meanScale(0.4f));
+    k.refrigeratorTrans4->setPosition(k.at(kDropZoneOverBowl)); // over the bowl's mouth again
+    s.creamBowl->runAction(
+        engine::sequence(engine::moveTo(0.3f, k.at(313, 355)), engine::moveTo(0.3f, k.at(kCreamBowlHome))));
+    k.arrow->stopAllActions();
+    k.arrow->setRotation(0.0f);
+    k.arrow->setPosition(k.at(786, 366));
+    k.arrow->setVisible(false);
+    k.after(0.6f, &Kitchen::touchCheck, "touchCheck");
+    after(0.6f, &CreamFoldStation::showStep13_1, "showStep13_1");
+    k.after(0.7f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void CreamFoldStation::showStep13_1() {
+    k.stage = stage::kCreamFold;
+    creamOverBowl = Cream::Free;
+    k.touchCheck();
+    k.hintLabel->setString("Drag the whipped cream into \nthe prepared mixture bowl");
+    k.shelf.whiskBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(338, 490)),
+                                                  engine::moveTo(0.15f, k.at(222, 294)),
+                                                  engine::scaleTo(0.15f, k.meanScale(1.0f))));
+}
+
+void CreamFoldStation::step13TouchBegan() {
+    const bool onBowl = k.touched(k.shelf.creamBowl);
+    if (onBowl && k.stage == stage::kCreamFold && creamOverBowl == Cream::Free) {
+        k.arrow->stopAllActions();
+        k.dragItem = kDraggedCream;
+        k.bounceArrowAt(244, 408);
+    }
+    if (onBowl && k.stage == stage::kCreamFold && creamOverBowl == Cream::OverBowl) createStep13Animation();
+}
+
+void CreamFoldStation::step13TouchMoved() {
+    engine::Sprite* bowl = k.shelf.creamBowl;
+    if (creamOverBowl == Cream::Free && k.dragItem == kDraggedCream) {
+        bowl->setLocalZOrder(2);
+        bowl->setPosition(k.touchLocation);
+    }
+    // The bowl snaps over the mixture the moment the boxes meet, before the finger lifts.
+    if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kCreamFold &&
+        creamOverBowl == Cream::Free) {
+        k.hintLabel->setString("Tap to pour");
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        bowl->setLocalZOrder(0);
+        bowl->setPosition(k.at(kCreamBowlOverMixture));
+        creamOverBowl = Cream::OverBowl;
+    }
+}
+
+void CreamFoldStation::step13TouchEnded() {
+    engine::Sprite* bowl = k.shelf.creamBowl;
+    bowl->setPosition(
+        k.at(Kitchen::meets(bowl, k.refrigeratorTrans4) ? kCreamBowlOverMixture : kCreamBowlHome));
+}
+
+void CreamFoldStation::createStep13Animation() {
+    Shelf& s = k.shelf;
+    k.hintLabel->setString(" ");
+    k.closeTouchGate();
+    k.releaseTextures();
+    k.after(1.5f, &Kitchen::soundAction, "soundAction");
+    s.creamPourRim->setScale(k.meanScale(1.0f));
+    s.creamPourRim->setPosition(k.at(220, 227));
+    s.creamBowl->setPosition(k.at(253, 359));
+    k.playFlipBook(s.creamBowl, frameRange("step13_cream", 1, 22), 0.15f);
+    k.showAfter(3.3f, stage::kElectricMixer, "showStep14");
+}
+
+void CreamFoldStation::publish(engine::Inspector& out) const {
+    out.set("creamOverBowl", static_cast<int>(creamOverBowl));
+}
+
+} // namespace making

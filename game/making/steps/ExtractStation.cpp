@@ -1,0 +1,158 @@
+// Step 9, the extract (stage 9).
+#include "making/steps/ExtractStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+struct ExtractFlavour {
+    Flavour flavour;
+    const char* startHint;
+    const char* bowlImage;
+    const char* capHint;
+    const char* stem; // of the bottle images and the pour frames
+    int firstFrame, lastFrame;
+};
+constexpr std::array<ExtractFlavour, 2> kExtractFlavours{{
+    {Flavour::Chocolate, "Drag the chocolate extract bottle", "step9_chocolate.png",
+     "Drag chocolate extract to the bowl", "choclate", 1, 19},
+    {Flavour::FuzzyPeach, "Drag the peach extract bottle", "step9_fuzzypeach.png",
+     "Drag peach extract to the bowl", "fuzzypeach", 1, 19},
+}};
+
+std::string openBottle(const ExtractFlavour& f) {
+    return std::string("step9_") + f.stem + "_02.png";
+}
+
+constexpr Vec2 kBottleOnTable{649, 236};
+constexpr Vec2 kBottleOverBowl{327, 449};
+constexpr int kDraggedBottle = 9;
+
+} // namespace
+
+void ExtractStation::createStep9() {
+    k.releaseTextures();
+    Shelf& s = k.shelf;
+    s.extractBowl = k.parkedSprite("step9_chocolate.png", "extractBowl", 0);
+    s.extractBottle = k.parkedSprite("step9_choclate_02.png", "extractBottle", 0);
+    s.extractBottle->setScale(k.meanScale(0.4f));
+    s.saltShaker = k.parkedSprite("salt_botel.png", "saltShaker", 0);
+    s.saltShaker->setScale(k.meanScale(0.4f));
+    extractCap = k.parkedSprite("step9_extract_botel3.png", "extractCap", 0);
+    s.bowlRim = k.parkedSprite("empty_chocolate_bowls_pics4.png", "bowlRim", 2);
+}
+
+void ExtractStation::showStep9() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.stage = stage::kExtract;
+    k.touchCheck();
+    for (engine::Sprite* part : {s.bakedBowl2, s.bakedBowl1, s.bakedBowl3, s.mixturePour})
+        Kitchen::park(part);
+    const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
+    k.hintLabel->setString(f.startHint);
+    k.swapImage(s.extractBowl, f.bowlImage);
+    s.extractBowl->setPosition(k.at(221, 232));
+    s.bowlRim->setPosition(k.at(221, 230));
+    k.bounceArrowAt(643, 543);
+}
+
+void ExtractStation::step9TouchBegan() {
+    const bool onBottle = k.touched(k.shelf.extractBottle);
+    if (onBottle && extractState == Extract::OnShelf) {
+        k.hintLabel->setString("Tap on the bottle to open it");
+        k.parkArrow();
+        step9Animation1();
+    }
+    if (onBottle && extractState == Extract::CapOff) {
+        k.dragItem = kDraggedBottle;
+        k.bounceArrowAt(244, 408);
+    }
+    if (k.touched(extractCap) && extractState == Extract::OnTable) {
+        k.hintLabel->setString(byFlavour(kExtractFlavours, k.flavour).capHint);
+        k.arrow->stopAllActions();
+        k.arrow->setRotation(0);
+        k.bounceArrowAt(646, 380);
+        step9Animation2();
+    }
+    if (onBottle && extractState == Extract::OverBowl) createStep9Animation();
+}
+
+void ExtractStation::step9TouchMoved() {
+    engine::Sprite* bottle = k.shelf.extractBottle;
+    if (extractState == Extract::CapOff && k.dragItem == kDraggedBottle) {
+        bottle->setLocalZOrder(2);
+        bottle->setPosition(k.touchLocation);
+    }
+    if (Kitchen::meets(bottle, k.refrigeratorTrans4) && k.stage == stage::kExtract &&
+        extractState == Extract::CapOff) {
+        k.hintLabel->setString("Tap to pour");
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        extractState = Extract::OverBowl;
+        bottle->setPosition(k.at(kBottleOverBowl));
+    }
+}
+
+void ExtractStation::step9TouchEnded() {
+    engine::Sprite* bottle = k.shelf.extractBottle;
+    if (extractState == Extract::OverBowl) bottle->setPosition(k.at(kBottleOverBowl));
+    if (extractState == Extract::OnTable || extractState == Extract::CapOff)
+        bottle->setPosition(k.at(kBottleOnTable));
+}
+
+void ExtractStation::step9Animation1() {
+    k.closeTouchGate();
+    k.shelf.extractBottle->runAction(engine::sequence(engine::moveTo(0.3f, k.at(651, 457)),
+                                                      engine::moveTo(0.3f, k.at(kBottleOnTable)),
+                                                      engine::scaleTo(0.2f, k.meanScale(1.0f))));
+    after(0.8f, &ExtractStation::step9Animation, "step9Animation");
+    k.after(0.81f, &Kitchen::touchCheck, "touchCheck");
+}
+
+void ExtractStation::step9Animation() {
+    k.swapImage(k.shelf.extractBottle, openBottle(byFlavour(kExtractFlavours, k.flavour)));
+    extractState = Extract::OnTable;
+    k.arrow->stopAllActions();
+    Kitchen::park(k.arrow, parked::kFarLow);
+    k.arrow->setRotation(270);
+    k.swayArrow({568, 325}, {520, 325}, 0.5f);
+    extractCap->setPosition(k.at(647, 324));
+    k.shelf.bowlRim->setPosition(k.at(221, 233));
+}
+
+void ExtractStation::step9Animation2() {
+    k.closeTouchGate();
+    extractState = Extract::CapOff;
+    extractCap->runAction(k.movesThrough(0.1f, {{699, 305}, {714, 278}, {739, 236}, {749, 215}, {761, 199}}));
+    k.after(0.5f, &Kitchen::touchCheck, "touchCheck");
+}
+
+void ExtractStation::createStep9Animation() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.hintLabel->setString(" ");
+    k.closeTouchGate();
+    s.bowlRim->setLocalZOrder(3);
+    s.bowlRim->setPosition(k.at(221, 233));
+    s.extractBottle->setPosition(k.at(299, 383));
+    const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
+    k.playFlipBook(s.extractBottle, frameRange(std::string("step9_") + f.stem, f.firstFrame, f.lastFrame),
+                   0.15f);
+    k.showAfter(2.85f, stage::kSalt, "showStep10");
+}
+
+void ExtractStation::hideStep9() {
+    Kitchen::park(k.shelf.extractBottle);
+    Kitchen::park(extractCap);
+    k.step9Chocolate01->setPosition(k.at(651, 453));
+    k.shelf.bowlRim->setLocalZOrder(1);
+}
+
+void ExtractStation::publish(engine::Inspector& out) const {
+    out.set("extractState", static_cast<int>(extractState));
+}
+
+} // namespace making

@@ -1,0 +1,136 @@
+// Step 1, flavour powder (stage 2).
+#include "making/steps/FlavourPowderStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+struct Step1Flavour {
+    Flavour flavour;
+    const char* pack;
+    const char* extractBottle;
+    const char* hint;
+    std::vector<std::string> pourFrames;
+};
+
+const std::array<Step1Flavour, 2>& step1Flavours() {
+    static const std::array<Step1Flavour, 2> rows = [] {
+        // Chocolate's pour holds frame 22 for two frame times.
+        auto chocolate = frameRange("choclate_flavour", 1, 22);
+        for (auto& f : frameRange("choclate_flavour", 22, 24))
+            chocolate.push_back(f);
+        return std::array<Step1Flavour, 2>{{
+            {Flavour::Chocolate, "pack5.png", "step9_choclate_01.png",
+             "Drag the chocolate flavoured \npowder to the bowl", chocolate},
+            {Flavour::FuzzyPeach, "pack7.png", "step9_fuzzypeach_01.png",
+             "Drag the peach flavoured \npowder to the bowl", frameRange("fuzzypeach_flavour", 1, 24)},
+        }};
+    }();
+    return rows;
+}
+
+constexpr Vec2 kPackHome{821, 234};
+// Over the bowl's right rim, just above where the pour frames tilt the pack.
+constexpr Vec2 kPackOverBowl{352, 430};
+// The grabbed pack.
+constexpr int kDraggedPack = 1;
+
+} // namespace
+
+void FlavourPowderStation::createStep1() {
+    k.releaseTextures();
+    Shelf& s = k.shelf;
+    s.flavourPack = k.addNamed(engine::Sprite::create("pack5.png"), "flavourPack", 1);
+    Kitchen::park(s.flavourPack, parked::kNear);
+    s.flavourPack->setScale(k.layoutScaleX, k.layoutScaleY);
+    s.emptyBowls = k.addNamed(engine::Sprite::create("step1_empty_bowls.png"), "emptyBowls", 0);
+    Kitchen::park(s.emptyBowls);
+    s.emptyBowls->setScale(k.layoutScaleX, k.layoutScaleY);
+}
+
+void FlavourPowderStation::showStep1() {
+    Shelf& s = k.shelf;
+    k.menuButtonHolder->setPosition(k.at(963, 635));
+    k.releaseTextures();
+    k.closeTouchGate();
+
+    const Step1Flavour& f = byFlavour(step1Flavours(), k.flavour);
+    k.swapImage(s.flavourPack, f.pack);
+    k.swapImage(s.extractBottle, f.extractBottle);
+    k.swapImage(k.step9Chocolate01, f.extractBottle);
+
+    // The drop zone over the bowl and the shelf objects of later steps.
+    k.refrigeratorTrans4->setPosition(k.at(kDropZoneOverBowl));
+    s.extractBottle->setPosition(k.at(651, 453));
+    s.saltShaker->setPosition(k.at(588, 438));
+    s.electricMixer->setPosition(k.at(767, 470));
+    s.electricMixer->setScale(k.meanScale(0.4f));
+    s.mixerSwitch->setPosition(k.at(766, 468));
+    s.mixerSwitch->setScale(k.meanScale(0.4f));
+    s.closedContainer->setPosition(k.at(921, 444));
+    s.closedContainer->setScale(k.meanScale(0.3f));
+
+    s.emptyBowls->runAction(k.movesThrough(0.15f, {{1021, 234},
+                                                   {921, 234},
+                                                   {821, 234},
+                                                   {721, 234},
+                                                   {621, 234},
+                                                   {521, 234},
+                                                   {421, 234},
+                                                   {321, 234},
+                                                   {221, 234}}));
+    after(2.0f, &FlavourPowderStation::step1Animation, "step1Animation");
+}
+
+void FlavourPowderStation::step1Animation() {
+    k.stage = stage::kFlavourPowder;
+    k.shelf.flavourPack->runAction(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
+    k.hintLabel->setString(byFlavour(step1Flavours(), k.flavour).hint);
+    k.arrow->setPosition(k.at(835, 431));
+    k.arrow->setVisible(false);
+    k.after(0.42f, &Kitchen::touchCheck, "touchCheck");
+    k.after(0.43f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void FlavourPowderStation::step1TouchBegan() {
+    const bool onPack = k.touched(k.shelf.flavourPack);
+    if (onPack && packOverBowl == Pack::Free) {
+        k.dragItem = kDraggedPack;
+        k.bounceArrowAt(244, 408);
+    }
+    if (onPack && packOverBowl == Pack::OverBowl) createStep1Animation();
+}
+
+void FlavourPowderStation::step1TouchMoved() {
+    engine::Sprite* pack = k.shelf.flavourPack;
+    if (packOverBowl == Pack::Free && k.dragItem == kDraggedPack) pack->setPosition(k.touchLocation);
+    if (packOverBowl == Pack::Free && Kitchen::meets(pack, k.refrigeratorTrans4)) {
+        k.hintLabel->setString("Tap to pour");
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        packOverBowl = Pack::OverBowl;
+        pack->setPosition(k.at(kPackOverBowl));
+    }
+}
+
+void FlavourPowderStation::step1TouchEnded() {
+    engine::Sprite* pack = k.shelf.flavourPack;
+    pack->setPosition(k.at(Kitchen::meets(pack, k.refrigeratorTrans4) ? kPackOverBowl : kPackHome));
+}
+
+void FlavourPowderStation::createStep1Animation() {
+    k.hintLabel->setString(" ");
+    k.playSound("cgocolate pics.mp3");
+    k.closeTouchGate();
+    k.shelf.flavourPack->setPosition(k.at(335, 361));
+    k.playFlipBook(k.shelf.flavourPack, byFlavour(step1Flavours(), k.flavour).pourFrames, 0.1f);
+    k.showAfter(2.4f, stage::kHotWater, "showStep2");
+}
+
+void FlavourPowderStation::publish(engine::Inspector& out) const {
+    out.set("packOverBowl", static_cast<int>(packOverBowl));
+}
+
+} // namespace making

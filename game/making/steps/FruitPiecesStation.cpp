@@ -1,0 +1,171 @@
+// Step 4, fruit pieces (stage 5): nine pieces dragged one by one from the plate into the bowl.
+#include "making/steps/FruitPiecesStation.h"
+
+#include <iterator>
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+struct Step4Flavour {
+    Flavour flavour;
+    const char* pieceStem;
+    int pieces;
+    const char* hint;
+};
+constexpr std::array<Step4Flavour, 2> kFlavours{{
+    {Flavour::Chocolate, "chocolate_pics", 9, "Drag chocolate pieces \ninto the bowl\n"},
+    {Flavour::FuzzyPeach, "fuzzypeach_pics", 9, "Drag peach pieces \ninto the bowl\n"},
+}};
+
+// Where piece i rests on the plate (and returns after a missed drop), both flavours.
+constexpr Vec2 kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
+                           {789, 242}, {710, 234}, {747, 205}, {770, 225}};
+// Places in the bowl, filled in this order whatever piece is dropped.
+constexpr Vec2 kPlaces[] = {{300, 234}, {164, 244}, {260, 248}, {117, 248}, {234, 249},
+                            {150, 261}, {285, 261}, {220, 270}, {200, 250}};
+constexpr float kPlateX = 789, kPlateY = 223;
+constexpr float kSlideStart = 500; // screen units right of home
+constexpr int kSlidePerFrame = 25;
+constexpr int kDraggedPiece = 5;
+
+} // namespace
+
+void FruitPiecesStation::createStep4() {
+    k.releaseTextures();
+    Shelf& s = k.shelf;
+    for (const Step4Flavour& f : kFlavours) {
+        const int id = flavourId(f.flavour);
+        auto& pieces = s.fruitPieces[id];
+        for (int i = 0; i < f.pieces; ++i) {
+            const std::string name = "fruitPieces[" + std::to_string(id) + "][" + std::to_string(i) + "]";
+            const std::string file = f.pieceStem + std::to_string(i + 1) + ".png";
+            pieces.push_back(k.parkedSprite(file.c_str(), name.c_str(), 1));
+        }
+    }
+    s.pieceBowl = k.parkedSprite("empty_chocolate_bowls_pics3.png", "pieceBowl", 0);
+    s.pieceBowlRim = k.parkedSprite("empty_chocolate_bowls_pics4.png", "pieceBowlRim", 1);
+    s.piecePlate = k.parkedSprite("empty_chocolate_bowls1.png", "piecePlate", 0);
+    s.piecePlateFront = k.parkedSprite("empty_chocolate_bowls2.png", "piecePlateFront", 1);
+}
+
+void FruitPiecesStation::showStep4() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.stage = stage::kFruitPieces;
+    s.whisk->stopAllActions();
+    s.whisk->setRotation(0.0f);
+    Kitchen::park(s.whisk);
+    k.closeTouchGate();
+    k.hintLabel->setString(" ");
+    for (engine::Sprite* bowl : {s.pieceBowl, s.pieceBowlRim})
+        bowl->runAction(k.movesThrough(0.15f, {{1021, 234},
+                                               {921, 234},
+                                               {821, 234},
+                                               {721, 234},
+                                               {621, 234},
+                                               {521, 234},
+                                               {421, 234},
+                                               {321, 234},
+                                               {221, 234}}));
+    after(1.35f, &FruitPiecesStation::step4Animation, "step4Animation");
+    k.every(1.0f, "step4check", [this] { step4check(); });
+}
+
+void FruitPiecesStation::placePlate(float shift) {
+    Shelf& s = k.shelf;
+    const Vec2 left{shift, 0};
+    s.piecePlate->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
+    s.piecePlateFront->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
+    const auto& pieces = s.fruitPieces[flavourId(k.flavour)];
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i]->setPosition(k.at(kHomes[i].x + kSlideStart, kHomes[i].y) - left);
+}
+
+void FruitPiecesStation::step4Animation() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    const Vec2 plate = k.at(kPlateX, kPlateY) + Vec2{kSlideStart, 0};
+    s.piecePlate->setPosition(plate);
+    s.piecePlateFront->setPosition(plate);
+    k.hintLabel->setString(byFlavour(kFlavours, k.flavour).hint);
+    const auto& pieces = s.fruitPieces[flavourId(k.flavour)];
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i]->setPosition(k.at(kHomes[i]) + Vec2{kSlideStart, 0});
+    k.arrow->stopAllActions();
+    k.arrow->setPosition(k.at(786, 366));
+    k.arrow->setVisible(false);
+    k.after(1.0f, &Kitchen::arrowAnimation, "arrowAnimation");
+    k.every(0.0f, "step4Animation2", [this] { step4Animation2(); });
+}
+
+void FruitPiecesStation::step4Animation2() {
+    slideOffset += kSlidePerFrame;
+    placePlate(static_cast<float>(slideOffset));
+    if (k.shelf.piecePlate->getPositionX() <= k.at(kPlateX, kPlateY).x) {
+        k.touchCheck();
+        slideOffset = 1;
+        k.unschedule("step4Animation2");
+    }
+}
+
+void FruitPiecesStation::step4check() {
+    if (piecesPlaced != piecesNeeded) return;
+    k.hintLabel->setString(" ");
+    k.parkArrow();
+    k.unschedule("step4check");
+    k.show(stage::kCondensedMilk);
+}
+
+void FruitPiecesStation::step4TouchBegan() {
+    const auto& pieces = k.shelf.fruitPieces[flavourId(k.flavour)];
+    piecesNeeded = byFlavour(kFlavours, k.flavour).pieces;
+    // Every piece is tested, so the highest index under the finger wins.
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!k.touched(pieces[i])) continue;
+        k.bounceArrowAt(244, 408);
+        k.dragItem = kDraggedPiece;
+        grabbedPiece = static_cast<int>(i);
+    }
+}
+
+void FruitPiecesStation::step4TouchMoved() {
+    const auto& pieces = k.shelf.fruitPieces[flavourId(k.flavour)];
+    const bool valid = grabbedPiece >= 0 && grabbedPiece < static_cast<int>(pieces.size());
+    if (k.dragItem == kDraggedPiece && valid && !piecePlaced[static_cast<std::size_t>(grabbedPiece)])
+        pieces[static_cast<std::size_t>(grabbedPiece)]->setPosition(k.touchLocation);
+}
+
+void FruitPiecesStation::step4TouchEnded() {
+    const auto& pieces = k.shelf.fruitPieces[flavourId(k.flavour)];
+    if (grabbedPiece == kNoPiece) return;
+    if (grabbedPiece < 0 || grabbedPiece >= static_cast<int>(pieces.size())) return;
+    const auto index = static_cast<std::size_t>(grabbedPiece);
+    engine::Sprite* piece = pieces[index];
+    if (!Kitchen::meets(piece, k.shelf.pieceBowl)) {
+        piece->setPosition(k.at(kHomes[index]));
+        return;
+    }
+    if (nextSlot >= static_cast<int>(std::size(kPlaces)) || nextSlot >= static_cast<int>(pieces.size()) ||
+        piecePlaced[index])
+        return;
+    k.playSound("tach.mp3");
+    piece->setPosition(k.at(kPlaces[nextSlot]));
+    piecePlaced[index] = true;
+    grabbedPiece = kNoPiece;
+    ++nextSlot;
+    ++piecesPlaced;
+    k.bounceArrowAt(786, 366);
+}
+
+void FruitPiecesStation::publish(engine::Inspector& out) const {
+    out.set("grabbedPiece", grabbedPiece);
+    out.set("piecesPlaced", piecesPlaced);
+    out.set("piecesNeeded", piecesNeeded);
+    out.set("nextSlot", nextSlot);
+    out.set("slideOffset", slideOffset);
+}
+
+} // namespace making

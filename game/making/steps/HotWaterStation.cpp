@@ -1,0 +1,100 @@
+// Step 2, hot water poured over the powder (stage 3).
+#include "making/steps/HotWaterStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+struct Step2Flavour {
+    Flavour flavour;
+    const char* powderBowlImage;
+    const char* waterStem;
+};
+constexpr std::array<Step2Flavour, 2> kFlavours{{
+    {Flavour::Chocolate, "step2_bowl5.png", "choclate_water"},
+    {Flavour::FuzzyPeach, "step2_bowl7.png", "fuzzypeach_water"},
+}};
+
+constexpr Vec2 kWaterHome{778, 220};
+constexpr Vec2 kWaterOverBowl{398, 531};
+constexpr int kDraggedWater = 2;
+
+} // namespace
+
+void HotWaterStation::createStep2() {
+    k.releaseTextures();
+    engine::Sprite*& powderBowl = k.shelf.powderBowl;
+    powderBowl = k.addNamed(engine::Sprite::create("step2_bowl1.png"), "powderBowl", 0);
+    Kitchen::park(powderBowl, parked::kNear);
+    powderBowl->setScale(k.layoutScaleX, k.layoutScaleY);
+    hotWaterBowl = k.addNamed(engine::Sprite::create("step2_bowls_water.png"), "hotWaterBowl", 1);
+    Kitchen::park(hotWaterBowl);
+    hotWaterBowl->setScale(k.layoutScaleX, k.layoutScaleY);
+}
+
+void HotWaterStation::showStep2() {
+    k.closeTouchGate();
+    k.shelf.flavourPack->stopAllActions();
+    Kitchen::park(k.shelf.flavourPack);
+    k.releaseTextures();
+    waterOverBowl = Water::Free;
+    k.stage = stage::kHotWater;
+    hotWaterBowl->runAction(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kWaterHome}));
+    k.arrow->stopAllActions();
+    k.arrow->setPosition(k.at(786, 366));
+    k.arrow->setVisible(false);
+    k.swapImage(k.shelf.powderBowl, byFlavour(kFlavours, k.flavour).powderBowlImage);
+    k.hintLabel->setString("Drag hot water to the bowl");
+    k.shelf.powderBowl->setPosition(k.at(221, 234));
+    k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
+    k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void HotWaterStation::step2TouchBegan() {
+    if (!k.touched(hotWaterBowl)) return;
+    if (waterOverBowl == Water::Free) {
+        k.dragItem = kDraggedWater;
+        k.bounceArrowAt(244, 408);
+    } else {
+        Kitchen::park(hotWaterBowl);
+        Kitchen::park(k.shelf.powderBowl, parked::kFarLow);
+        createStep2Animation();
+    }
+}
+
+void HotWaterStation::step2TouchMoved() {
+    if (waterOverBowl == Water::Free && k.dragItem == kDraggedWater)
+        hotWaterBowl->setPosition(k.touchLocation);
+    if (k.stage == stage::kHotWater && waterOverBowl == Water::Free &&
+        Kitchen::meets(hotWaterBowl, k.refrigeratorTrans4)) {
+        k.hintLabel->setString("Tap to pour");
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        waterOverBowl = Water::OverBowl;
+        hotWaterBowl->setPosition(k.at(kWaterOverBowl));
+    }
+}
+
+void HotWaterStation::step2TouchEnded() {
+    hotWaterBowl->setPosition(
+        k.at(Kitchen::meets(hotWaterBowl, k.refrigeratorTrans4) ? kWaterOverBowl : kWaterHome));
+}
+
+void HotWaterStation::createStep2Animation() {
+    k.releaseTextures();
+    k.hintLabel->setString(" ");
+    k.after(0.9f, &Kitchen::soundAction, "soundAction");
+    k.closeTouchGate();
+    Kitchen::park(hotWaterBowl);
+    k.shelf.powderBowl->setPosition(k.at(273, 404));
+    k.playFlipBook(k.shelf.powderBowl, frameRange(byFlavour(kFlavours, k.flavour).waterStem, 1, 20), 0.1f);
+    k.showAfter(2.0f, stage::kWhisk, "showStep3");
+}
+
+void HotWaterStation::publish(engine::Inspector& out) const {
+    out.set("waterOverBowl", static_cast<int>(waterOverBowl));
+}
+
+} // namespace making

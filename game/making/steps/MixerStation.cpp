@@ -1,0 +1,109 @@
+// The electric-mixer mechanics of steps 12 and 14 (shelf -> table -> bowl -> switch -> 6 s run).
+#include "making/steps/MixerStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+constexpr Vec2 kMixerShelf{767, 470};
+constexpr Vec2 kMixerOnTable{771, 303};
+} // namespace
+
+void MixerStation::mixerComesDown() {
+    Shelf& s = k.shelf;
+    k.closeTouchGate();
+    mixer = Mixer::OnTable;
+    s.electricMixer->runAction(engine::sequence(engine::moveTo(0.3f, k.at(kMixerShelf)),
+                                                engine::moveTo(0.3f, k.at(kMixerOnTable)),
+                                                engine::scaleTo(0.2f, k.meanScale(1.0f))));
+    s.mixerSwitch->runAction(engine::sequence(engine::moveTo(0.3f, k.at(n_.switchShelf)),
+                                              engine::moveTo(0.3f, k.at(n_.switchOnTable)),
+                                              engine::scaleTo(0.2f, k.meanScale(1.0f))));
+    s.whiskZone->setPosition(k.at(n_.zone));
+    k.hintLabel->setString(n_.dragHint);
+    k.parkArrow();
+    k.arrow->setPosition(k.at(n_.arrowOverMixer));
+    k.arrow->setVisible(false);
+    k.after(0.8f, &Kitchen::touchCheck, "touchCheck");
+    k.after(0.81f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void MixerStation::mixerTouchBegan() {
+    if (k.stage != stage()) return;
+    switch (mixer) {
+    case Mixer::OnShelf:
+        if (!k.touched(k.shelf.electricMixer)) return;
+        k.parkArrow();
+        comesDown();
+        break;
+    case Mixer::OnTable:
+        if (!k.touched(k.shelf.electricMixer)) return;
+        k.dragItem = n_.grabbedId;
+        k.parkArrow();
+        k.bounceArrowAt(n_.arrowOverBowl.x, n_.arrowOverBowl.y);
+        break;
+    case Mixer::InBowl:
+        if (!k.touched(k.shelf.mixerSwitch)) return;
+        k.parkArrow();
+        mixer = Mixer::Running;
+        switchTapped();
+        break;
+    case Mixer::Running:
+        break; // the switch cannot stop it
+    }
+}
+
+void MixerStation::mixerTouchMoved() {
+    Shelf& s = k.shelf;
+    if (mixer != Mixer::OnTable || k.dragItem != n_.grabbedId) return;
+    // The switch vanishes while the mixer is carried.
+    Kitchen::park(s.mixerSwitch, parked::kFarHigh);
+    raisedByDrag()->setLocalZOrder(1);
+    s.electricMixer->setPosition(k.touchLocation);
+    if (Kitchen::meets(s.electricMixer, s.whiskZone) && k.stage == stage()) mixerStandsInBowl();
+}
+
+void MixerStation::mixerStandsInBowl() {
+    // The mixer stands in the bowl the moment it touches the zone; the arrow sways over the switch.
+    Shelf& s = k.shelf;
+    k.hintLabel->setString(n_.switchOnHint);
+    k.parkArrow();
+    k.arrow->setRotation(0.0f);
+    k.arrow->setRotation(135.0f);
+    k.swayArrow({389, 400}, {420, 360}, 1.0f);
+    Kitchen::park(s.electricMixer, parked::kFarHigh);
+    standInBowl();
+    s.mixerSwitch->setLocalZOrder(2);
+    k.swapImage(s.mixerSwitch, "OFF.png");
+    s.mixerSwitch->setPosition(k.at(n_.switchInBowl));
+    s.mixerSwitch->setVisible(true);
+    mixer = Mixer::InBowl;
+}
+
+void MixerStation::mixerTouchEnded() {
+    // A mixer let go short of the bowl is back on the table at once; its switch stays hidden.
+    if (mixer != Mixer::OnShelf && mixer != Mixer::InBowl)
+        k.shelf.electricMixer->setPosition(k.at(kMixerOnTable));
+}
+
+void MixerStation::mixerRunStarts() {
+    k.hintLabel->setString(" ");
+    k.closeTouchGate();
+    k.releaseTextures();
+    k.playSound("mixer grinder.mp3");
+}
+
+void MixerStation::mixerRunClock() {
+    k.clockFace->setPosition(k.at(668, 265));
+    k.clockHand->setPosition(k.at(669, 227));
+    k.WatchAction();
+}
+
+void MixerStation::mixerSwitchOff() {
+    k.touchCheck();
+    k.swapImage(k.shelf.mixerSwitch, "OFF.png");
+    k.parkClock(parked::kNear);
+}
+
+} // namespace making

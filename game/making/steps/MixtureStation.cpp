@@ -1,0 +1,105 @@
+// Step 8, the flavour mixture poured into the baked bowl (stage 8).
+#include "making/steps/MixtureStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+struct MixtureFlavour {
+    Flavour flavour;
+    const char* hint;
+    const char* pourStem; // pour frames stem1.png .. stem20.png
+};
+constexpr std::array<MixtureFlavour, 2> kMixtureFlavours{{
+    {Flavour::Chocolate, "Drag the chocolate mixture to bowl", "step8_choclate"},
+    {Flavour::FuzzyPeach, "Drag the peach mixture to bowl", "step8_fuzzypeach"},
+}};
+constexpr int kMixtureFrames = 20;
+
+constexpr Vec2 kMixtureHome{770, 261};
+constexpr Vec2 kMixtureOverBowl{353, 475};
+constexpr int kDraggedMixture = 8;
+
+} // namespace
+
+void MixtureStation::createStep8() {
+    Shelf& s = k.shelf;
+    s.mixturePour = k.parkedSprite("step8_choclate1.png", "mixturePour", 1);
+    s.bakedBowl1 = k.parkedSprite("step7_oven_back1.png", "bakedBowl1", 0);
+    s.bakedBowl2 = k.parkedSprite("step7_oven_back2.png", "bakedBowl2", 0);
+    s.bakedBowl3 = k.parkedSprite("step7_oven_back3.png", "bakedBowl3", 1);
+}
+
+void MixtureStation::showStep8() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.stage = stage::kMixture;
+    k.closeTouchGate();
+    k.hide(stage::kOven);
+    s.bakedBowl2->setPosition(k.at(221, 232));
+    s.bakedBowl1->setPosition(k.at(211, 243));
+    s.bakedBowl3->setPosition(k.at(221, 232));
+    const MixtureFlavour& f = byFlavour(kMixtureFlavours, k.flavour);
+    k.hintLabel->setString(f.hint);
+    k.swapImage(s.mixturePour, std::string(f.pourStem) + "1.png");
+    s.mixtureBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(338, 490)),
+                                              engine::moveTo(0.15f, k.at(kMixtureHome)),
+                                              engine::scaleTo(0.15f, k.meanScale(0.7f))));
+    k.arrow->setPosition(k.at(781, 333));
+    k.arrow->setRotation(0);
+    k.arrow->setVisible(false);
+    k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
+    k.after(0.47f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void MixtureStation::step8TouchBegan() {
+    if (!k.touched(k.shelf.mixtureBowl)) return;
+    if (mixtureReady == Mixture::Free) {
+        k.dragItem = kDraggedMixture;
+        k.bounceArrowAt(244, 408);
+    } else {
+        createStep8Animation();
+    }
+}
+
+void MixtureStation::step8TouchMoved() {
+    engine::Sprite* bowl = k.shelf.mixtureBowl;
+    if (mixtureReady == Mixture::Free && k.dragItem == kDraggedMixture) {
+        bowl->setLocalZOrder(2);
+        bowl->setPosition(k.touchLocation);
+    }
+    if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kMixture) {
+        k.hintLabel->setString("Tap to pour");
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        bowl->setLocalZOrder(0);
+        bowl->setPosition(k.at(kMixtureOverBowl));
+        mixtureReady = Mixture::OverBowl;
+    }
+}
+
+void MixtureStation::step8TouchEnded() {
+    engine::Sprite* bowl = k.shelf.mixtureBowl;
+    bowl->setPosition(k.at(Kitchen::meets(bowl, k.refrigeratorTrans4) ? kMixtureOverBowl : kMixtureHome));
+}
+
+void MixtureStation::createStep8Animation() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.hintLabel->setString(" ");
+    k.closeTouchGate();
+    k.after(1.35f, &Kitchen::soundAction, "soundAction");
+    Kitchen::park(s.mixtureBowl, parked::kNear);
+    s.mixturePour->setPosition(k.at(227, 344));
+    k.playFlipBook(s.mixturePour,
+                   frameRange(byFlavour(kMixtureFlavours, k.flavour).pourStem, 1, kMixtureFrames), 0.15f);
+    k.showAfter(3.0f, stage::kExtract, "showStep9");
+}
+
+void MixtureStation::publish(engine::Inspector& out) const {
+    out.set("mixtureReady", static_cast<int>(mixtureReady));
+}
+
+} // namespace making

@@ -1,0 +1,283 @@
+// Step 17, refrigerator (stage 17): nine door and container states, the freezing wait on the oven clock.
+#include "making/steps/RefrigeratorStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+// The flavour's pictures of step 17 (stem "chocolate" / "fuzzypeach").
+struct Step17Flavour {
+    Flavour flavour;
+    const char* inFreezer;
+    const char* frozenBox;
+};
+
+constexpr std::array<Step17Flavour, 2> kStep17Flavours{{
+    {Flavour::Chocolate, "step17_chocolate.png", "step17_chocolate_box.png"},
+    {Flavour::FuzzyPeach, "step17_fuzzypeach.png", "step17_fuzzypeach_box.png"},
+}};
+
+constexpr Vec2 kContainerOnTable{785, 233};
+constexpr Vec2 kContainerInFreezer{114, 488};
+constexpr Vec2 kFridgeDoor{70, 433};
+constexpr Vec2 kFreezerDoor{132, 502};
+constexpr Vec2 kFreezerInside{224, 502};
+// The lid lifted off the frozen tub lies the right way up on the counter in front of it, wholly on screen
+// (its picture draws it 27 above its centre: at y 90, x 255 to 585).
+constexpr Vec2 kLidOffTheTub{420, 63};
+constexpr int kDraggedContainer = 1;
+
+} // namespace
+
+// ---- station and show -------------------------------------------------------------------------------------
+
+void RefrigeratorStation::createStep17() {
+    k.releaseTextures();
+    fridgeDoorZone = k.parkedSprite("refrigerator_trans1.png", "fridgeDoorZone");
+    freezerDoorZone = k.parkedSprite("refrigerator_trans2.png", "freezerDoorZone");
+    freezerInsideZone = k.parkedSprite("refrigerator_trans4.png", "freezerInsideZone");
+    fridgeOpenDoorZone = k.parkedSprite("refrigerator_trans3.png", "fridgeOpenDoorZone");
+    containerInFreezer = k.parkedSprite("step17_chocolate.png", "containerInFreezer");
+    k.shelf.scoopSpoon = k.parkedSprite("step17_spoon.png", "scoopSpoon");
+}
+
+void RefrigeratorStation::showStep17() {
+    Shelf& s = k.shelf;
+    k.stage = stage::kRefrigerator;
+    k.closeTouchGate();
+    Kitchen::park(s.mixedBowl);
+    Kitchen::park(s.closedContainer);
+    Kitchen::park(s.containerLid);
+    k.swapImage(containerInFreezer, byFlavour(kStep17Flavours, k.flavour).inFreezer);
+    fridgeDoorZone->setPosition(k.at(kFridgeDoor));
+    k.hintLabel->setString("Tap on the refrigerator door \nto open");
+    s.openContainer->runAction(engine::sequence(engine::moveTo(0.2f, k.at(261, 233)),
+                                                engine::moveTo(0.2f, k.at(kContainerOnTable))));
+    k.parkArrow();
+    k.arrow->setRotation(135.0f);
+    k.swayArrow({98, 424}, {120, 404}, 0.5f);
+    k.after(0.5f, &Kitchen::touchCheck, "touchCheck");
+}
+
+// ---- touches ----------------------------------------------------------------------------------------------
+
+void RefrigeratorStation::step17TouchBegan() {
+    switch (fridgeState) {
+    case Fridge::Closed:
+        return tapDoor();
+    case Fridge::DoorOpen:
+        return tapFreezerDoor();
+    case Fridge::FreezerOpen:
+        return grabContainer();
+    case Fridge::ContainerInside:
+        return tapInsideFreezer();
+    case Fridge::FreezerClosed:
+        return tapOpenDoor();
+    case Fridge::Frozen:
+        return tapDoorAfterFreezing();
+    case Fridge::DoorOpenAgain:
+        return tapFreezerDoorAfterFreezing();
+    case Fridge::FreezerOpenAgain:
+        return takeContainerOut();
+    case Fridge::OnTable:
+        return tapLid();
+    }
+}
+
+void RefrigeratorStation::tapDoor() {
+    if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
+    k.hintLabel->setString("Tap on the Freezer door to open");
+    k.arrow->stopAllActions();
+    Kitchen::park(k.arrow, parked::kNearHigh);
+    k.swayArrow({95, 481}, {118, 464}, 1.0f);
+    step17Animation1();
+}
+
+void RefrigeratorStation::tapFreezerDoor() {
+    if (!k.touched(freezerDoorZone) || k.stage != stage::kRefrigerator) return;
+    k.hintLabel->setString("Drag the container into \nthe refrigerator");
+    k.arrow->stopAllActions();
+    k.arrow->setRotation(0.0f);
+    k.bounceArrowAt(758, 407);
+    step17Animation2();
+}
+
+void RefrigeratorStation::grabContainer() {
+    // The grab needs no stage test: any touch that starts on the container arms the drag.
+    if (!k.touched(k.shelf.openContainer)) return;
+    k.hintLabel->setString("Tap on the freezer door to close");
+    k.arrow->stopAllActions();
+    Kitchen::park(k.arrow, parked::kNearHigh);
+    k.arrow->setRotation(0.0f);
+    k.arrow->setRotation(135.0f);
+    k.swayArrow({98, 424}, {120, 404}, 0.5f);
+    k.dragItem = kDraggedContainer;
+}
+
+void RefrigeratorStation::tapInsideFreezer() {
+    if (!k.touched(freezerInsideZone) || k.stage != stage::kRefrigerator) return;
+    k.hintLabel->setString("Tap on the refrigerator door \nto close");
+    k.arrow->stopAllActions();
+    k.arrow->setRotation(0.0f);
+    Kitchen::park(k.arrow, parked::kFarHigh);
+    k.bounceArrowAt(351, 555); // over the open door, clear of the hint
+    step17Animation3();
+}
+
+void RefrigeratorStation::tapOpenDoor() {
+    // The zone on the open door stays during the wait; a tap while the freezing runs must not start a
+    // second wait, whose late completion would close the refrigerator again under the player.
+    if (!k.touched(fridgeOpenDoorZone) || k.stage != stage::kRefrigerator || k.isScheduled("completeStep17"))
+        return;
+    step17Animation4();
+}
+
+void RefrigeratorStation::tapDoorAfterFreezing() {
+    if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
+    k.hintLabel->setString("Tap on the Freezer door \nto open");
+    step17Animation5();
+}
+
+void RefrigeratorStation::tapFreezerDoorAfterFreezing() {
+    if (!k.touched(freezerDoorZone) || k.stage != stage::kRefrigerator) return;
+    k.hintLabel->setString("Tap on the container to \ntake out");
+    step17Animation6();
+}
+
+void RefrigeratorStation::takeContainerOut() {
+    Shelf& s = k.shelf;
+    if (!k.touched(containerInFreezer) || k.stage != stage::kRefrigerator) return;
+    k.hintLabel->setString("Tap on the container \nto open");
+    k.arrow->stopAllActions();
+    Kitchen::park(k.arrow, parked::kNearHigh);
+    k.arrow->setRotation(0.0f);
+    k.bounceArrowAt(291, 448);
+    Kitchen::park(containerInFreezer);
+    // The lid sits on the container again.
+    s.containerLid->setLocalZOrder(1);
+    s.containerLid->setRotation(0.0f);
+    k.swapImage(s.containerLid, "open_box1.png");
+    s.containerLid->setPosition(k.at(264, 238));
+    k.swapImage(s.openContainer, byFlavour(kStep17Flavours, k.flavour).frozenBox);
+    s.openContainer->setPosition(k.at(261, 233));
+    k.swapImage(k.refrigerator, "step17_refrigerator5.png");
+    fridgeState = Fridge::OnTable;
+}
+
+void RefrigeratorStation::tapLid() {
+    if (!k.touched(k.shelf.containerLid) || k.stage != stage::kRefrigerator) return;
+    k.shelf.containerLid->setLocalZOrder(0);
+    k.shelf.containerLid->setPosition(k.at(kLidOffTheTub));
+    k.show(stage::kScooping);
+}
+
+void RefrigeratorStation::step17TouchMoved() {
+    engine::Sprite* container = k.shelf.openContainer;
+    if (fridgeState == Fridge::FreezerOpen && k.dragItem == kDraggedContainer)
+        container->setPosition(k.touchLocation);
+    // Wherever it meets the freezer zone, the container lands inside the freezer.
+    if (Kitchen::meets(freezerInsideZone, container) && fridgeState == Fridge::FreezerOpen) {
+        k.arrow->stopAllActions();
+        k.arrow->setRotation(0.0f);
+        k.arrow->setRotation(90.0f);
+        Kitchen::park(k.arrow, parked::kFarLow);
+        k.swayArrow({265, 497}, {298, 496}, 1.0f);
+        fridgeState = Fridge::ContainerInside;
+        containerInFreezer->setPosition(k.at(kContainerInFreezer));
+        Kitchen::park(container);
+    }
+}
+
+void RefrigeratorStation::step17TouchEnded() {
+    if (fridgeState == Fridge::DoorOpen || fridgeState == Fridge::FreezerOpen)
+        k.shelf.openContainer->setPosition(k.at(kContainerOnTable));
+    else if (fridgeState == Fridge::ContainerInside)
+        containerInFreezer->setPosition(k.at(kContainerInFreezer));
+}
+
+// ---- the door states and the end of the freezing ----------------------------------------------------------
+
+void RefrigeratorStation::step17Animation1() {
+    k.swapImage(k.refrigerator, "step17_refrigerator2.png");
+    freezerDoorZone->setPosition(k.at(kFreezerDoor));
+    Kitchen::park(fridgeDoorZone);
+    fridgeState = Fridge::DoorOpen;
+}
+
+void RefrigeratorStation::step17Animation2() {
+    k.swapImage(k.refrigerator, "step17_refrigerator3.png");
+    freezerInsideZone->setPosition(k.at(kFreezerInside));
+    Kitchen::park(freezerDoorZone);
+    fridgeState = Fridge::FreezerOpen;
+}
+
+void RefrigeratorStation::step17Animation3() {
+    k.swapImage(k.refrigerator, "step17_refrigerator4.png");
+    fridgeOpenDoorZone->setPosition(k.at(357, 368));
+    Kitchen::park(freezerInsideZone);
+    Kitchen::park(containerInFreezer);
+    fridgeState = Fridge::FreezerClosed;
+}
+
+void RefrigeratorStation::step17Animation4() {
+    k.swapImage(k.refrigerator, "step17_refrigerator5.png");
+    k.clockFace->setPosition(k.at(668, 265));
+    k.clockHand->setPosition(k.at(669, 227));
+    k.WatchAction();
+}
+
+void RefrigeratorStation::step17Animation5() {
+    k.releaseTextures();
+    k.swapImage(k.refrigerator, "step17_refrigerator2.png");
+    freezerDoorZone->setPosition(k.at(kFreezerDoor));
+    Kitchen::park(fridgeDoorZone);
+    fridgeState = Fridge::DoorOpenAgain;
+    k.arrow->stopAllActions();
+    Kitchen::park(k.arrow, parked::kNearHigh);
+    k.swayArrow({95, 481}, {118, 464}, 1.0f);
+}
+
+void RefrigeratorStation::step17Animation6() {
+    k.releaseTextures();
+    k.swapImage(k.refrigerator, "step17_refrigerator3.png");
+    containerInFreezer->setPosition(k.at(kContainerInFreezer));
+    freezerInsideZone->setPosition(k.at(kFreezerInside));
+    Kitchen::park(freezerDoorZone);
+    fridgeState = Fridge::FreezerOpenAgain;
+    k.arrow->stopAllActions();
+    Kitchen::park(k.arrow, parked::kNearHigh);
+    k.arrow->setRotation(0.0f);
+    k.arrow->setRotation(135.0f);
+    k.swayArrow({141, 458}, {155, 440}, 0.5f);
+}
+
+std::optional<ClockRun> RefrigeratorStation::clockRun() {
+    ClockRun run;
+    run.hint = " ";
+    run.parkArrowAt = parked::kFarHigh;
+    run.arrowRotation = 0.0f;
+    run.timers = {
+        {6.0f, "WatchAction1", [this] { k.WatchAction1(); }},
+        {7.0f, "completeStep17", [this] { completeStep17(); }},
+    };
+    return run;
+}
+
+void RefrigeratorStation::completeStep17() {
+    k.releaseTextures();
+    k.hintLabel->setString("Tap on the refrigerator door \nto open");
+    k.parkClock(parked::kFar);
+    fridgeDoorZone->setPosition(k.at(kFridgeDoor));
+    k.parkArrow();
+    k.arrow->setRotation(135.0f);
+    k.swayArrow({98, 424}, {120, 404}, 0.5f);
+    fridgeState = Fridge::Frozen;
+}
+
+void RefrigeratorStation::publish(engine::Inspector& out) const {
+    out.set("fridgeState", static_cast<int>(fridgeState));
+}
+
+} // namespace making

@@ -1,0 +1,118 @@
+// Step 11, whisk (stage 11).
+#include "making/steps/SecondWhiskStation.h"
+
+using engine::Vec2;
+
+namespace making {
+
+namespace {
+
+// "chocolate" is spelled out in this step's pictures.
+struct Step11Flavour {
+    Flavour flavour;
+    const char* whiskStem;
+};
+constexpr std::array<Step11Flavour, 2> kFlavours{{
+    {Flavour::Chocolate, "step11_chocolate_mixer"},
+    {Flavour::FuzzyPeach, "step11_fuzzypeach_mixer"},
+}};
+constexpr int kWhiskFrames = 13;
+
+constexpr Vec2 kWhiskHome{756, 180};
+constexpr float kWhiskTurned = 315.0f;
+constexpr int kDraggedWhisk = 11;
+
+} // namespace
+
+void SecondWhiskStation::createStep11() {
+    k.releaseTextures();
+    engine::Sprite*& whiskBowl = k.shelf.whiskBowl;
+    whiskBowl = k.addNamed(engine::Sprite::create("step11_chocolate_mixer1.png"), "whiskBowl");
+    Kitchen::park(whiskBowl, parked::kNear);
+    whiskBowl->setScale(k.layoutScaleX, k.layoutScaleY);
+}
+
+void SecondWhiskStation::showStep11() {
+    Shelf& s = k.shelf;
+    k.releaseTextures();
+    k.stage = stage::kSecondWhisk;
+    k.hintLabel->setString("Drag the whisk to mix");
+    Kitchen::park(s.pieceBowlRim, parked::kNear);
+    Kitchen::park(s.bakedBowl3);
+    s.bowlRim->setPosition(k.at(221, 230));
+    k.closeTouchGate();
+    Kitchen::park(s.extractBowl);
+    Kitchen::park(s.saltShaker);
+    k.saltBottle->setPosition(k.at(588, 438));
+    k.swapImage(s.whiskBowl, std::string(byFlavour(kFlavours, k.flavour).whiskStem) + "1.png");
+    s.whiskBowl->setPosition(k.at(222, 294));
+    s.whiskZone->setPosition(k.at(223, 262));
+    s.whisk->runAction(k.movesThrough(0.15f, {{1021, 180}, {921, 180}, kWhiskHome}));
+    k.arrow->stopAllActions();
+    k.arrow->setPosition(k.at(788, 280));
+    k.arrow->setVisible(false);
+    k.after(0.45f, &Kitchen::touchCheck, "touchCheck");
+    k.after(0.47f, &Kitchen::arrowAnimation, "arrowAnimation");
+}
+
+void SecondWhiskStation::step11TouchBegan() {
+    if (k.touched(k.shelf.whisk) && whiskState == Whisk::Free) {
+        k.dragItem = kDraggedWhisk;
+        k.bounceArrowAt(244, 408);
+    }
+    if (k.touched(k.shelf.whiskBowl) && k.stage == stage::kSecondWhisk && whiskState == Whisk::Whisking) {
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        whiskState = Whisk::Aside;
+        step11Action1();
+    }
+}
+
+void SecondWhiskStation::step11TouchMoved() {
+    engine::Sprite* whisk = k.shelf.whisk;
+    if (whiskState != Whisk::Free || k.dragItem != kDraggedWhisk) return;
+    whisk->setRotation(kWhiskTurned);
+    whisk->setPosition(k.touchLocation);
+    // Whisking starts the moment the whisk touches the bowl, without waiting for the finger to lift.
+    if (Kitchen::meets(whisk, k.shelf.whiskZone) && k.stage == stage::kSecondWhisk) {
+        k.arrow->setVisible(false);
+        Kitchen::park(k.arrow);
+        whiskState = Whisk::Whisking;
+        createStep11Animation();
+    }
+}
+
+void SecondWhiskStation::step11TouchEnded() {
+    if (whiskState == Whisk::Free) k.shelf.whisk->setPosition(k.at(kWhiskHome));
+}
+
+void SecondWhiskStation::createStep11Animation() {
+    k.releaseTextures();
+    k.hintLabel->setString(" ");
+    k.closeTouchGate();
+    k.playSound("mixar.mp3");
+    Kitchen::park(k.shelf.whisk, parked::kNear);
+    k.playFlipBook(k.shelf.whiskBowl, frameRange(byFlavour(kFlavours, k.flavour).whiskStem, 1, kWhiskFrames),
+                   0.15f);
+    k.arrow->stopAllActions();
+    k.arrow->setPosition(k.at(244, 408));
+    k.after(2.0f, &Kitchen::touchCheck, "touchCheck");
+    k.after(2.1f, &Kitchen::arrowAnimation, "arrowAnimation");
+    k.after(2.3f, &Kitchen::setText, "setText");
+}
+
+void SecondWhiskStation::step11Action1() {
+    k.closeTouchGate();
+    Kitchen::park(k.shelf.bowlRim);
+    k.shelf.whiskBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(222, 294)),
+                                                  engine::scaleTo(0.15f, k.meanScale(0.4f)),
+                                                  engine::moveTo(0.15f, k.at(338, 490))));
+    k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
+    k.showAfter(0.47f, stage::kWhippedCream, "showStep12");
+}
+
+void SecondWhiskStation::publish(engine::Inspector& out) const {
+    out.set("whiskState", static_cast<int>(whiskState));
+}
+
+} // namespace making

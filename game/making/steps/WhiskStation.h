@@ -1,0 +1,37 @@
+// Step 3, whisk (stage 4): the whisk slides in and is dragged to the bowl, which whisks; a tap on the bowl
+// then puts it aside on the shelf.
+#pragma once
+
+#include "making/steps/Station.h"
+
+namespace making {
+
+class WhiskStation final : public Station {
+public:
+    explicit WhiskStation(Kitchen& kitchen) : Station(kitchen, stage::kWhisk) {}
+
+    void build() override { createStep3(); }
+    void show() override { showStep3(); }
+    void touchBegan() override { step3TouchBegan(); }
+    void touchMoved() override { step3TouchMoved(); }
+    void touchEnded() override { step3TouchEnded(); }
+    void publish(engine::Inspector& out) const override;
+
+    // Station set-up at scene start: the mixture bowl, the whisk and its target zone, parked.
+    void createStep3();
+    // Timer 2.0 s after the water pour: stage 4, the whisk slides in.
+    void showStep3();
+    // The whisking: flip-book on the mixture bowl; the gate opens again after 2.25 s.
+    void createStep3Animation();
+    // Puts the whisked bowl aside on the shelf; step 4 follows after 0.47 s.
+    void step3Animation1();
+    void step3TouchBegan();
+    void step3TouchMoved();
+    void step3TouchEnded();
+
+    // Whether the whisking has started (published as `whiskDone`).
+    enum class Whisk { Free = 0, Whisked = 1 };
+    Whisk whiskDone = Whisk::Free;
+};
+
+} // namespace making
