@@ -163,8 +163,9 @@ bool IceCreamMakerClass1::init() {
     creamMixer28->setScale(meanScale(0.4f));
     closeBox->setScale(meanScale(0.3f));
 
+    // 580 wide, not 590: centred at x 290, a wider box would push its longest lines off the left edge
     auto label =
-        engine::Label::createWithSystemFont(" ", "Arial Rounded MT Bold", 40.0f, {590.0f, 115.0f},
+        engine::Label::createWithSystemFont(" ", "Arial Rounded MT Bold", 40.0f, {580.0f, 115.0f},
                                             engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setTextColor({0, 0, 0, 255});
     label->setOpacity(255);
