@@ -100,7 +100,8 @@ std::vector<Label::Line> wrap(const std::string& text, const std::string& file, 
             std::size_t sp = para.find(' ', pos);
             std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
             std::string candidate = current.empty() ? word : current + " " + word;
-            if (!current.empty() && textWidth(file, size, candidate) > maxWidth) {
+            // a space at the end of a line is not drawn, so it never pushes the line past the box
+            if (!current.empty() && textWidth(file, size, trimRight(candidate)) > maxWidth) {
                 out.push_back({current, textWidth(file, size, current)});
                 current = word;
             } else {

@@ -133,6 +133,41 @@ TEST(AssetPictures, PiecesShowThroughTheBowlsFrontWall) {
     EXPECT_GE(lip, 200u) << "the bowl's front lip is not solid (alpha " << lip << ")";
 }
 
+// Steps 9 to 11: the big bowl's front wall stands over a bowl picture whose sprite stands a few units
+// higher or lower; both draw the bowl's bottom at the same height, so the player sees one bowl, not two
+// outlines. Each row: the bowl picture where the game shows it, and where the front wall stands then.
+TEST(AssetPictures, TheFrontWallLinesUpWithTheBowlUnderIt) {
+    struct Pair {
+        Placement bowl;
+        double wallY;
+    };
+    const Pair pairs[] = {
+        {{"empty_chocolate_bowls_pics3.png", 221, 234}, 234}, // step 4
+        {{"step9_chocolate.png", 221, 232}, 233},             // step 9, the bottle opened and pouring
+        {{"step9_fuzzypeach.png", 221, 232}, 233},
+        {{"step9_mix_chocolate.png", 221, 228}, 233}, // step 10
+        {{"step9_mix_fuzzypeach.png", 221, 228}, 233},
+        {{"step11_chocolate_mixer1.png", 222, 294}, 230}, // step 11
+        {{"step11_fuzzypeach_mixer7.png", 222, 294}, 230},
+    };
+    // the lowest drawn point of the bowl below its middle (x 221), in design y
+    auto bottom = [](const Picture& pic, const Placement& at) {
+        for (double y = 100; y < 260; y += 0.5)
+            if (alphaAtDesign(pic, at, 221, y) > 128) return y;
+        return -1.0;
+    };
+    const Picture wall = load("empty_chocolate_bowls_pics4.png");
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.bowl.file);
+        const Picture bowl = load(pair.bowl.file);
+        const double under = bottom(bowl, pair.bowl);
+        const double over = bottom(wall, {"empty_chocolate_bowls_pics4.png", 221, pair.wallY});
+        ASSERT_GT(under, 0) << "no bowl drawn below x 221";
+        EXPECT_NEAR(under, over, 1.0)
+            << "the bowl's bottom is drawn at y " << under << ", its front wall's at y " << over;
+    }
+}
+
 // Steps 17 and 18: the lid is its own sprite, so neither the frozen tub nor the scooping frames paint one;
 // the scoop is its own sprite until it reaches the tub, so the first scooping frame paints none.
 TEST(AssetPictures, LidAndScoopAreDrawnOnce) {

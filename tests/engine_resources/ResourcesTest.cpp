@@ -157,6 +157,20 @@ TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
     EXPECT_EQ(label->lines()[1].text, "to close");
 }
 
+TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
+    harness::GameHarness h;
+    const std::string first = "Drag the chocolate milk mixture";
+    const float width = engine::Label::createWithSystemFont(first, "Arial", 40)->lines().at(0).width;
+    // the box is just wide enough for the words, not for the space after them
+    auto label =
+        engine::Label::createWithSystemFont(first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
+    label->setOverflow(engine::LabelOverflow::Shrink);
+    ASSERT_EQ(label->lines().size(), 2u);
+    EXPECT_EQ(label->lines()[0].text, first);
+    EXPECT_EQ(label->lines()[1].text, "bowl into the oven");
+    EXPECT_EQ(label->renderFontSize(), 40.0f);
+}
+
 TEST_F(Resources, UnboxedLabelIsAsBigAsItsText) {
     harness::GameHarness h;
     auto small = engine::Label::createWithSystemFont("Privacy", "Arial", 20);

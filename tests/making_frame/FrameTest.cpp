@@ -97,7 +97,10 @@ TEST_F(MakingTest, FrameStartsWithItsNodesInPlace) {
     auto* label = dynamic_cast<engine::Label*>(h.node("hintLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getOverflow(), engine::LabelOverflow::Shrink);
-    EXPECT_EQ(label->getDimensions(), engine::Size(590, 115));
+    EXPECT_EQ(label->getDimensions(), engine::Size(580, 115));
+    const engine::Rect box = label->getBoundingBox();
+    EXPECT_GE(box.getMinX(), 0.0f) << "the hint's box starts off the left edge";
+    EXPECT_LE(box.getMaxX(), 1026.0f);
     EXPECT_EQ(label->getLocalZOrder(), 5);
 }
 

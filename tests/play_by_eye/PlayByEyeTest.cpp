@@ -190,10 +190,26 @@ private:
         EXPECT_TRUE(box.inside(eye::screen(1026)))
             << "the arrow " << eye::describe(box) << " leaves the screen";
         box.t += kJump;
-        const eye::Box text = eye::boundsOf(*hint);
+        const eye::Box text = textBox(*hint);
+        EXPECT_TRUE(text.inside(eye::screen(1026)))
+            << "the hint " << eye::describe(text) << " leaves the screen";
         EXPECT_FALSE(box.intersects(text))
             << "the arrow " << eye::describe(box) << " (with its jump) covers the hint "
             << eye::describe(text) << " at " << m.note;
+    }
+
+    // The box of the hint's drawn lines (centred in the label's box both ways); the label's own box if it
+    // is not a label.
+    eye::Box textBox(const engine::Node& hint) {
+        const eye::Box box = eye::boundsOf(hint);
+        const auto* label = dynamic_cast<const engine::Label*>(&hint);
+        if (!label) return box;
+        float width = 0;
+        for (const engine::Label::Line& line : label->lines())
+            width = std::max(width, line.width);
+        const float height = float(label->lines().size()) * label->lineHeight();
+        const engine::Vec2 c = box.centre();
+        return {c.x - width / 2, c.y - height / 2, c.x + width / 2, c.y + height / 2};
     }
 
     // Where the arrow points: the first point past its tip where something other than a background is drawn

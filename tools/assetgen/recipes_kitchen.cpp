@@ -413,23 +413,25 @@ void whiskMixRecipe(Painter& p, const ManifestRow& r) {
     Rgb smooth = second ? (f == "choc" ? pal::chocLight.darker(0.1) : pal::peachDeep.mix(pal::peach, 0.4))
                         : (f == "choc" ? pal::chocLight : pal::peach.mix(pal::peachDeep, 0.3));
     Rgb lumpy = f == "choc" ? pal::choc : pal::peachLight;
-    p.bowl(kBowlX, kBowlY, kBowlW, kBowlH, "", 0, Painter::Part::Back);
-    double rimY = kBowlY + kBowlH / 2 - kBowlH * 0.2 - 3;
+    // where the table bowl stands while these frames play (it lines up with the front wall drawn over it)
+    auto [bx, by] = r.pointArg("bowl").value_or(std::make_pair(kBowlX, kBowlY));
+    p.bowl(bx, by, kBowlW, kBowlH, "", 0, Painter::Part::Back);
+    double rimY = by + kBowlH / 2 - kBowlH * 0.2 - 3;
     p.save();
-    p.ellipse(kBowlX, rimY, kBowlW / 2 - 10, kBowlH * 0.2 - 4);
+    p.ellipse(bx, rimY, kBowlW / 2 - 10, kBowlH * 0.2 - 4);
     cairo_clip(p.cr());
-    p.ellipse(kBowlX, rimY - 8, kBowlW / 2 - 22, kBowlH * 0.2 - 10);
+    p.ellipse(bx, rimY - 8, kBowlW / 2 - 22, kBowlH * 0.2 - 10);
     p.fillStroke(lumpy.mix(smooth, t), 0);
     // lumps shrink and a swirl appears as the whisking goes on
     for (int i = 0; i < 6; ++i) {
         double a = i * 1.05 + t * 3;
-        p.ellipse(kBowlX + std::cos(a) * 80, rimY - 8 + std::sin(a) * 14, 12 * (1 - t) + 1, 5 * (1 - t) + 1);
+        p.ellipse(bx + std::cos(a) * 80, rimY - 8 + std::sin(a) * 14, 12 * (1 - t) + 1, 5 * (1 - t) + 1);
         p.fillStroke(lumpy.darker(0.2), 0);
     }
     if (n > 1) {
         cairo_new_sub_path(p.cr());
         cairo_save(p.cr());
-        cairo_translate(p.cr(), kBowlX, rimY - 8);
+        cairo_translate(p.cr(), bx, rimY - 8);
         cairo_scale(p.cr(), 1, 0.18);
         cairo_arc(p.cr(), 0, 0, 40 + 60 * t, t * 6, t * 6 + M_PI * (0.5 + t));
         cairo_restore(p.cr());
@@ -443,14 +445,14 @@ void whiskMixRecipe(Painter& p, const ManifestRow& r) {
         // the wire loops turn inside the bowl (hidden by its front wall); the handle leans up and to the
         // right and ends inside the picture
         double a = n * 1.3;
-        double wx = kBowlX + std::cos(a) * 40, wy = rimY - 34 + std::sin(a) * 6;
+        double wx = bx + std::cos(a) * 40, wy = rimY - 34 + std::sin(a) * 6;
         double deg = 64 + std::sin(a) * 5, rad = deg * M_PI / 180;
         double room =
             std::min((p.right() - kEdge - wx) / std::cos(rad), (p.top() - kEdge - wy) / std::sin(rad));
         double len = std::min(kWhiskLength, room - kWhiskLength * 0.07);
         p.whisk(wx, wy, len, deg, n * 0.9);
     }
-    p.bowl(kBowlX, kBowlY, kBowlW, kBowlH, "", 0, Painter::Part::Front);
+    p.bowl(bx, by, kBowlW, kBowlH, "", 0, Painter::Part::Front);
 }
 
 // ----- oven and clock ----------------------------------------------------------------
