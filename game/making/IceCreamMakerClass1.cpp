@@ -163,15 +163,16 @@ bool IceCreamMakerClass1::init() {
     creamMixer28->setScale(meanScale(0.4f));
     closeBox->setScale(meanScale(0.3f));
 
-    // 580 wide, not 590: centred at x 290, a wider box would push its longest lines off the left edge
     auto label =
-        engine::Label::createWithSystemFont(" ", "Arial Rounded MT Bold", 40.0f, {580.0f, 115.0f},
+        engine::Label::createWithSystemFont(" ", "Arial Rounded MT Bold", 40.0f, {590.0f, 115.0f},
                                             engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setTextColor({0, 0, 0, 255});
     label->setOpacity(255);
     label->setOverflow(engine::LabelOverflow::Shrink);
     hintLabel = addNamed(std::move(label), "hintLabel", 5);
-    hintLabel->setPosition(at(290, visibleSize.height - 75.0f));
+    // centred at x 296, not 290: the 590-wide box then starts inside the left edge, so a line that fills
+    // it is not cut
+    hintLabel->setPosition(at(296, visibleSize.height - 75.0f));
 
     // The chooser: two buttons in a row around the window centre, live after 1.6 s like the home button.
     auto five = button("flavour5.png", "flavour5Button", &IceCreamMakerClass1::showChooseFlavour5);
