@@ -64,9 +64,10 @@ constexpr float kChooserDelay = 1.6f;
 // The hint label: font, size, box, and its distance below the top of the layout.
 const char* const kHintFont = "Arial Rounded MT Bold";
 constexpr float kHintSize = 40.0f;
-// 580 wide, not 590: centred at x 290, a wider box would push its longest lines off the left edge.
-constexpr engine::Size kHintBox{580.0f, 115.0f};
-constexpr float kHintX = 290.0f;
+constexpr engine::Size kHintBox{590.0f, 115.0f};
+// Centred at x 296, not 290: the 590-wide box then starts inside the left edge, so a line that fills it is
+// not cut.
+constexpr float kHintX = 296.0f;
 constexpr float kHintBelowTop = 75.0f;
 
 // True for a node waiting at one of the far-off parking spots.

@@ -140,11 +140,17 @@ TEST(AssetPictures, TheFrontWallLinesUpWithTheBowlUnderIt) {
     struct Pair {
         Placement bowl;
         double wallY;
+        double tolerance = 1.0; // design units between the two bottoms
     };
+    // In step 9 the wall stands at y 230 until the bottle is opened, then at 233, over one bowl picture: the
+    // bowl is drawn midway (1.5 units from each, up to 2 as the pixels fall), so neither place shows a
+    // second outline.
     const Pair pairs[] = {
         {{"empty_chocolate_bowls_pics3.png", 221, 234}, 234}, // step 4
-        {{"step9_chocolate.png", 221, 232}, 233},             // step 9, the bottle opened and pouring
-        {{"step9_fuzzypeach.png", 221, 232}, 233},
+        {{"step9_chocolate.png", 221, 232}, 230, 2.0},        // step 9, the bottle still closed
+        {{"step9_chocolate.png", 221, 232}, 233, 2.0},        // step 9, opened and pouring
+        {{"step9_fuzzypeach.png", 221, 232}, 230, 2.0},
+        {{"step9_fuzzypeach.png", 221, 232}, 233, 2.0},
         {{"step9_mix_chocolate.png", 221, 228}, 233}, // step 10
         {{"step9_mix_fuzzypeach.png", 221, 228}, 233},
         {{"step11_chocolate_mixer1.png", 222, 294}, 230}, // step 11
@@ -158,12 +164,12 @@ TEST(AssetPictures, TheFrontWallLinesUpWithTheBowlUnderIt) {
     };
     const Picture wall = load("empty_chocolate_bowls_pics4.png");
     for (const Pair& pair : pairs) {
-        SCOPED_TRACE(pair.bowl.file);
+        SCOPED_TRACE(pair.bowl.file + " under the wall at y " + std::to_string(pair.wallY));
         const Picture bowl = load(pair.bowl.file);
         const double under = bottom(bowl, pair.bowl);
         const double over = bottom(wall, {"empty_chocolate_bowls_pics4.png", 221, pair.wallY});
         ASSERT_GT(under, 0) << "no bowl drawn below x 221";
-        EXPECT_NEAR(under, over, 1.0)
+        EXPECT_NEAR(under, over, pair.tolerance)
             << "the bowl's bottom is drawn at y " << under << ", its front wall's at y " << over;
     }
 }

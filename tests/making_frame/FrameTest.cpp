@@ -81,7 +81,7 @@ TEST_F(MakingTest, FrameStartsWithItsNodesInPlace) {
     EXPECT_TRUE(near(pos("homeButtonHolder"), design(963, 680)));
     EXPECT_TRUE(offScreen(pos("menuButtonHolder")));
     EXPECT_TRUE(offScreen(pos("arrow")));
-    EXPECT_TRUE(near(pos("hintLabel"), design(290, 693)));
+    EXPECT_TRUE(near(pos("hintLabel"), design(296, 693)));
     EXPECT_TRUE(near(pos("flavourMenu"), design(512, 384)));
     EXPECT_TRUE(near(pos("chooseFlavourTitle"), design(508, 695)));
     // The two buttons sit side by side, 100 design units apart, around the window centre.
@@ -97,7 +97,7 @@ TEST_F(MakingTest, FrameStartsWithItsNodesInPlace) {
     auto* label = dynamic_cast<engine::Label*>(h.node("hintLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getOverflow(), engine::LabelOverflow::Shrink);
-    EXPECT_EQ(label->getDimensions(), engine::Size(580, 115));
+    EXPECT_EQ(label->getDimensions(), engine::Size(590, 115));
     const engine::Rect box = label->getBoundingBox();
     EXPECT_GE(box.getMinX(), 0.0f) << "the hint's box starts off the left edge";
     EXPECT_LE(box.getMaxX(), 1026.0f);

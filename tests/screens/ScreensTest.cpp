@@ -78,8 +78,8 @@ TEST(Screens, EveryScreenIsDrawnWithItsPictures) {
     const Screen screens[] = {
         {"splash", 5, "", 0.5},
         {"home", 5, "", 2.5},
-        {"chooser", 5, "stage=1", 0.0},
-        {"step01-powder", 5, "stage=2", 0.2},
+        {"chooser", 5, "stage=0", 2.0},
+        {"step01-powder", 5, "stage=2", 1.0},
         {"step05-milk", 7, "stage=6", 1.0},
         {"step06-oven", 5, "stage=7", 2.0},
         {"step09-extract", 7, "stage=9", 1.5},
