@@ -14,6 +14,7 @@ struct LogState {
     std::deque<LogLine> window;
     std::uint64_t total = 0;
     std::atomic<bool> quiet{false};
+    std::function<void(const LogLine&)> watcher;
 };
 
 LogState& state() {
@@ -33,6 +34,7 @@ void log(const std::string& tag, const std::string& message) {
     LogState& s = state();
     std::lock_guard<std::mutex> hold(s.lock);
     if (!s.quiet.load()) std::fprintf(stderr, "[%s] %s\n", line.tag.c_str(), line.message.c_str());
+    if (s.watcher) s.watcher(line);
     s.window.push_back(std::move(line));
     if (s.window.size() > kLogWindow) s.window.pop_front();
     ++s.total;
@@ -55,6 +57,12 @@ void clearLog() {
     std::lock_guard<std::mutex> hold(s.lock);
     s.window.clear();
     s.total = 0;
+}
+
+void setLogWatcher(std::function<void(const LogLine&)> watcher) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.watcher = std::move(watcher);
 }
 
 void setLogQuiet(bool q) {

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -340,11 +341,24 @@ TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGame
     ASSERT_TRUE(hostStart(scratch("surface-hammer")));
     JNIEnv* e = env();
     jclass hammer = hostClass(e, "CallbackHammer");
+    // The log keeps only its latest lines, so the lines that tell what was applied are followed as they
+    // come, with the thread that logged them.
+    static const std::string prefix = "MoreAppExtras : ";
+    std::vector<engine::LogLine> extrasLines;
+    bool otherThread = false;
+    const std::thread::id gameThread = std::this_thread::get_id();
+    engine::setLogWatcher([&](const engine::LogLine& line) {
+        if (line.message != "img Path" && line.message.rfind(prefix, 0) != 0) return;
+        extrasLines.push_back(line);
+        if (std::this_thread::get_id() != gameThread) otherThread = true;
+    });
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "start", "(I)V"), kThreads);
     const std::string played = hostPlay(5, 0);
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "stop", "()V"));
     ASSERT_FALSE(threw(e));
     hostFrames(1); // the step that applies what the threads sent last
+    engine::setLogWatcher({});
+    EXPECT_FALSE(otherThread) << "a callback was applied on a host thread, not on the game's";
     EXPECT_EQ(played, "") << "the game went on while the host's threads sent their callbacks";
 
     auto roundsArray =
@@ -356,9 +370,8 @@ TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGame
     // Each round's getMoreAppExtras({thread, round}) logs "img Path" and its two values when applied.
     std::vector<std::vector<int>> applied(kThreads);
     std::string lastExtras;
-    const auto& lines = engine::logLines();
+    const auto& lines = extrasLines;
     for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
-        static const std::string prefix = "MoreAppExtras : ";
         if (lines[i].message != "img Path" || lines[i + 1].message.rfind(prefix, 0) != 0) continue;
         const int thread = std::stoi(lines[i + 1].message.substr(prefix.size()));
         const int round = std::stoi(lines[i + 2].message.substr(prefix.size()));

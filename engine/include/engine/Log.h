@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ std::vector<LogLine> logLines();
 std::uint64_t logLineCount();
 // Forgets the remembered lines and the count (tests).
 void clearLog();
+// Shows every line to `watcher` as it is logged, on the logging thread and under the log's lock (so it must
+// be short and must not log). An empty function removes it. For tests that follow more lines than the
+// window keeps.
+void setLogWatcher(std::function<void(const LogLine&)> watcher);
 // Stops (or restarts) echoing to stderr; lines are still remembered.
 void setLogQuiet(bool quiet);
 
