@@ -398,6 +398,60 @@ std::string staleTemporariesOfDeadProcessesAreRemoved(const fs::path& dir) {
     return c.failures;
 }
 
+// A name "<file>.tmp-<pid>-..." whose process has ended: what a writer killed before its rename leaves.
+std::string deadTemporary(const std::string& file) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return file + ".tmp-" + std::to_string(child) + "-00000000deadbeef";
+}
+
+std::string staleTemporariesBesideALinkedSettingsFile(const fs::path& dir) {
+    // The settings path is a link into another folder: the temporary files lie beside the real file.
+    fs::create_directories(dir / "real");
+    put(dir / "real" / "s.json", "{\"Scale_Ratio\": 1.0}");
+    fs::create_symlink(dir / "real" / "s.json", dir / "link.json");
+    const std::string dead = deadTemporary("s.json");
+    put(dir / "real" / dead, "{\"torn");
+    engine::Settings s((dir / "link.json").string());
+    Checks c;
+    c.that(!fs::exists(dir / "real" / dead),
+           "the dead process's temporary file beside the real file is still there");
+    c.that(s.getFloatForKey("Scale_Ratio") == 1.0f, "the linked file was not read");
+    return c.failures;
+}
+
+std::string staleDumpTemporaryIsRemovedByTheNextDump(const fs::path& dir) {
+    const std::string dead = deadTemporary("d.json");
+    put(dir / dead, "{\"torn");
+    const Outcome r = headless(dir, {"--dump", (dir / "d.json").string()});
+    Checks c;
+    c.that(r.status == 0, "the dump failed" + said(r));
+    c.that(!fs::exists(dir / dead), "the dead process's temporary dump is still there");
+    c.that(!json::parse(slurp(dir / "d.json"), nullptr, false).is_discarded(), "the dump is not JSON");
+    return c.failures;
+}
+
+std::string dumpToAFolderIsRefused(const fs::path& dir) {
+    fs::create_directories(dir / "out");
+    put(dir / "out" / "note.txt", "mine");
+    const Outcome r = headless(dir, {"--dump", (dir / "out").string()});
+    Checks c;
+    c.that(r.status == 2 && r.err.find("folder") != std::string::npos, "a dump over a folder" + said(r));
+    c.that(slurp(dir / "out" / "note.txt") == "mine", "the folder was touched");
+    return c.failures;
+}
+
+std::string screenshotToAFifoIsRefused(const fs::path& dir) {
+    const fs::path fifo = dir / "fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    const Outcome r = headless(dir, {"--screenshot", fifo.string()});
+    Checks c;
+    c.that(r.status == 2 && r.err.find("FIFO") != std::string::npos, "a screenshot into a FIFO" + said(r));
+    c.that(isFifo(fifo), "the FIFO was replaced");
+    return c.failures;
+}
+
 std::string unreadableSettingsAreNeverOverwritten(const fs::path& dir) {
     const fs::path file = dir / "s.json";
     const std::string stored = "{\"playerKey\": \"kept\"}";
@@ -623,6 +677,10 @@ const Hostile kHostile[] = {
     {"FullDiskKeepsThePreviousDump", fullDiskKeepsThePreviousDump},
     {"DumpToAFifoIsRefused", dumpToAFifoIsRefused},
     {"StaleTemporariesOfDeadProcessesAreRemoved", staleTemporariesOfDeadProcessesAreRemoved},
+    {"StaleTemporariesBesideALinkedSettingsFile", staleTemporariesBesideALinkedSettingsFile},
+    {"StaleDumpTemporaryIsRemovedByTheNextDump", staleDumpTemporaryIsRemovedByTheNextDump},
+    {"DumpToAFolderIsRefused", dumpToAFolderIsRefused},
+    {"ScreenshotToAFifoIsRefused", screenshotToAFifoIsRefused},
     {"UnreadableSettingsAreNeverOverwritten", unreadableSettingsAreNeverOverwritten},
     {"PictureThatIsAFifoDoesNotBlock", pictureThatIsAFifoDoesNotBlock},
     {"ScriptThatIsAFolderIsRefused", scriptThatIsAFolderIsRefused},

@@ -38,11 +38,13 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode
 // exclusively, never through a symbolic link), flushed and synced, renamed over the target, and the folder
 // synced. Only a regular file (or a link to one, which keeps pointing at the new file) is replaced; a
 // folder, FIFO or device is refused. On any failure returns false with the cause in `error` ("No space
-// left on device", "it is a FIFO"), removes its temporary file, and the previous file is left whole.
+// left on device", "it is a FIFO"), removes its temporary file, and the previous file is left whole. The
+// temporary files that killed writers of the same file left beside it are removed first.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
 
 // Removes the temporary files that writeFileAtomically(path, ...) of a process that no longer runs left
-// beside `path` (killed between writing and renaming). Returns how many were removed.
+// beside `path`, or beside the file it leads to when it is a link (killed between writing and renaming).
+// Returns how many were removed.
 int removeStaleTemporaries(const std::string& path);
 
 // `text` cut to at most `maxBytes` bytes for a log line or a message, with control characters shown as '?'
