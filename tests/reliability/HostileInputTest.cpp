@@ -531,8 +531,24 @@ std::string monkeyRefused(const std::vector<std::string>& args) {
     return c.failures;
 }
 
+std::string monkeyWithAFifoAsTheSettingsDoesNotHang(const fs::path& dir) {
+    const fs::path fifo = dir / "fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    std::ostringstream out, err;
+    const auto status =
+        monkey::runFromCommandLine({"icecream", "--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--monkey",
+                                    "1", "--events", "3", "--settings", fifo.string()},
+                                   out, err);
+    Checks c;
+    c.that(status && *status != 0 && err.str().find("it is a FIFO") != std::string::npos,
+           "the monkey did not name the FIFO; said: " + err.str().substr(0, 200));
+    c.that(isFifo(fifo), "the FIFO was replaced");
+    return c.failures;
+}
+
 std::string garbageSoundIsTriedAndLoggedOnce(const fs::path& dir) {
     put(dir / "garbage.mp3", std::string(4096, '\x42'));
+    put(dir / "garbage-music.mp3", std::string(4096, '\x42'));
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto backend = engine::makeSdlSoundBackend();
     if (!backend) return "\n  the dummy audio driver did not open";
@@ -542,12 +558,18 @@ std::string garbageSoundIsTriedAndLoggedOnce(const fs::path& dir) {
         engine::SoundEngine sound(dir.string(), std::move(backend));
         for (int i = 0; i < 5; ++i)
             c.that(sound.playEffect("garbage.mp3") == 0, "a garbage sound was played");
-        c.that(sound.missingFiles() == std::vector<std::string>{"garbage.mp3"}, "not remembered as missing");
+        for (int i = 0; i < 5; ++i)
+            sound.playBackgroundMusic("garbage-music.mp3", true);
+        c.that(sound.missingFiles() == std::vector<std::string>{"garbage.mp3", "garbage-music.mp3"},
+               "not remembered as missing");
     }
-    int lines = 0;
-    for (const auto& l : engine::logLines())
-        lines += l.message.find("garbage.mp3") != std::string::npos;
-    c.that(lines == 1, std::to_string(lines) + " log lines for five plays");
+    int effectLines = 0, musicLines = 0;
+    for (const auto& l : engine::logLines()) {
+        effectLines += l.message.find("'garbage.mp3'") != std::string::npos;
+        musicLines += l.message.find("'garbage-music.mp3'") != std::string::npos;
+    }
+    c.that(effectLines == 1, std::to_string(effectLines) + " log lines for five plays of an effect");
+    c.that(musicLines == 1, std::to_string(musicLines) + " log lines for five plays of music");
     return c.failures;
 }
 
@@ -695,6 +717,7 @@ const Hostile kHostile[] = {
      [](const fs::path&) {
          return monkeyRefused({"--monkey", "1", "--events", "99999999999999999999999"});
      }},
+    {"MonkeyWithAFifoAsTheSettingsDoesNotHang", monkeyWithAFifoAsTheSettingsDoesNotHang},
     {"GarbageSoundIsTriedAndLoggedOnce", garbageSoundIsTriedAndLoggedOnce},
     {"HomeUnsetKeepsSettingsOutOfTheCurrentFolder", homeUnsetKeepsSettingsOutOfTheCurrentFolder},
     {"NulByteInADumpNameIsRefused", nulByteInADumpNameIsRefused},
