@@ -573,6 +573,20 @@ std::string garbageSoundIsTriedAndLoggedOnce(const fs::path& dir) {
     return c.failures;
 }
 
+std::string soundThatIsAFifoDoesNotBlock(const fs::path& dir) {
+    ::mkfifo((dir / "fifo.wav").c_str(), 0600);
+    ::mkfifo((dir / "fifo.mp3").c_str(), 0600);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = engine::makeSdlSoundBackend();
+    if (!backend) return "\n  the dummy audio driver did not open";
+    Checks c;
+    engine::SoundEngine sound(dir.string(), std::move(backend));
+    c.that(sound.playEffect("fifo.wav") == 0, "a FIFO was played as an effect");
+    sound.playBackgroundMusic("fifo.mp3", true);
+    c.that(sound.missingFiles() == std::vector<std::string>{"fifo.wav", "fifo.mp3"}, "not listed as missing");
+    return c.failures;
+}
+
 std::string homeUnsetKeepsSettingsOutOfTheCurrentFolder(const fs::path&) {
     const char* home = std::getenv("HOME");
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -719,6 +733,7 @@ const Hostile kHostile[] = {
      }},
     {"MonkeyWithAFifoAsTheSettingsDoesNotHang", monkeyWithAFifoAsTheSettingsDoesNotHang},
     {"GarbageSoundIsTriedAndLoggedOnce", garbageSoundIsTriedAndLoggedOnce},
+    {"SoundThatIsAFifoDoesNotBlock", soundThatIsAFifoDoesNotBlock},
     {"HomeUnsetKeepsSettingsOutOfTheCurrentFolder", homeUnsetKeepsSettingsOutOfTheCurrentFolder},
     {"NulByteInADumpNameIsRefused", nulByteInADumpNameIsRefused},
     {"LogAndHostRecordFromManyThreads", logAndHostRecordFromManyThreads},
