@@ -12,6 +12,17 @@ bool clearPending(JNIEnv* env) {
     return true;
 }
 
+// A thread that env() attached to the VM: detached again when the thread ends, so that a thread of ours
+// that called the host once does not stay a live Java thread (and keep its references) for ever.
+struct AttachedHere {
+    JavaVM* vm = nullptr;
+    ~AttachedHere() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+
+thread_local AttachedHere attachedHere;
+
 } // namespace
 
 JniHost& jniHost() {
@@ -59,10 +70,11 @@ JNIEnv* JniHost::env() const {
     JNIEnv* e = nullptr;
     const jint got = vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
     if (got == JNI_OK) return e;
-    // The game's thread stays attached once it has called into the host.
-    if (got == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) == JNI_OK)
-        return e;
-    return nullptr;
+    // Attached for as long as the thread lives; detached when it ends.
+    if (got != JNI_EDETACHED || vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK)
+        return nullptr;
+    attachedHere.vm = vm_;
+    return e;
 }
 
 jclass JniHost::findClass(JNIEnv* e, const std::string& simpleName) const {
