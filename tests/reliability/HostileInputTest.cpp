@@ -203,6 +203,21 @@ std::string settingsOverOneMegabyteAreLeftAlone(const fs::path& dir) {
     return c.failures;
 }
 
+std::string settingsThatCannotBeSavedAreLoggedOnce(const fs::path& dir) {
+    put(dir / "file", "a file where the settings folder should be");
+    engine::clearLog();
+    const Outcome r = cli({"--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--settings",
+                           (dir / "file" / "s.json").string()});
+    Checks c;
+    c.that(r.status == 0, "the run failed" + said(r));
+    int lines = 0;
+    for (const auto& l : engine::logLines())
+        lines += l.tag == "settings";
+    // The launch alone flushes three times, and the way out once more.
+    c.that(lines == 1, std::to_string(lines) + " settings log lines for one cause");
+    return c.failures;
+}
+
 std::string scriptFromDevZeroIsRefused(const fs::path& dir) {
     const Outcome r = headless(dir, {"--script", "/dev/zero"});
     Checks c;
@@ -700,6 +715,7 @@ const Hostile kHostile[] = {
     {"BrokenPictureShowsASmallPlaceholder", brokenPictureShowsASmallPlaceholder},
     {"LogAndHostRecordKeepAWindowAndCountAll", logAndHostRecordKeepAWindowAndCountAll},
     {"SettingsOverOneMegabyteAreLeftAlone", settingsOverOneMegabyteAreLeftAlone},
+    {"SettingsThatCannotBeSavedAreLoggedOnce", settingsThatCannotBeSavedAreLoggedOnce},
     {"ScriptFromDevZeroIsRefused", scriptFromDevZeroIsRefused},
     {"ScriptLineOver4096BytesIsRefused", scriptLineOver4096BytesIsRefused},
     {"ScriptOver4MegabytesIsRefused", scriptOver4MegabytesIsRefused},
