@@ -248,6 +248,14 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode
         out.reason = path.empty() ? "no file name" : "the name holds a NUL byte";
         return out;
     }
+    // Refused on its type before anything opens it: opening a device can act by itself (a watchdog arms, a
+    // tape rewinds). The type is checked again on the open file, in case the name changed in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        out.status = ReadStatus::NotRegular;
+        out.reason = kindOf(named.st_mode);
+        return out;
+    }
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
     Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd < 0) {

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -508,6 +509,23 @@ std::string pictureThatIsAFifoDoesNotBlock(const fs::path& dir) {
     return c.failures;
 }
 
+// Opening a device can do something by itself (a watchdog arms, a tape rewinds): what is not a regular file
+// is refused on its type alone, never opened. inotify sees every open of the node.
+std::string nodeThatIsNotAFileIsNeverOpened(const fs::path& dir) {
+    const fs::path fifo = dir / "fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || ::inotify_add_watch(watcher, fifo.c_str(), IN_OPEN) < 0) return "\n  no inotify";
+    const engine::FileRead read = engine::readRegularFile(fifo.string(), 1024);
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watcher, events, sizeof events);
+    ::close(watcher);
+    Checks c;
+    c.that(read.status == engine::ReadStatus::NotRegular, "a FIFO was not refused: " + read.reason);
+    c.that(got <= 0, "the FIFO was opened to find out what it is");
+    return c.failures;
+}
+
 std::string scriptThatIsAFolderIsRefused(const fs::path& dir) {
     const Outcome r = headless(dir, {"--script", dir.string()});
     Checks c;
@@ -735,6 +753,7 @@ const Hostile kHostile[] = {
     {"ScreenshotToAFifoIsRefused", screenshotToAFifoIsRefused},
     {"UnreadableSettingsAreNeverOverwritten", unreadableSettingsAreNeverOverwritten},
     {"PictureThatIsAFifoDoesNotBlock", pictureThatIsAFifoDoesNotBlock},
+    {"NodeThatIsNotAFileIsNeverOpened", nodeThatIsNotAFileIsNeverOpened},
     {"ScriptThatIsAFolderIsRefused", scriptThatIsAFolderIsRefused},
     {"ScriptThatIsAFifoIsRefused", scriptThatIsAFifoIsRefused},
     {"SecondsNaNIsRefused", [](const fs::path& d) { return secondsRefused(d, "nan"); }},

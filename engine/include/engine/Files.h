@@ -31,7 +31,7 @@ struct FileRead {
 
 // Reads the regular file `path`. ReadMode::Whole: the whole file when it holds at most `maxBytes`, else
 // TooLarge. ReadMode::Prefix: at most its first `maxBytes` bytes (fewer when the file is shorter). A FIFO
-// or device is refused without being opened in a way that could block.
+// or device is refused on its type, without being opened.
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode mode = ReadMode::Whole);
 
 // Replaces `path` by a file holding `bytes`: written to a fresh temporary file in the same folder (created
