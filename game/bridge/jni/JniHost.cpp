@@ -5,23 +5,21 @@
 namespace bridge {
 namespace {
 
+// Detaches the thread from the JVM when the thread ends, if this library attached it.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread attachedHere;
+
 // True (and the exception cleared) when a Java exception is pending.
 bool clearPending(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
 }
-
-// A thread that env() attached to the VM: detached again when the thread ends, so that a thread of ours
-// that called the host once does not stay a live Java thread (and keep its references) for ever.
-struct AttachedHere {
-    JavaVM* vm = nullptr;
-    ~AttachedHere() {
-        if (vm) vm->DetachCurrentThread();
-    }
-};
-
-thread_local AttachedHere attachedHere;
 
 } // namespace
 
@@ -70,9 +68,10 @@ JNIEnv* JniHost::env() const {
     JNIEnv* e = nullptr;
     const jint got = vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
     if (got == JNI_OK) return e;
-    // Attached for as long as the thread lives; detached when it ends.
     if (got != JNI_EDETACHED || vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK)
         return nullptr;
+    // A native thread stays attached while it lives (attaching is dear) and is detached when it ends, so
+    // the JVM never waits on a thread that is gone. Threads that came from Java are never detached here.
     attachedHere.vm = vm_;
     return e;
 }
