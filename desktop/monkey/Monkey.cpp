@@ -40,8 +40,6 @@ namespace fs = std::filesystem;
 
 // The most events one run may ask for (a billion: some hours of a release build).
 constexpr std::uint64_t kMostEvents = 1000000000;
-// The game never writes a settings file larger than this (nor reads one).
-constexpr std::size_t kMostSettingsBytes = 1024 * 1024;
 
 // ---- 1. random numbers and the event log ---------------------------------------------------------------
 
@@ -439,6 +437,8 @@ private:
     void checkSettings() {
         const std::string& path = session_.engine().settings().path();
         // Read as the game reads it: a FIFO or an endless file given as the settings must not hang the run.
+        // The game never writes a settings file larger than this (nor reads one).
+        constexpr std::size_t kMostSettingsBytes = 1024 * 1024;
         const engine::FileRead read = engine::readRegularFile(path, kMostSettingsBytes);
         if (read.status != engine::ReadStatus::Ok)
             return fail("the settings file " + path + " cannot be read (" + read.reason + ")");
