@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -684,6 +685,46 @@ std::string logAndHostRecordFromManyThreads(const fs::path&) {
     return c.failures;
 }
 
+// Host threads that all send their promotion set-up at once while the game reads it for a dump: no torn
+// list, and every list is the whole of what one call sent.
+std::string hostCallbacksFromManyThreads(const fs::path&) {
+    constexpr int kThreads = 4, kEach = 2000;
+    engine::setLogQuiet(true);
+    bridge::setHost(nullptr);
+    bridge::resetHostGlobals();
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done.load()) {
+            engine::Inspector in;
+            bridge::inspectHostGlobals(in);
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            const std::string mine = "thread " + std::to_string(t) + std::string(40, 'x');
+            for (int i = 0; i < kEach; ++i) {
+                bridge::getMorePath(mine);
+                bridge::getMoreAppImgPath({mine, mine, mine}, {mine, mine});
+                bridge::getMoreAppExtras({t, t, t, t});
+                bridge::ScaleMyView(std::to_string(t));
+            }
+        });
+    for (auto& w : writers)
+        w.join();
+    done = true;
+    reader.join();
+    Checks c;
+    const bool whole = MoreAppImgPath.size() == 3 && MoreAppImgUrl.size() == 2 &&
+                       std::count(MoreAppImgPath.begin(), MoreAppImgPath.end(), MoreAppImgPath[0]) == 3 &&
+                       std::count(MoreAppImgUrl.begin(), MoreAppImgUrl.end(), MoreAppImgUrl[0]) == 2;
+    c.that(whole, "a list holds pieces of more than one call");
+    c.that(MoreAppExtras.size() == 4 && MoreInterstitialDisplayRate == MoreAppExtras[0],
+           "the rates are not those of the last extras");
+    bridge::resetHostGlobals();
+    return c.failures;
+}
+
 // A backend with one channel, which every new effect takes over; it records what it was told to stop.
 class OneChannel : public engine::SoundBackend {
 public:
@@ -772,6 +813,7 @@ const Hostile kHostile[] = {
     {"HomeUnsetKeepsSettingsOutOfTheCurrentFolder", homeUnsetKeepsSettingsOutOfTheCurrentFolder},
     {"NulByteInADumpNameIsRefused", nulByteInADumpNameIsRefused},
     {"LogAndHostRecordFromManyThreads", logAndHostRecordFromManyThreads},
+    {"HostCallbacksFromManyThreads", hostCallbacksFromManyThreads},
     {"StoppingAnOldSoundSparesTheNewOne", stoppingAnOldSoundSparesTheNewOne},
 };
 
