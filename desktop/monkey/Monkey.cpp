@@ -15,6 +15,7 @@
 #include "app/Flavour.h"
 #include "autoplay/Autoplay.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -471,9 +471,13 @@ private:
 
     void checkSettings() {
         const std::string& path = session_.engine().settings().path();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return fail("the settings file " + path + " cannot be read");
-        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        // Read as the game reads it: a FIFO or an endless file given as the settings must not hang the run.
+        // The game never writes a settings file larger than this (nor reads one).
+        constexpr std::size_t kMostSettingsBytes = 1024 * 1024;
+        const engine::FileRead read = engine::readRegularFile(path, kMostSettingsBytes);
+        if (read.status != engine::ReadStatus::Ok)
+            return fail("the settings file " + path + " cannot be read (" + read.reason + ")");
+        const auto doc = nlohmann::json::parse(read.bytes, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) fail("the settings file " + path + " does not parse");
     }
 

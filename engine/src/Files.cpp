@@ -205,12 +205,55 @@ bool ownerIsGone(long pid, const std::string& fullPath) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// `path`, or the file it leads to when it is a symbolic link that leads somewhere.
+std::string linkTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// Removes the temporary files of `base` that processes no longer running left in the open folder `dirFd`.
+int removeStaleBeside(int dirFd, const std::string& dir, const std::string& base) {
+    const std::string prefix = base + kTempMarker;
+    const int listed = ::dup(dirFd);
+    if (listed < 0) return 0;
+    DIR* listing = ::fdopendir(listed);
+    if (!listing) {
+        ::close(listed);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = tempOwner(name.substr(prefix.size()));
+        if (pid == 0 || !ownerIsGone(pid, dir + "/" + name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 } // namespace
 
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode mode) {
     FileRead out;
     if (path.empty() || path.find('\0') != std::string::npos) {
         out.reason = path.empty() ? "no file name" : "the name holds a NUL byte";
+        return out;
+    }
+    // Refused on its type before anything opens it: opening a device can act by itself (a watchdog arms, a
+    // tape rewinds). The type is checked again on the open file, in case the name changed in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        out.status = ReadStatus::NotRegular;
+        out.reason = kindOf(named.st_mode);
         return out;
     }
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
@@ -280,6 +323,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (base.empty() || base == "." || base == "..") return fail("it is a folder");
     Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd < 0) return fail(errnoText(errno));
+    // What an earlier writer of this file left when it was killed between writing and renaming.
+    removeStaleBeside(folder.fd, dir, base);
     const int err = writeAndRename(folder.fd, dir, base, bytes, exists, mode);
     if (err == EEXIST) return fail("something that is not a regular file took its place");
     if (err != 0) return fail(errnoText(err));
@@ -288,26 +333,12 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 int removeStaleTemporaries(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return 0;
+    // A write through a link puts its temporary file beside the file the link leads to.
     std::string dir, base;
-    splitPath(path, &dir, &base);
-    const std::string prefix = base + kTempMarker;
+    splitPath(linkTarget(path), &dir, &base);
     Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd < 0) return 0;
-    DIR* listing = ::fdopendir(::dup(folder.fd));
-    if (!listing) return 0;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const long pid = tempOwner(name.substr(prefix.size()));
-        if (pid == 0 || !ownerIsGone(pid, dir + "/" + name)) continue;
-        struct stat st {};
-        if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (::unlinkat(folder.fd, name.c_str(), 0) == 0) ++removed;
-    }
-    ::closedir(listing);
-    return removed;
+    return removeStaleBeside(folder.fd, dir, base);
 }
 
 std::string printablePath(const std::string& text, std::size_t maxBytes) {

@@ -145,9 +145,13 @@ bool Settings::flush() {
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string problem;
     if (!writeFileAtomically(file_, text, &problem)) {
-        log("settings", "cannot write " + inQuotes(file_) + ": " + problem + "; settings not saved");
+        // Said once per cause: a full disk must not add a line at every flush.
+        if (problem != lastWriteProblem_)
+            log("settings", "cannot write " + inQuotes(file_) + ": " + problem + "; settings not saved");
+        lastWriteProblem_ = problem;
         return false;
     }
+    lastWriteProblem_.clear();
     ++flushes_;
     return true;
 }

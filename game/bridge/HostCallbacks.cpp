@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 
 std::string MoreAppPath;
 bool isMoreAppShowFromService = false;
@@ -24,6 +25,13 @@ float ScalePixels = 100.0f;
 
 namespace bridge {
 namespace {
+
+// The host may call from any of its threads, several at once: every write of the values above, and the
+// dump's read of them, holds this lock (never while the host is called, which may call back).
+std::mutex& globalsLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 void say(const std::string& message) {
     engine::log("host", message);
@@ -50,24 +58,29 @@ int leadingInteger(const std::string& text) {
 } // namespace
 
 void getMorePath(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     MoreAppPath = path;
     say("MoreAppBTNImgPath : " + path);
     say("img Path 1");
 }
 
 void isMoreAppShowFromService(bool on) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     ::isMoreAppShowFromService = on;
 }
 
 void isshowFullAdAtLevelScreenFromService(bool on) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     ::isshowFullAdAtLevelScreenFromService = on;
 }
 
 void FullAdClosedCallback(bool closed) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     FullAdClosed = closed;
 }
 
 void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     say("img Path");
     fill(MoreAppImgPath, paths, "MoreAppImgPath");
     say("img Path 1");
@@ -76,6 +89,7 @@ void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<
 }
 
 void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     say("img Path");
     fill(MoreAppBTNImgPath, paths, "MoreAppBTNImgPath");
     say("img Path 1");
@@ -85,6 +99,7 @@ void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vect
 }
 
 void getMoreAppExtras(const std::vector<int>& extras) {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     say("img Path");
     MoreAppExtras.clear();
     for (int v : extras) {
@@ -120,8 +135,11 @@ void SignOutSuccessfully() {}
 
 void ScaleMyView(const std::string& pixels) {
     const int n = leadingInteger(pixels);
-    IsScaleWithAnimation = true;
-    ScalePixels = static_cast<float>(n) + 1.0f;
+    {
+        const std::lock_guard<std::mutex> hold(globalsLock());
+        IsScaleWithAnimation = true;
+        ScalePixels = static_cast<float>(n) + 1.0f;
+    }
     const bool sceneRunning =
         engine::Engine::exists() && engine::Engine::current().director().getRunningScene();
     if (!sceneRunning) demoClass::taskbarRemoveCallback();
@@ -135,6 +153,7 @@ void inspectHostGlobals(engine::Inspector& out) {
             s += (i ? "|" : "") + list[i];
         return s;
     };
+    const std::lock_guard<std::mutex> hold(globalsLock());
     std::string extras;
     for (std::size_t i = 0; i < MoreAppExtras.size(); ++i)
         extras += (i ? "," : "") + std::to_string(MoreAppExtras[i]);
@@ -155,6 +174,7 @@ void inspectHostGlobals(engine::Inspector& out) {
 }
 
 void resetHostGlobals() {
+    const std::lock_guard<std::mutex> hold(globalsLock());
     MoreAppPath.clear();
     ::isMoreAppShowFromService = false;
     ::isshowFullAdAtLevelScreenFromService = false;

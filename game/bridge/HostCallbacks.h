@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-// ---- values the host fills (plain process-wide globals; no scene reads them) ----------------------------
+// ---- values the host fills (process-wide globals; no scene reads them) ----------------------------------
+// The callbacks below write them under one lock, since the host may call from several threads at once;
+// read them through inspectHostGlobals, or once the host's threads are done.
 extern std::string MoreAppPath;
 extern bool isMoreAppShowFromService;
 extern bool isshowFullAdAtLevelScreenFromService;

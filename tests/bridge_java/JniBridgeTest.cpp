@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -244,4 +245,34 @@ TEST(JniBridgeWithoutAdverts, MenuButtonStillRestartsTheMakingScene) {
     EXPECT_EXIT(std::exit(menuRestartsWithoutTheAdvertClass()), ::testing::ExitedWithCode(0), "")
         << "exit codes: 10 load, 11 choice, 12 no restart, 13 not reset, 14 call record, 15 QelActivity "
            "reached, 16 pending exception";
+}
+
+namespace {
+
+// Live Java threads, those attached from native code included.
+int liveJavaThreads(JNIEnv* env) {
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID all = env->GetStaticMethodID(threadClass, "getAllStackTraces", "()Ljava/util/Map;");
+    jobject map = env->CallStaticObjectMethod(threadClass, all);
+    jclass mapClass = env->FindClass("java/util/Map");
+    const int count = env->CallIntMethod(map, env->GetMethodID(mapClass, "size", "()I"));
+    env->DeleteLocalRef(mapClass);
+    env->DeleteLocalRef(map);
+    env->DeleteLocalRef(threadClass);
+    return count;
+}
+
+} // namespace
+
+TEST_F(JniBridgeTest, NativeThreadsThatCallTheHostAreDetachedWhenTheyEnd) {
+    JNIEnv* e = env();
+    constexpr int kThreads = 4;
+    const int before = liveJavaThreads(e);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([] { bridge::callHost("AppActivity", "hideMore"); });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(hostReceived(e), std::vector<std::string>(kThreads, "AppActivity.hideMore"));
+    EXPECT_EQ(liveJavaThreads(e), before) << "threads attached for a host call are still attached";
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -200,6 +202,21 @@ std::string settingsOverOneMegabyteAreLeftAlone(const fs::path& dir) {
     for (const auto& l : engine::logLines())
         lines += l.tag == "settings";
     c.that(lines >= 1 && lines <= 2, std::to_string(lines) + " settings log lines (one refusal, one note)");
+    return c.failures;
+}
+
+std::string settingsThatCannotBeSavedAreLoggedOnce(const fs::path& dir) {
+    put(dir / "file", "a file where the settings folder should be");
+    engine::clearLog();
+    const Outcome r = cli({"--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--settings",
+                           (dir / "file" / "s.json").string()});
+    Checks c;
+    c.that(r.status == 0, "the run failed" + said(r));
+    int lines = 0;
+    for (const auto& l : engine::logLines())
+        lines += l.tag == "settings";
+    // The launch alone flushes three times, and the way out once more.
+    c.that(lines == 1, std::to_string(lines) + " settings log lines for one cause");
     return c.failures;
 }
 
@@ -398,6 +415,60 @@ std::string staleTemporariesOfDeadProcessesAreRemoved(const fs::path& dir) {
     return c.failures;
 }
 
+// A name "<file>.tmp-<pid>-..." whose process has ended: what a writer killed before its rename leaves.
+std::string deadTemporary(const std::string& file) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return file + ".tmp-" + std::to_string(child) + "-00000000deadbeef";
+}
+
+std::string staleTemporariesBesideALinkedSettingsFile(const fs::path& dir) {
+    // The settings path is a link into another folder: the temporary files lie beside the real file.
+    fs::create_directories(dir / "real");
+    put(dir / "real" / "s.json", "{\"Scale_Ratio\": 1.0}");
+    fs::create_symlink(dir / "real" / "s.json", dir / "link.json");
+    const std::string dead = deadTemporary("s.json");
+    put(dir / "real" / dead, "{\"torn");
+    engine::Settings s((dir / "link.json").string());
+    Checks c;
+    c.that(!fs::exists(dir / "real" / dead),
+           "the dead process's temporary file beside the real file is still there");
+    c.that(s.getFloatForKey("Scale_Ratio") == 1.0f, "the linked file was not read");
+    return c.failures;
+}
+
+std::string staleDumpTemporaryIsRemovedByTheNextDump(const fs::path& dir) {
+    const std::string dead = deadTemporary("d.json");
+    put(dir / dead, "{\"torn");
+    const Outcome r = headless(dir, {"--dump", (dir / "d.json").string()});
+    Checks c;
+    c.that(r.status == 0, "the dump failed" + said(r));
+    c.that(!fs::exists(dir / dead), "the dead process's temporary dump is still there");
+    c.that(!json::parse(slurp(dir / "d.json"), nullptr, false).is_discarded(), "the dump is not JSON");
+    return c.failures;
+}
+
+std::string dumpToAFolderIsRefused(const fs::path& dir) {
+    fs::create_directories(dir / "out");
+    put(dir / "out" / "note.txt", "mine");
+    const Outcome r = headless(dir, {"--dump", (dir / "out").string()});
+    Checks c;
+    c.that(r.status == 2 && r.err.find("folder") != std::string::npos, "a dump over a folder" + said(r));
+    c.that(slurp(dir / "out" / "note.txt") == "mine", "the folder was touched");
+    return c.failures;
+}
+
+std::string screenshotToAFifoIsRefused(const fs::path& dir) {
+    const fs::path fifo = dir / "fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    const Outcome r = headless(dir, {"--screenshot", fifo.string()});
+    Checks c;
+    c.that(r.status == 2 && r.err.find("FIFO") != std::string::npos, "a screenshot into a FIFO" + said(r));
+    c.that(isFifo(fifo), "the FIFO was replaced");
+    return c.failures;
+}
+
 std::string unreadableSettingsAreNeverOverwritten(const fs::path& dir) {
     const fs::path file = dir / "s.json";
     const std::string stored = "{\"playerKey\": \"kept\"}";
@@ -439,6 +510,23 @@ std::string pictureThatIsAFifoDoesNotBlock(const fs::path& dir) {
     return c.failures;
 }
 
+// Opening a device can do something by itself (a watchdog arms, a tape rewinds): what is not a regular file
+// is refused on its type alone, never opened. inotify sees every open of the node.
+std::string nodeThatIsNotAFileIsNeverOpened(const fs::path& dir) {
+    const fs::path fifo = dir / "fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || ::inotify_add_watch(watcher, fifo.c_str(), IN_OPEN) < 0) return "\n  no inotify";
+    const engine::FileRead read = engine::readRegularFile(fifo.string(), 1024);
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watcher, events, sizeof events);
+    ::close(watcher);
+    Checks c;
+    c.that(read.status == engine::ReadStatus::NotRegular, "a FIFO was not refused: " + read.reason);
+    c.that(got <= 0, "the FIFO was opened to find out what it is");
+    return c.failures;
+}
+
 std::string scriptThatIsAFolderIsRefused(const fs::path& dir) {
     const Outcome r = headless(dir, {"--script", dir.string()});
     Checks c;
@@ -477,8 +565,24 @@ std::string monkeyRefused(const std::vector<std::string>& args) {
     return c.failures;
 }
 
+std::string monkeyWithAFifoAsTheSettingsDoesNotHang(const fs::path& dir) {
+    const fs::path fifo = dir / "fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    std::ostringstream out, err;
+    const auto status =
+        monkey::runFromCommandLine({"icecream", "--headless", "--assets", ICECREAM_TEST_ASSET_DIR, "--monkey",
+                                    "1", "--events", "3", "--settings", fifo.string()},
+                                   out, err);
+    Checks c;
+    c.that(status && *status != 0 && err.str().find("it is a FIFO") != std::string::npos,
+           "the monkey did not name the FIFO; said: " + err.str().substr(0, 200));
+    c.that(isFifo(fifo), "the FIFO was replaced");
+    return c.failures;
+}
+
 std::string garbageSoundIsTriedAndLoggedOnce(const fs::path& dir) {
     put(dir / "garbage.mp3", std::string(4096, '\x42'));
+    put(dir / "garbage-music.mp3", std::string(4096, '\x42'));
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto backend = engine::makeSdlSoundBackend();
     if (!backend) return "\n  the dummy audio driver did not open";
@@ -488,12 +592,32 @@ std::string garbageSoundIsTriedAndLoggedOnce(const fs::path& dir) {
         engine::SoundEngine sound(dir.string(), std::move(backend));
         for (int i = 0; i < 5; ++i)
             c.that(sound.playEffect("garbage.mp3") == 0, "a garbage sound was played");
-        c.that(sound.missingFiles() == std::vector<std::string>{"garbage.mp3"}, "not remembered as missing");
+        for (int i = 0; i < 5; ++i)
+            sound.playBackgroundMusic("garbage-music.mp3", true);
+        c.that(sound.missingFiles() == std::vector<std::string>{"garbage.mp3", "garbage-music.mp3"},
+               "not remembered as missing");
     }
-    int lines = 0;
-    for (const auto& l : engine::logLines())
-        lines += l.message.find("garbage.mp3") != std::string::npos;
-    c.that(lines == 1, std::to_string(lines) + " log lines for five plays");
+    int effectLines = 0, musicLines = 0;
+    for (const auto& l : engine::logLines()) {
+        effectLines += l.message.find("'garbage.mp3'") != std::string::npos;
+        musicLines += l.message.find("'garbage-music.mp3'") != std::string::npos;
+    }
+    c.that(effectLines == 1, std::to_string(effectLines) + " log lines for five plays of an effect");
+    c.that(musicLines == 1, std::to_string(musicLines) + " log lines for five plays of music");
+    return c.failures;
+}
+
+std::string soundThatIsAFifoDoesNotBlock(const fs::path& dir) {
+    ::mkfifo((dir / "fifo.wav").c_str(), 0600);
+    ::mkfifo((dir / "fifo.mp3").c_str(), 0600);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = engine::makeSdlSoundBackend();
+    if (!backend) return "\n  the dummy audio driver did not open";
+    Checks c;
+    engine::SoundEngine sound(dir.string(), std::move(backend));
+    c.that(sound.playEffect("fifo.wav") == 0, "a FIFO was played as an effect");
+    sound.playBackgroundMusic("fifo.mp3", true);
+    c.that(sound.missingFiles() == std::vector<std::string>{"fifo.wav", "fifo.mp3"}, "not listed as missing");
     return c.failures;
 }
 
@@ -561,6 +685,46 @@ std::string logAndHostRecordFromManyThreads(const fs::path&) {
     return c.failures;
 }
 
+// Host threads that all send their promotion set-up at once while the game reads it for a dump: no torn
+// list, and every list is the whole of what one call sent.
+std::string hostCallbacksFromManyThreads(const fs::path&) {
+    constexpr int kThreads = 4, kEach = 2000;
+    engine::setLogQuiet(true);
+    bridge::setHost(nullptr);
+    bridge::resetHostGlobals();
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done.load()) {
+            engine::Inspector in;
+            bridge::inspectHostGlobals(in);
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            const std::string mine = "thread " + std::to_string(t) + std::string(40, 'x');
+            for (int i = 0; i < kEach; ++i) {
+                bridge::getMorePath(mine);
+                bridge::getMoreAppImgPath({mine, mine, mine}, {mine, mine});
+                bridge::getMoreAppExtras({t, t, t, t});
+                bridge::ScaleMyView(std::to_string(t));
+            }
+        });
+    for (auto& w : writers)
+        w.join();
+    done = true;
+    reader.join();
+    Checks c;
+    const bool whole = MoreAppImgPath.size() == 3 && MoreAppImgUrl.size() == 2 &&
+                       std::count(MoreAppImgPath.begin(), MoreAppImgPath.end(), MoreAppImgPath[0]) == 3 &&
+                       std::count(MoreAppImgUrl.begin(), MoreAppImgUrl.end(), MoreAppImgUrl[0]) == 2;
+    c.that(whole, "a list holds pieces of more than one call");
+    c.that(MoreAppExtras.size() == 4 && MoreInterstitialDisplayRate == MoreAppExtras[0],
+           "the rates are not those of the last extras");
+    bridge::resetHostGlobals();
+    return c.failures;
+}
+
 // A backend with one channel, which every new effect takes over; it records what it was told to stop.
 class OneChannel : public engine::SoundBackend {
 public:
@@ -610,6 +774,7 @@ const Hostile kHostile[] = {
     {"BrokenPictureShowsASmallPlaceholder", brokenPictureShowsASmallPlaceholder},
     {"LogAndHostRecordKeepAWindowAndCountAll", logAndHostRecordKeepAWindowAndCountAll},
     {"SettingsOverOneMegabyteAreLeftAlone", settingsOverOneMegabyteAreLeftAlone},
+    {"SettingsThatCannotBeSavedAreLoggedOnce", settingsThatCannotBeSavedAreLoggedOnce},
     {"ScriptFromDevZeroIsRefused", scriptFromDevZeroIsRefused},
     {"ScriptLineOver4096BytesIsRefused", scriptLineOver4096BytesIsRefused},
     {"ScriptOver4MegabytesIsRefused", scriptOver4MegabytesIsRefused},
@@ -623,8 +788,13 @@ const Hostile kHostile[] = {
     {"FullDiskKeepsThePreviousDump", fullDiskKeepsThePreviousDump},
     {"DumpToAFifoIsRefused", dumpToAFifoIsRefused},
     {"StaleTemporariesOfDeadProcessesAreRemoved", staleTemporariesOfDeadProcessesAreRemoved},
+    {"StaleTemporariesBesideALinkedSettingsFile", staleTemporariesBesideALinkedSettingsFile},
+    {"StaleDumpTemporaryIsRemovedByTheNextDump", staleDumpTemporaryIsRemovedByTheNextDump},
+    {"DumpToAFolderIsRefused", dumpToAFolderIsRefused},
+    {"ScreenshotToAFifoIsRefused", screenshotToAFifoIsRefused},
     {"UnreadableSettingsAreNeverOverwritten", unreadableSettingsAreNeverOverwritten},
     {"PictureThatIsAFifoDoesNotBlock", pictureThatIsAFifoDoesNotBlock},
+    {"NodeThatIsNotAFileIsNeverOpened", nodeThatIsNotAFileIsNeverOpened},
     {"ScriptThatIsAFolderIsRefused", scriptThatIsAFolderIsRefused},
     {"ScriptThatIsAFifoIsRefused", scriptThatIsAFifoIsRefused},
     {"SecondsNaNIsRefused", [](const fs::path& d) { return secondsRefused(d, "nan"); }},
@@ -637,10 +807,13 @@ const Hostile kHostile[] = {
      [](const fs::path&) {
          return monkeyRefused({"--monkey", "1", "--events", "99999999999999999999999"});
      }},
+    {"MonkeyWithAFifoAsTheSettingsDoesNotHang", monkeyWithAFifoAsTheSettingsDoesNotHang},
     {"GarbageSoundIsTriedAndLoggedOnce", garbageSoundIsTriedAndLoggedOnce},
+    {"SoundThatIsAFifoDoesNotBlock", soundThatIsAFifoDoesNotBlock},
     {"HomeUnsetKeepsSettingsOutOfTheCurrentFolder", homeUnsetKeepsSettingsOutOfTheCurrentFolder},
     {"NulByteInADumpNameIsRefused", nulByteInADumpNameIsRefused},
     {"LogAndHostRecordFromManyThreads", logAndHostRecordFromManyThreads},
+    {"HostCallbacksFromManyThreads", hostCallbacksFromManyThreads},
     {"StoppingAnOldSoundSparesTheNewOne", stoppingAnOldSoundSparesTheNewOne},
 };
 

@@ -31,18 +31,20 @@ struct FileRead {
 
 // Reads the regular file `path`. ReadMode::Whole: the whole file when it holds at most `maxBytes`, else
 // TooLarge. ReadMode::Prefix: at most its first `maxBytes` bytes (fewer when the file is shorter). A FIFO
-// or device is refused without being opened in a way that could block.
+// or device is refused on its type, without being opened.
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode mode = ReadMode::Whole);
 
 // Replaces `path` by a file holding `bytes`: written to a fresh temporary file in the same folder (created
 // exclusively, never through a symbolic link), flushed and synced, renamed over the target, and the folder
 // synced. Only a regular file (or a link to one, which keeps pointing at the new file) is replaced; a
 // folder, FIFO or device is refused. On any failure returns false with the cause in `error` ("No space
-// left on device", "it is a FIFO"), removes its temporary file, and the previous file is left whole.
+// left on device", "it is a FIFO"), removes its temporary file, and the previous file is left whole. The
+// temporary files that killed writers of the same file left beside it are removed first.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
 
 // Removes the temporary files that writeFileAtomically(path, ...) of a process that no longer runs left
-// beside `path` (killed between writing and renaming). Returns how many were removed.
+// beside `path`, or beside the file it leads to when it is a link (killed between writing and renaming).
+// Returns how many were removed.
 int removeStaleTemporaries(const std::string& path);
 
 // `text` cut to at most `maxBytes` bytes for a log line or a message, with control characters shown as '?'

@@ -32,8 +32,8 @@ public:
     int getIntegerForKey(const std::string& key, int fallback = 0) const;
     std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
-    // Writes every key to the file atomically (see writeFileAtomically). False (and one log line) on
-    // failure or when the file is left alone (logged once); the values stay in memory.
+    // Writes every key to the file atomically (see writeFileAtomically). False on failure (one log line per
+    // cause until a flush succeeds) or when the file is left alone (logged once); the values stay in memory.
     bool flush();
     // Number of successful flushes so far.
     int flushCount() const { return flushes_; }
@@ -50,6 +50,7 @@ private:
     std::string file_;
     std::string keepFile_;
     bool refusalLogged_ = false;
+    std::string lastWriteProblem_; // why the last flush failed; empty after a flush that succeeded
     std::map<std::string, SettingValue> values_;
     int flushes_ = 0;
 };
