@@ -89,7 +89,10 @@ std::string dumpState() {
     doc["sound"] = std::move(sound);
 
     TextureCache& t = e.textures();
-    doc["textures"] = {{"count", t.count()}, {"bytes", t.bytes()}, {"missing", t.missingFiles()}};
+    doc["textures"] = {{"count", t.count()},
+                       {"bytes", t.bytes()},
+                       {"decodedBytes", t.decodedBytes()},
+                       {"missing", t.missingFiles()}};
 
     json values = json::object();
     for (const auto& [key, v] : e.settings().values())

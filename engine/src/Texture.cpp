@@ -73,6 +73,7 @@ Texture::~Texture() {
 SDL_Surface* Texture::surface() const {
     if (surface_) return surface_;
     ensureImageLoader();
+    ++decodes_;
     if (SDL_Surface* loaded = IMG_Load(path_.c_str())) {
         surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
@@ -87,6 +88,12 @@ SDL_Surface* Texture::surface() const {
         placeholder_ = true;
     }
     return surface_;
+}
+
+void Texture::releasePixels() {
+    if (!surface_ || placeholder_ || path_.empty()) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 TextureCache::TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
@@ -134,6 +141,13 @@ std::size_t TextureCache::bytes() const {
     std::size_t total = 0;
     for (const auto& [file, tex] : textures_)
         total += tex->bytes();
+    return total;
+}
+
+std::size_t TextureCache::decodedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [file, tex] : textures_)
+        total += tex->decodedBytes();
     return total;
 }
 

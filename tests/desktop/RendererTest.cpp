@@ -84,8 +84,15 @@ TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
     auto* shown = scene->addChild(engine::Sprite::create("home.png"));
     shown->setPosition(500, 400);
     auto c = draw();
-    EXPECT_TRUE(shown->getTexture()->isDecoded());
-    EXPECT_FALSE(parked->getTexture()->isDecoded()) << "a sprite far off screen had its pixels decoded";
+    EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
+    EXPECT_FALSE(parked->getTexture()->wasDecoded()) << "a sprite far off screen had its pixels decoded";
+    // Once uploaded, the renderer's copy is the only one: the engine does not keep the pixels twice.
+    EXPECT_FALSE(shown->getTexture()->isDecoded());
+    EXPECT_EQ(h.engine().textures().decodedBytes(), 0u);
+    EXPECT_EQ(h.engine().textures().bytes(), shown->getTexture()->bytes() + parked->getTexture()->bytes());
+    // Drawing it again uses the upload: no second decode.
+    c->draw(h.director());
+    EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
 }
 
 TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
