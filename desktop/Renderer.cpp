@@ -62,19 +62,26 @@ void Renderer::collect(const engine::Director& director) {
     if (const engine::Scene* scene = director.getRunningScene()) drawTree(*scene, director.getWinSize());
     const float dark = director.getTransitionDarkness();
     if (dark > 0.0f) list_.fade = toByte(dark);
+    list_.fadeAt = list_.quads.size();
+    if (overlay_) drawNode(*overlay_, 1.0f);
 }
 
 void Renderer::execute(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
-    for (const DrawnQuad& q : list.quads)
-        drawOne(q);
-    if (list.fade > 0) {
-        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(target_, 0, 0, 0, list.fade);
-        SDL_RenderFillRect(target_, nullptr);
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (i == list.fadeAt) fade(list.fade);
+        drawOne(list.quads[i]);
     }
+    if (list.fadeAt >= list.quads.size()) fade(list.fade);
+}
+
+void Renderer::fade(std::uint8_t darkness) {
+    if (darkness == 0) return;
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, darkness);
+    SDL_RenderFillRect(target_, nullptr);
 }
 
 void Renderer::drawFrame(const engine::Director& director) {

@@ -43,8 +43,11 @@ struct DrawnQuad {
 // One frame as a list of drawing operations: what the renderer compares to skip frames that look the same.
 struct DrawList {
     std::vector<DrawnQuad> quads;
-    std::uint8_t fade = 0; // darkness of the black overlay over everything, 0 none
-    bool operator==(const DrawList& o) const { return fade == o.fade && quads == o.quads; }
+    std::uint8_t fade = 0;  // darkness of the black fade over the scene, 0 none
+    std::size_t fadeAt = 0; // the fade is drawn before this quad (the front end's overlay lies above it)
+    bool operator==(const DrawList& o) const {
+        return fade == o.fade && fadeAt == o.fadeAt && quads == o.quads;
+    }
 };
 
 // Draws one recorded quad: a plain (possibly mirrored) copy when it is unrotated, textured triangles
@@ -67,6 +70,9 @@ public:
     // As drawFrame, but only when the frame would differ from the last one drawn (or `force`); true when it
     // drew. The target must still hold that last frame (nothing else drew on it since).
     bool drawFrameIfChanged(const engine::Director& director, bool force = false);
+    // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
+    // space: the front end's own panels.
+    void setOverlay(const engine::Node* overlay) { overlay_ = overlay; }
     // Draws the subtree of `root` (in world space) without clearing; `design` is the design size.
     void drawTree(const engine::Node& root, engine::Size design);
 
@@ -121,6 +127,7 @@ private:
               std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque = false);
     void collect(const engine::Director& director);
     void execute(const DrawList& list);
+    void fade(std::uint8_t darkness);
     void drawOne(const DrawnQuad& q);
     SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
@@ -137,6 +144,7 @@ private:
     std::map<ScaledKey, Scaled> scaled_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextKey_ = 1;
+    const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
     bool scaleCopies_ = false;
     std::vector<DrawnQuad> recorded_;

@@ -80,6 +80,15 @@ std::size_t EventDispatcher::touchListenerCount() const {
         std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->dead_; }));
 }
 
+bool EventDispatcher::acceptsTouchesFor(const Node* node) const {
+    for (const auto& l : touch_) {
+        if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
+        for (const Node* n = node; n; n = n->getParent())
+            if (n == l->node_) return true;
+    }
+    return false;
+}
+
 std::vector<EventListenerTouchOneByOne*> EventDispatcher::candidates() const {
     std::vector<EventListenerTouchOneByOne*> list;
     std::vector<std::vector<const Node*>> paths;
