@@ -480,6 +480,16 @@ int Window::runDueSteps(autoplay::Autoplayer* player) {
     return steps;
 }
 
+void Window::stepFrame() {
+    if (!session_) return;
+    handleEvents();
+    if (!open_) return;
+    session_->step();
+    if (recorder_) recorder_->step();
+    ++steps_;
+    present();
+}
+
 void Window::tickPlayer(autoplay::Autoplayer* player) {
     if (!player || player->status() != autoplay::Autoplayer::Status::Running) return;
     if (linger_ > 0) {
