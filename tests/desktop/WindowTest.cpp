@@ -20,6 +20,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -631,6 +632,67 @@ TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
     a["settings"].erase("file");
     b["settings"].erase("file");
     EXPECT_EQ(a, b) << "replay against window: " << nlohmann::json::diff(a, b).dump();
+}
+
+// Pushes a quit event after `ms` of real time (SDL timer thread), ending Window::run.
+Uint32 quitLater(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+// Processor share an idle window may use (a debug build under a virtual X server).
+constexpr double kIdleCores = 0.3;
+
+TEST_F(RealWindow, AnIdleHomeScreenRunsItsStepsButDrawsAlmostNothing) {
+    startSession(true);
+    reachHome();
+    frames(120); // the home screen's opening moves are over
+    const auto drawnBefore = window->framesDrawn();
+    const auto stepsBefore = window->stepsRun();
+    constexpr Uint32 kRunMs = 1000;
+    SDL_AddTimer(kRunMs, quitLater, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    EXPECT_EQ(window->run(nullptr), frontend::kExitOk);
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Asleep between steps: a busy loop would burn a whole core.
+    EXPECT_LT(cpu / seconds, kIdleCores) << cpu << " s of processor time in " << seconds << " s";
+    const auto steps = window->stepsRun() - stepsBefore;
+    const auto drawn = window->framesDrawn() - drawnBefore;
+    // Real time is kept: about 60 steps a second, never more than the clock allows.
+    EXPECT_GE(steps, static_cast<unsigned long long>(seconds * 60.0 * 0.8));
+    EXPECT_LE(steps, static_cast<unsigned long long>(seconds * 60.0) + 2);
+    // Nothing moves on the idle home screen: the first frame of the run at most.
+    EXPECT_LE(drawn, 1u) << drawn << " frames for " << steps << " steps";
+}
+
+TEST_F(RealWindow, ASoftwareGLRasteriserGivesWayToTheWindowSurface) {
+    // What the accelerated renderer would be on this display.
+    SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(probe, nullptr);
+    SDL_Renderer* r = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED);
+    std::string gl;
+    if (r) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(r, &info);
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+        if (name && std::string(info.name).rfind("opengl", 0) == 0) gl = reinterpret_cast<const char*>(name);
+        SDL_DestroyRenderer(r);
+    }
+    SDL_DestroyWindow(probe);
+    if (gl.find("llvmpipe") == std::string::npos && gl.find("softpipe") == std::string::npos)
+        GTEST_SKIP() << "the accelerated renderer here is not a software GL rasteriser: '" << gl << "'";
+    EXPECT_EQ(window->rendererName(), "software");
+    // Asked for by name, GL is kept.
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    reopen(windowOptions());
+    unsetenv("SDL_RENDER_DRIVER");
+    EXPECT_EQ(window->rendererName(), "opengl");
 }
 
 } // namespace
