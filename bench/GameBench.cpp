@@ -1,7 +1,7 @@
 // The game's own figures: a whole autoplayed game per flavour headless (with and without drawing each frame
 // offscreen), its longest frame and texture memory, launch to the first drawn frame, each scene's init, and
-// the decoration scene with many chocolate balls. Wall-clock timing lives here only; the game never reads
-// the clock.
+// the decoration scene with many chocolate balls: placing them by taps and selecting one, each fitted for
+// growth. Wall-clock timing lives here only; the game never reads the clock.
 #include "Renderer.h"
 #include "Session.h"
 #include "app/Globals.h"
@@ -201,6 +201,28 @@ struct Decorated {
     }
 };
 
+// Placing N balls (argument) by taps, from an empty decoration scene: every tap adds a child to the scene and
+// is routed past all the balls already placed. The fitted growth is printed as BigO (at most n log n holds).
+void BM_PlaceBallsByTaps(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Decorated d(balls);
+        benchmark::DoNotOptimize(d.layer->ballCount);
+        state.PauseTiming();
+        d.session.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["balls"] = balls;
+}
+BENCHMARK(BM_PlaceBallsByTaps)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->ArgName("balls")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+
 // One frame of the decoration scene holding N balls (argument), drawn offscreen or not (second argument).
 void BM_DecorationFrame(benchmark::State& state) {
     Decorated d(static_cast<int>(state.range(0)));
@@ -226,8 +248,14 @@ void BM_DecorationTapSelect(benchmark::State& state) {
         d.session->step();
     }
     state.counters["selectedBall"] = d.layer->selectedBall;
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DecorationTapSelect)->Arg(1000)->Arg(10000)->ArgName("balls")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecorationTapSelect)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->ArgName("balls")
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 } // namespace
 
