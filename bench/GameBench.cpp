@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
 #error "the game benchmark needs ICECREAM_BENCH_ASSET_DIR (the generated assets)"
@@ -173,6 +174,7 @@ BENCHMARK(BM_SceneInit)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kM
 // The decoration scene with `balls` chocolate balls placed through its own taps (the list opened, an item
 // tapped, as often as needed).
 struct Decorated {
+    static constexpr int kBallItems = 20; // pictures in the ball list
     std::ostringstream out, err;
     std::unique_ptr<frontend::Session> session;
     IceCreamMakerClass2* layer = nullptr;
@@ -186,16 +188,20 @@ struct Decorated {
         session->director().runWithScene(IceCreamMakerClass2::createScene());
         session->wait(1.2);
         layer = dynamic_cast<IceCreamMakerClass2*>(session->director().getRunningScene()->getLayer());
-        auto centre = [&](const std::string& name) {
-            engine::Node* n = session->director().getRunningScene()->findNode(name);
+        // The nodes are looked up once: a name search walks the whole tree, balls included.
+        engine::Scene* scene = session->director().getRunningScene();
+        auto centre = [](const engine::Node* n) {
             const engine::Rect box = n->getBoundingBox();
             return n->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
         };
-        const engine::Vec2 button = centre("chocolateBallButton");
+        const engine::Node* button = scene->findNode("chocolateBallButton");
+        std::vector<const engine::Node*> items;
+        for (int i = 1; i <= kBallItems; ++i)
+            items.push_back(scene->findNode("chocolateBallItem" + std::to_string(i)));
         while (layer->ballCount < balls) {
-            session->tap(button);
+            session->tap(centre(button));
             session->step();
-            session->tap(centre("chocolateBallItem" + std::to_string(layer->ballCount % 20 + 1)));
+            session->tap(centre(items[static_cast<std::size_t>(layer->ballCount % kBallItems)]));
             session->step();
         }
     }
