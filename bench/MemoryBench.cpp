@@ -57,6 +57,7 @@ double bytesShown(engine::Director& d) {
 struct Result {
     double peakRss = 0;     // the child's own peak (kernel's high-water mark), bytes
     double shownAtPeak = 0; // drawn run: decoded bytes on screen when the sampled resident size peaked
+    double heldAtPeak = 0;  // drawn run: the renderer's uploaded pictures and scaled copies then
 };
 
 // Plays the whole game in this (child) process; writes the shown bytes at the peak to `out`.
@@ -73,7 +74,7 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
     std::unique_ptr<frontend::OffscreenCanvas> canvas;
     if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
-    double peak = 0, shown = 0;
+    double peak = 0, numbers[2] = {0, 0}; // shown, held
     while (player.tick() == autoplay::Autoplayer::Status::Running) {
         session.step();
         if (!canvas) continue;
@@ -81,10 +82,11 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
         const double rss = residentBytes();
         if (rss > peak) {
             peak = rss;
-            shown = bytesShown(session.director());
+            numbers[0] = bytesShown(session.director());
+            numbers[1] = static_cast<double>(canvas->renderer().uploadedBytes());
         }
     }
-    if (write(out, &shown, sizeof shown) != static_cast<ssize_t>(sizeof shown)) return 1;
+    if (write(out, numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) return 1;
     return player.status() == autoplay::Autoplayer::Status::Done ? 0 : 1;
 }
 
@@ -97,8 +99,10 @@ bool run(const std::string& assets, int flavour, bool draw, Result& r) {
         _exit(playWholeGame(assets, flavour, draw, fds[1]));
     }
     close(fds[1]);
-    if (read(fds[0], &r.shownAtPeak, sizeof r.shownAtPeak) != static_cast<ssize_t>(sizeof r.shownAtPeak))
-        r.shownAtPeak = -1;
+    double numbers[2] = {-1, -1};
+    if (read(fds[0], numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) numbers[0] = -1;
+    r.shownAtPeak = numbers[0];
+    r.heldAtPeak = numbers[1];
     close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.1f\n", "headless, nothing drawn", headless.peakRss / kMB);
     std::printf("%-34s %10.1f\n", "drawn every frame", drawn.peakRss / kMB);
     std::printf("%-34s %10.1f\n", "pictures on screen at the peak", drawn.shownAtPeak / kMB);
+    std::printf("%-34s %10.1f\n", "renderer's pictures at the peak", drawn.heldAtPeak / kMB);
     std::printf("%-34s %10.1f\n", "floor: headless + on screen", floor / kMB);
     std::printf("%-34s %10.2f\n", "ratio drawn / floor", drawn.peakRss / floor);
     return 0;

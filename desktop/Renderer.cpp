@@ -21,6 +21,9 @@ constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::uint64_t kTextLifetime = 300;
 // Frames a scaled copy stays after its last use.
 constexpr std::uint64_t kScaledLifetime = 120;
+// Frames an uploaded picture stays after its last use: long enough for every flip-book and back-and-forth
+// of a scene, short enough that the pictures of finished steps do not pile up.
+constexpr std::uint64_t kImageLifetime = 180;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
 
@@ -311,8 +314,10 @@ bool fullyOpaque(SDL_Surface* s) {
 
 Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
-    if (it != images_.end())
+    if (it != images_.end()) {
+        it->second.lastUsed = frame_;
         return {it->second.texture, it->second.opaque, it->second.width, it->second.height};
+    }
     SDL_Texture* up = SDL_CreateTextureFromSurface(target_, tex->surface());
     if (!up) {
         engine::log("render", "cannot upload " + tex->file() + ": " + SDL_GetError());
@@ -323,7 +328,7 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     const int w = tex->surface()->w, h = tex->surface()->h;
     // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
     tex->releasePixels();
-    images_.emplace(tex->id(), Image{tex, up, opaque, w, h});
+    images_.emplace(tex->id(), Image{tex, up, opaque, w, h, frame_});
     return {up, opaque, w, h};
 }
 
@@ -380,7 +385,7 @@ void Renderer::sweepCaches() {
         }
     }
     for (auto it = images_.begin(); it != images_.end();) {
-        if (it->second.source.expired()) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > kImageLifetime) {
             SDL_DestroyTexture(it->second.texture);
             it = images_.erase(it);
         } else {

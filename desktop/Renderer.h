@@ -79,7 +79,8 @@ public:
     // Keep the quads of each frame (for benchmarks); off by default.
     void setRecording(bool on) { recording_ = on; }
     const std::vector<DrawnQuad>& recorded() const { return recorded_; }
-    // Image textures currently uploaded.
+    // Image textures currently uploaded: the pictures drawn in the last few seconds (a picture not drawn for
+    // longer is dropped, and decoded again from its file when it comes back).
     std::size_t cachedTextures() const { return images_.size(); }
     // Pictures held in a copy scaled to the size they are drawn at (software drawing only).
     std::size_t scaledCopies() const { return scaled_.size(); }
@@ -98,6 +99,7 @@ private:
         SDL_Texture* texture = nullptr;
         bool opaque = false; // every pixel has alpha 255
         int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
     };
     struct Uploaded {
         SDL_Texture* texture = nullptr;

@@ -95,6 +95,28 @@ TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
     EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
 }
 
+TEST_F(RenderScene, APictureOffScreenForSecondsIsDroppedAndDecodedAgainWhenItReturns) {
+    auto* sprite = scene->addChild(engine::Sprite::create("home.png"));
+    sprite->setPosition(500, 400);
+    auto c = draw();
+    const std::uint32_t shownPixel = at(*c, 500, 400);
+    EXPECT_EQ(c->renderer().cachedTextures(), 1u);
+    // Off screen: a second's frames keep the upload (flip-books come back soon), several seconds drop it.
+    sprite->setPosition(100000, 100000);
+    constexpr int kSecond = 60, kSeveralSeconds = 5 * 60;
+    for (int i = 0; i < kSecond; ++i)
+        c->draw(h.director());
+    EXPECT_EQ(c->renderer().cachedTextures(), 1u);
+    for (int i = 0; i < kSeveralSeconds; ++i)
+        c->draw(h.director());
+    EXPECT_EQ(c->renderer().cachedTextures(), 0u);
+    EXPECT_EQ(c->renderer().uploadedBytes(), 0u);
+    sprite->setPosition(500, 400);
+    c->draw(h.director());
+    EXPECT_EQ(sprite->getTexture()->decodeCount(), 2);
+    EXPECT_EQ(hex(at(*c, 500, 400)), hex(shownPixel));
+}
+
 TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
     scene->addChild(solidSprite("box", 100, 50, kRed, {200, 300}));
     struct Size {
