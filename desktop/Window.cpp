@@ -480,10 +480,11 @@ int Window::runDueSteps(autoplay::Autoplayer* player) {
     return steps;
 }
 
-void Window::stepFrame() {
+void Window::stepFrame(autoplay::Autoplayer* player) {
     if (!session_) return;
     handleEvents();
     if (!open_) return;
+    tickPlayer(player);
     session_->step();
     if (recorder_) recorder_->step();
     ++steps_;

@@ -58,9 +58,9 @@ public:
     // steps owed (at most a few), then presents. With `player`, it ticks before every step and lingers a
     // second after each move in the decoration scene. Returns an ExitStatus.
     int run(autoplay::Autoplayer* player);
-    // One frame off the clock (tests, tools): the pending events, one fixed step (recorded like the loop's
-    // steps), then present().
-    void stepFrame();
+    // One frame off the clock (tests, tools): the pending events, `player` ticked as the loop ticks it
+    // (lingering included), one fixed step (recorded like the loop's steps), then present().
+    void stepFrame(autoplay::Autoplayer* player = nullptr);
     // Draws the current frame and saves it as PNG at `path`; false with a message in `error`.
     bool saveScreenshot(const std::string& path, std::string* error);
     // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.

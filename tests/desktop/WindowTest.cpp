@@ -6,8 +6,10 @@
 #include "DesktopSupport.h"
 #include "Session.h"
 #include "app/Globals.h"
+#include "autoplay/Autoplay.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
+#include "decoration/IceCreamMakerClass2.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -693,6 +695,43 @@ TEST_F(RealWindow, ASoftwareGLRasteriserGivesWayToTheWindowSurface) {
     reopen(windowOptions());
     unsetenv("SDL_RENDER_DRIVER");
     EXPECT_EQ(window->rendererName(), "opengl");
+}
+
+TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
+    startSession(false);
+    check = 1;
+    temp = 1;
+    flavour_global = 5;
+    session->director().runWithScene(IceCreamMakerClass2::createScene());
+    const std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
+    constexpr std::size_t kMovesWatched = 4;
+    ASSERT_GT(moves.size(), kMovesWatched);
+    autoplay::Autoplayer player(moves, *session);
+    std::vector<long> doneAt; // frame at which each move completed
+    constexpr long kFramesAllowed = 60L * 30;
+    for (long frame = 0; frame < kFramesAllowed && doneAt.size() < kMovesWatched; ++frame) {
+        const std::size_t before = player.movesDone();
+        window->stepFrame(&player);
+        if (player.movesDone() > before) doneAt.push_back(frame);
+    }
+    ASSERT_EQ(doneAt.size(), kMovesWatched) << "the demo stalled: " << player.failure();
+    for (std::size_t i = 1; i < doneAt.size(); ++i)
+        EXPECT_GE(doneAt[i] - doneAt[i - 1], 60) << "move " << i << " came too soon after the one before";
+
+    // Headless, the same moves follow each other as soon as the scene lets them.
+    session.reset();
+    startSession(false);
+    session->director().runWithScene(IceCreamMakerClass2::createScene());
+    autoplay::Autoplayer headless(moves, *session);
+    std::vector<long> headlessAt;
+    for (long frame = 0; frame < kFramesAllowed && headlessAt.size() < kMovesWatched; ++frame) {
+        const std::size_t before = headless.movesDone();
+        headless.tick();
+        session->step();
+        if (headless.movesDone() > before) headlessAt.push_back(frame);
+    }
+    ASSERT_EQ(headlessAt.size(), kMovesWatched);
+    EXPECT_LT(headlessAt.back() - headlessAt.front(), doneAt.back() - doneAt.front());
 }
 
 } // namespace
