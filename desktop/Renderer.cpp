@@ -51,7 +51,7 @@ Renderer::~Renderer() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
     for (auto& [id, img] : images_)
-        SDL_DestroyTexture(img.texture);
+        if (img.texture) SDL_DestroyTexture(img.texture);
     for (auto& [key, t] : texts_)
         SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_)
@@ -78,6 +78,31 @@ void Renderer::execute(const DrawList& list) {
         drawOne(list.quads[i]);
     }
     if (list.fadeAt >= list.quads.size()) fade(list.fade);
+    dropUploadsServedByCopies();
+}
+
+void Renderer::dropUploadsServedByCopies() {
+    for (std::uint64_t key : servedByCopy_) {
+        auto it = images_.find(key);
+        if (it == images_.end() || !it->second.texture) continue;
+        SDL_DestroyTexture(it->second.texture);
+        it->second.texture = nullptr;
+    }
+    servedByCopy_.clear();
+}
+
+SDL_Texture* Renderer::source(std::uint64_t key) {
+    auto it = images_.find(key);
+    if (it == images_.end()) return nullptr;
+    if (it->second.texture) return it->second.texture;
+    const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
+    if (!picture) return nullptr;
+    SDL_Texture* up = SDL_CreateTextureFromSurface(target_, picture->surface());
+    if (!up) return nullptr;
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    picture->releasePixels();
+    it->second.texture = up;
+    return up;
 }
 
 void Renderer::fade(std::uint8_t darkness) {
@@ -147,7 +172,7 @@ void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine:
     const engine::Rect onScreen = toWorld.apply(engine::Rect{0.0f, 0.0f, size.width, size.height});
     if (!onScreen.intersectsRect(engine::Rect{0.0f, 0.0f, design_.width, design_.height})) return;
     const Uploaded up = upload(tex);
-    if (!up.texture) return;
+    if (!up.ok) return;
     shown_.push_back(tex->id());
     quad(toWorld, 0.0f, 0.0f, size.width, size.height, up.texture, tex->id(), up.width, up.height,
          toByte(opacity), up.opaque);
@@ -242,7 +267,14 @@ void Renderer::drawOne(const DrawnQuad& q) {
             }
         }
     }
-    drawQuad(target_, q);
+    if (q.texture) {
+        drawQuad(target_, q);
+        return;
+    }
+    // A picture whose scaled copy served so far, now drawn otherwise: its upload is made again.
+    DrawnQuad c = q;
+    c.texture = source(q.key);
+    if (c.texture) drawQuad(target_, c);
 }
 
 SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
@@ -250,8 +282,10 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     const bool heldLastFrame = entry.lastUsed + 1 >= frame_ && entry.lastUsed != 0;
     entry.lastUsed = frame_;
     if (entry.texture || !heldLastFrame) return entry.texture;
+    SDL_Texture* from = q.texture ? q.texture : source(q.key);
+    if (!from) return nullptr;
     Uint32 format = 0;
-    SDL_QueryTexture(q.texture, &format, nullptr, nullptr, nullptr);
+    SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
     SDL_Texture* copy = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     // Stretched once with the very copy the renderer would make every frame, alpha kept as it is.
@@ -260,12 +294,15 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 0);
     SDL_RenderClear(target_);
-    SDL_SetTextureAlphaMod(q.texture, 255);
-    SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     const SDL_Rect all{0, 0, w, h};
-    SDL_RenderCopy(target_, q.texture, nullptr, &all);
+    SDL_RenderCopy(target_, from, nullptr, &all);
     SDL_SetRenderTarget(target_, previous);
     entry.texture = copy;
+    // The copy is what is drawn from now on: the upload goes after this frame (kept while quads are recorded,
+    // since their users draw from the upload).
+    if (!recording_) servedByCopy_.push_back(q.key);
     return copy;
 }
 
@@ -316,7 +353,7 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     auto it = images_.find(tex->id());
     if (it != images_.end()) {
         it->second.lastUsed = frame_;
-        return {it->second.texture, it->second.opaque, it->second.width, it->second.height};
+        return {true, it->second.texture, it->second.opaque, it->second.width, it->second.height};
     }
     SDL_Texture* up = SDL_CreateTextureFromSurface(target_, tex->surface());
     if (!up) {
@@ -329,13 +366,14 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
     tex->releasePixels();
     images_.emplace(tex->id(), Image{tex, up, opaque, w, h, frame_});
-    return {up, opaque, w, h};
+    return {true, up, opaque, w, h};
 }
 
 std::size_t Renderer::uploadedBytes() const {
     std::size_t total = 0;
     for (const auto& [id, img] : images_)
-        total += static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+        if (img.texture)
+            total += static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
     for (const auto& [key, copy] : scaled_)
         if (copy.texture) total += static_cast<std::size_t>(std::get<1>(key)) * std::get<2>(key) * 4;
     return total;
@@ -386,7 +424,7 @@ void Renderer::sweepCaches() {
     }
     for (auto it = images_.begin(); it != images_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > kImageLifetime) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = images_.erase(it);
         } else {
             ++it;

@@ -76,7 +76,8 @@ public:
     // Draws the subtree of `root` (in world space) without clearing; `design` is the design size.
     void drawTree(const engine::Node& root, engine::Size design);
 
-    // Keep the quads of each frame (for benchmarks); off by default.
+    // Keep the quads of each frame (for benchmarks); off by default. While on, uploads stay beside their
+    // scaled copies, so that every recorded quad's texture can be drawn from.
     void setRecording(bool on) { recording_ = on; }
     const std::vector<DrawnQuad>& recorded() const { return recorded_; }
     // Image textures currently uploaded: the pictures drawn in the last few seconds (a picture not drawn for
@@ -96,12 +97,15 @@ public:
 private:
     struct Image {
         std::weak_ptr<engine::Texture> source;
+        // Null while a scaled copy serves instead (one copy a picture); made again from the picture when it
+        // is needed at its own size or at a new one.
         SDL_Texture* texture = nullptr;
         bool opaque = false; // every pixel has alpha 255
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
     struct Uploaded {
+        bool ok = false;
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         int width = 0, height = 0;
@@ -133,6 +137,9 @@ private:
     void drawOne(const DrawnQuad& q);
     SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
+    // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
+    SDL_Texture* source(std::uint64_t key);
+    void dropUploadsServedByCopies();
     _TTF_Font* font(const std::string& file, int points);
     Text* text(const std::string& fontFile, int points, const std::string& line, engine::Color4B color);
     void sweepCaches();
@@ -144,6 +151,8 @@ private:
     std::map<TextKey, Text> texts_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<ScaledKey, Scaled> scaled_;
+    // Pictures whose scaled copy was made this frame: their uploads go once the frame is drawn.
+    std::vector<std::uint64_t> servedByCopy_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;

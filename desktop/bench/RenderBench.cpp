@@ -142,9 +142,10 @@ int main(int argc, char** argv) {
 
         frontend::OffscreenCanvas canvas(1024, 768);
         SDL_Renderer* r = canvas.renderer().target();
+        // Recording from the start keeps every picture's upload (the plain loops draw from them).
+        canvas.renderer().setRecording(true);
         for (int i = 0; i < 20; ++i)
             canvas.renderer().drawFrame(session.director());
-        canvas.renderer().setRecording(true);
         canvas.renderer().drawFrame(session.director());
         const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
         canvas.renderer().setRecording(false);

@@ -117,6 +117,32 @@ TEST_F(RenderScene, APictureOffScreenForSecondsIsDroppedAndDecodedAgainWhenItRet
     EXPECT_EQ(hex(at(*c, 500, 400)), hex(shownPixel));
 }
 
+TEST_F(RenderScene, ASteadilyScaledPictureIsHeldOnceAsItsScaledCopy) {
+    auto made = std::make_unique<engine::Sprite>();
+    made->setTexture(solid(100, 100, kRed, kBlue));
+    made->setPosition(300, 300);
+    auto* sprite = scene->addChild(std::move(made));
+    sprite->setScale(0.5f);
+    auto c = draw();
+    c->draw(h.director());
+    c->draw(h.director());
+    ASSERT_EQ(c->renderer().scaledCopies(), 1u);
+    // Only the 50 x 50 copy is held, not the 100 x 100 upload beside it.
+    EXPECT_EQ(c->renderer().uploadedBytes(), 50u * 50u * 4u);
+    expectProbes(*c, {{285, 300, kRed}, {315, 300, kBlue}, {270, 300, kBlack}, {330, 300, kBlack}});
+    // At its own size again the upload is made again from the picture, and drawn right.
+    sprite->setScale(1.0f);
+    c->draw(h.director());
+    expectProbes(*c, {{260, 300, kRed}, {340, 300, kBlue}, {245, 300, kBlack}, {355, 300, kBlack}});
+    // Turned, it is drawn from the upload too.
+    sprite->setScale(0.5f);
+    for (int i = 0; i < 3; ++i)
+        c->draw(h.director());
+    sprite->setRotation(180.0f);
+    c->draw(h.director());
+    expectProbes(*c, {{285, 300, kBlue}, {315, 300, kRed}});
+}
+
 TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
     scene->addChild(solidSprite("box", 100, 50, kRed, {200, 300}));
     struct Size {
