@@ -116,32 +116,8 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
     return status;
 }
 
-} // namespace
-
-std::string defaultAssetDir(const std::string& exeDir) {
-    namespace fs = std::filesystem;
-    const fs::path beside = fs::path(exeDir) / "assets";
-    const fs::path installed = fs::path(exeDir) / ".." / "share" / "icecream" / "assets";
-    std::error_code ec;
-    if (fs::is_directory(beside, ec)) return beside.string();
-    if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
-    return beside.string();
-}
-
-std::string defaultIconFile(const std::string& exeDir) {
-    namespace fs = std::filesystem;
-    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream.png";
-    const fs::path installed =
-        fs::path(exeDir) / ".." / "share" / "icons" / "hicolor" / "256x256" / "apps" / "icecream.png";
-    std::error_code ec;
-    for (const fs::path& p : {installed, built})
-        if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
-    return {};
-}
-
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Ice Cream Maker: make ice cream in eighteen kitchen steps, then decorate it.", "icecream"};
-    Options o;
+// Every option of the command line, stored into `o` when parsed.
+void declareOptions(CLI::App& app, Options& o) {
     app.add_option("--window", o.window, "Window size in pixels, WxH (default 1024x768)");
     auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
     auto* headless = app.add_flag("--headless", o.headless, "Run without a window or sound device");
@@ -174,6 +150,35 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!o.autoplay.empty() && !o.script.empty() && o.until.empty())
             throw CLI::ExcludesError("--autoplay", "--script (give --until to run the script from a stage)");
     });
+}
+
+} // namespace
+
+std::string defaultAssetDir(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    const fs::path beside = fs::path(exeDir) / "assets";
+    const fs::path installed = fs::path(exeDir) / ".." / "share" / "icecream" / "assets";
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) return beside.string();
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+    return beside.string();
+}
+
+std::string defaultIconFile(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream.png";
+    const fs::path installed =
+        fs::path(exeDir) / ".." / "share" / "icons" / "hicolor" / "256x256" / "apps" / "icecream.png";
+    std::error_code ec;
+    for (const fs::path& p : {installed, built})
+        if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
+    return {};
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Ice Cream Maker: make ice cream in eighteen kitchen steps, then decorate it.", "icecream"};
+    Options o;
+    declareOptions(app, o);
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end()); // CLI11 takes the arguments back to front

@@ -106,6 +106,55 @@ struct Scenario {
     double settle;                         // seconds run after the moves
 };
 
+// Reaches the scenario's frame and prints its line of the table; false when the frame cannot be reached.
+bool measure(const Scenario& sc, const std::string& assets, int frames) {
+    std::ostringstream quiet;
+    frontend::SessionOptions o;
+    o.assetDir = assets;
+    o.settingsFile = "/tmp/icecream-render-bench-settings.json";
+    frontend::Session session(o, quiet, quiet);
+    if (session.autoplay(sc.moves) != frontend::kExitOk) {
+        std::fprintf(stderr, "render_bench: could not reach '%s'\n", sc.name);
+        return false;
+    }
+    session.wait(sc.settle);
+
+    frontend::OffscreenCanvas canvas(1024, 768);
+    SDL_Renderer* r = canvas.renderer().target();
+    // Recording from the start keeps every picture's upload (the plain loops draw from them).
+    canvas.renderer().setRecording(true);
+    for (int i = 0; i < 20; ++i)
+        canvas.renderer().drawFrame(session.director());
+    canvas.renderer().drawFrame(session.director());
+    const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
+    canvas.renderer().setRecording(false);
+    SDL_RenderFlush(r);
+    std::vector<SDL_Texture*> made;
+    const std::vector<frontend::DrawnQuad> floorQuads = prescaled(r, quads, made);
+
+    std::vector<double> ours, plain, floor;
+    for (int i = 0; i < frames; ++i) {
+        // Interleaved so that both loops see the same machine noise.
+        auto t0 = Clock::now();
+        canvas.renderer().drawFrame(session.director());
+        SDL_RenderFlush(r);
+        auto t1 = Clock::now();
+        plainFrame(r, quads);
+        auto t2 = Clock::now();
+        plainFrame(r, floorQuads);
+        auto t3 = Clock::now();
+        ours.push_back(ms(t1 - t0));
+        plain.push_back(ms(t2 - t1));
+        floor.push_back(ms(t3 - t2));
+    }
+    for (SDL_Texture* t : made)
+        SDL_DestroyTexture(t);
+    const Stats a = stats(ours), b = stats(plain), c = stats(floor);
+    std::printf("%-24s %5zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f\n", sc.name, quads.size(),
+                a.median, a.p99, b.median, b.p99, c.median, c.p99, a.median / b.median, a.median / c.median);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,53 +176,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %5s %9s %9s %9s %9s %9s %9s %8s %8s\n", "frame", "quads", "ours med", "ours p99",
                 "strch med", "strch p99", "floor med", "floor p99", "ours/str", "ours/flr");
     int status = 0;
-    for (auto& sc : scenarios) {
-        std::ostringstream quiet;
-        frontend::SessionOptions o;
-        o.assetDir = assets;
-        o.settingsFile = "/tmp/icecream-render-bench-settings.json";
-        frontend::Session session(o, quiet, quiet);
-        if (session.autoplay(sc.moves) != frontend::kExitOk) {
-            std::fprintf(stderr, "render_bench: could not reach '%s'\n", sc.name);
-            status = 1;
-            continue;
-        }
-        session.wait(sc.settle);
-
-        frontend::OffscreenCanvas canvas(1024, 768);
-        SDL_Renderer* r = canvas.renderer().target();
-        // Recording from the start keeps every picture's upload (the plain loops draw from them).
-        canvas.renderer().setRecording(true);
-        for (int i = 0; i < 20; ++i)
-            canvas.renderer().drawFrame(session.director());
-        canvas.renderer().drawFrame(session.director());
-        const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
-        canvas.renderer().setRecording(false);
-        SDL_RenderFlush(r);
-        std::vector<SDL_Texture*> made;
-        const std::vector<frontend::DrawnQuad> floorQuads = prescaled(r, quads, made);
-
-        std::vector<double> ours, plain, floor;
-        for (int i = 0; i < frames; ++i) {
-            // Interleaved so that both loops see the same machine noise.
-            auto t0 = Clock::now();
-            canvas.renderer().drawFrame(session.director());
-            SDL_RenderFlush(r);
-            auto t1 = Clock::now();
-            plainFrame(r, quads);
-            auto t2 = Clock::now();
-            plainFrame(r, floorQuads);
-            auto t3 = Clock::now();
-            ours.push_back(ms(t1 - t0));
-            plain.push_back(ms(t2 - t1));
-            floor.push_back(ms(t3 - t2));
-        }
-        for (SDL_Texture* t : made)
-            SDL_DestroyTexture(t);
-        const Stats a = stats(ours), b = stats(plain), c = stats(floor);
-        std::printf("%-24s %5zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f\n", sc.name, quads.size(),
-                    a.median, a.p99, b.median, b.p99, c.median, c.p99, a.median / b.median,
-                    a.median / c.median);
-    }
+    for (auto& sc : scenarios)
+        if (!measure(sc, assets, frames)) status = 1;
     return status;
 }
