@@ -1,7 +1,7 @@
 // The game's own figures: a whole autoplayed game per flavour headless (with and without drawing each frame
 // offscreen), its longest frame and texture memory, launch to the first drawn frame, each scene's init, and
-// the decoration scene with many chocolate balls. Wall-clock timing lives here only; the game never reads
-// the clock.
+// the decoration scene with many chocolate balls: placing them by taps and selecting one, each fitted for
+// growth. Wall-clock timing lives here only; the game never reads the clock.
 #include "Renderer.h"
 #include "Session.h"
 #include "app/Globals.h"
@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
 #error "the game benchmark needs ICECREAM_BENCH_ASSET_DIR (the generated assets)"
@@ -173,6 +174,7 @@ BENCHMARK(BM_SceneInit)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kM
 // The decoration scene with `balls` chocolate balls placed through its own taps (the list opened, an item
 // tapped, as often as needed).
 struct Decorated {
+    static constexpr int kBallItems = 20; // pictures in the ball list
     std::ostringstream out, err;
     std::unique_ptr<frontend::Session> session;
     IceCreamMakerClass2* layer = nullptr;
@@ -186,20 +188,46 @@ struct Decorated {
         session->director().runWithScene(IceCreamMakerClass2::createScene());
         session->wait(1.2);
         layer = dynamic_cast<IceCreamMakerClass2*>(session->director().getRunningScene()->getLayer());
-        auto centre = [&](const std::string& name) {
-            engine::Node* n = session->director().getRunningScene()->findNode(name);
+        // The nodes are looked up once: a name search walks the whole tree, balls included.
+        engine::Scene* scene = session->director().getRunningScene();
+        auto centre = [](const engine::Node* n) {
             const engine::Rect box = n->getBoundingBox();
             return n->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
         };
-        const engine::Vec2 button = centre("chocolateBallButton");
+        const engine::Node* button = scene->findNode("chocolateBallButton");
+        std::vector<const engine::Node*> items;
+        for (int i = 1; i <= kBallItems; ++i)
+            items.push_back(scene->findNode("chocolateBallItem" + std::to_string(i)));
         while (layer->ballCount < balls) {
-            session->tap(button);
+            session->tap(centre(button));
             session->step();
-            session->tap(centre("chocolateBallItem" + std::to_string(layer->ballCount % 20 + 1)));
+            session->tap(centre(items[static_cast<std::size_t>(layer->ballCount % kBallItems)]));
             session->step();
         }
     }
 };
+
+// Placing N balls (argument) by taps, from an empty decoration scene: every tap adds a child to the scene and
+// is routed past all the balls already placed. The fitted growth is printed as BigO (at most n log n holds).
+void BM_PlaceBallsByTaps(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Decorated d(balls);
+        benchmark::DoNotOptimize(d.layer->ballCount);
+        state.PauseTiming();
+        d.session.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["balls"] = balls;
+}
+BENCHMARK(BM_PlaceBallsByTaps)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->ArgName("balls")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
 
 // One frame of the decoration scene holding N balls (argument), drawn offscreen or not (second argument).
 void BM_DecorationFrame(benchmark::State& state) {
@@ -226,8 +254,14 @@ void BM_DecorationTapSelect(benchmark::State& state) {
         d.session->step();
     }
     state.counters["selectedBall"] = d.layer->selectedBall;
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DecorationTapSelect)->Arg(1000)->Arg(10000)->ArgName("balls")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecorationTapSelect)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->ArgName("balls")
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 } // namespace
 

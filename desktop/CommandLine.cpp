@@ -38,6 +38,7 @@ struct Options {
     std::string autoplay;
     std::string until;
     std::string screenshot;
+    std::string record;
 };
 
 // The flavour id the autoplayer plays for --autoplay (chocolate unless "peach").
@@ -135,6 +136,17 @@ std::string defaultAssetDir(const std::string& exeDir) {
     return beside.string();
 }
 
+std::string defaultIconFile(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream.png";
+    const fs::path installed =
+        fs::path(exeDir) / ".." / "share" / "icons" / "hicolor" / "256x256" / "apps" / "icecream.png";
+    std::error_code ec;
+    for (const fs::path& p : {installed, built})
+        if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
+    return {};
+}
+
 namespace {
 
 // The program's options, bound to the fields of `o`.
@@ -159,6 +171,11 @@ void describeOptions(CLI::App& app, Options& o) {
         ->needs(headless);
     app.add_option("--screenshot", o.screenshot, "Headless: save a PNG of the last frame here")
         ->needs(headless);
+    app.add_option("--record", o.record,
+                   "Window: write the session's input to this script file (replay it with --headless "
+                   "--script FILE)")
+        ->excludes(headless)
+        ->excludes(play);
     app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
     full->excludes(headless);
     // A script runs either instead of the autoplayer, or after it stopped at --until.
@@ -228,6 +245,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     WindowOptions wo;
     if (!windowFromOptions(o, wo, err)) return kExitUsage;
+    wo.recordFile = o.record;
+    wo.iconFile = defaultIconFile(exeDirectory());
     const std::string assets = o.assets.empty() ? defaultAssetDir(exeDirectory()) : o.assets;
     if (!assetsFound(o, assets, err)) return kExitAutoplayFailed;
 

@@ -16,4 +16,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 // (the first that exists; the first when neither does).
 std::string defaultAssetDir(const std::string& exeDir);
 
+// The window's icon: the installed one (<exe dir>/../share/icons/hicolor/256x256/apps/icecream.png), else
+// the one drawn in the build tree (<exe dir>/../packaging/icon/icecream.png); empty when neither exists.
+std::string defaultIconFile(const std::string& exeDir);
+
 } // namespace frontend

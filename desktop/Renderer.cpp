@@ -21,38 +21,113 @@ namespace {
 // Frames between cache sweeps, and how long an unused label line stays uploaded.
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::uint64_t kTextLifetime = 300;
+// Frames a scaled copy stays after its last use.
+constexpr std::uint64_t kScaledLifetime = 120;
+// Frames an uploaded picture stays after its last use: long enough for every flip-book and back-and-forth
+// of a scene, short enough that the pictures of finished steps do not pile up.
+constexpr std::uint64_t kImageLifetime = 180;
+// Label line keys live above every texture id.
+constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
 }
 } // namespace
 
+bool DrawnQuad::operator==(const DrawnQuad& o) const {
+    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend &&
+           std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
+           std::equal(std::begin(y), std::end(y), std::begin(o.y));
+}
+
 Renderer::Renderer(SDL_Renderer* target) : target_(target) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!TTF_WasInit() && TTF_Init() != 0)
         engine::log("render", std::string("font engine: ") + TTF_GetError());
+    SDL_RendererInfo info;
+    scaleCopies_ =
+        SDL_GetRendererInfo(target_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 Renderer::~Renderer() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
     for (auto& [id, img] : images_)
-        SDL_DestroyTexture(img.texture);
+        if (img.texture) SDL_DestroyTexture(img.texture);
     for (auto& [key, t] : texts_)
         SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
 
-void Renderer::drawFrame(const engine::Director& director) {
+void Renderer::collect(const engine::Director& director) {
+    list_.quads.clear();
+    list_.fade = 0;
+    shown_.clear();
+    if (const engine::Scene* scene = director.getRunningScene()) drawTree(*scene, director.getWinSize());
+    const float dark = director.getTransitionDarkness();
+    if (dark > 0.0f) list_.fade = toByte(dark);
+    list_.fadeAt = list_.quads.size();
+    if (overlay_) drawNode(*overlay_, 1.0f);
+}
+
+void Renderer::execute(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
-    if (const engine::Scene* scene = director.getRunningScene()) drawTree(*scene, director.getWinSize());
-    const float dark = director.getTransitionDarkness();
-    if (dark > 0.0f) {
-        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(target_, 0, 0, 0, toByte(dark));
-        SDL_RenderFillRect(target_, nullptr);
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (i == list.fadeAt) fade(list.fade);
+        drawOne(list.quads[i]);
     }
+    if (list.fadeAt >= list.quads.size()) fade(list.fade);
+    dropUploadsServedByCopies();
+}
+
+void Renderer::dropUploadsServedByCopies() {
+    for (std::uint64_t key : servedByCopy_) {
+        auto it = images_.find(key);
+        if (it == images_.end() || !it->second.texture) continue;
+        SDL_DestroyTexture(it->second.texture);
+        it->second.texture = nullptr;
+    }
+    servedByCopy_.clear();
+}
+
+SDL_Texture* Renderer::source(std::uint64_t key) {
+    auto it = images_.find(key);
+    if (it == images_.end()) return nullptr;
+    if (it->second.texture) return it->second.texture;
+    const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
+    if (!picture) return nullptr;
+    SDL_Texture* up = SDL_CreateTextureFromSurface(target_, picture->surface());
+    if (!up) return nullptr;
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    picture->releasePixels();
+    it->second.texture = up;
+    return up;
+}
+
+void Renderer::fade(std::uint8_t darkness) {
+    if (darkness == 0) return;
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, darkness);
+    SDL_RenderFillRect(target_, nullptr);
+}
+
+void Renderer::drawFrame(const engine::Director& director) {
+    collect(director);
+    execute(list_);
+    std::swap(list_, last_);
+    haveLast_ = true;
+}
+
+bool Renderer::drawFrameIfChanged(const engine::Director& director, bool force) {
+    collect(director);
+    if (!force && haveLast_ && list_ == last_) return false;
+    execute(list_);
+    std::swap(list_, last_);
+    haveLast_ = true;
+    return true;
 }
 
 void Renderer::drawTree(const engine::Node& root, engine::Size design) {
@@ -99,8 +174,10 @@ void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine:
     const engine::Rect onScreen = toWorld.apply(engine::Rect{0.0f, 0.0f, size.width, size.height});
     if (!onScreen.intersectsRect(engine::Rect{0.0f, 0.0f, design_.width, design_.height})) return;
     const Uploaded up = upload(tex);
-    if (!up.texture) return;
-    quad(toWorld, 0.0f, 0.0f, size.width, size.height, up.texture, toByte(opacity), up.opaque);
+    if (!up.ok) return;
+    shown_.push_back(tex->id());
+    quad(toWorld, 0.0f, 0.0f, size.width, size.height, up.texture, tex->id(), up.width, up.height,
+         toByte(opacity), up.opaque);
 }
 
 void Renderer::drawLabel(const engine::Label& label, float opacity) {
@@ -149,16 +226,19 @@ void Renderer::drawLabel(const engine::Label& label, float opacity) {
             x = box.width - w;
             break;
         }
-        quad(toWorld, x, top - h, w, h, t->texture, alpha);
+        quad(toWorld, x, top - h, w, h, t->texture, t->key, t->width, t->height, alpha);
     }
 }
 
 void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h, SDL_Texture* tex,
-                    std::uint8_t alpha, bool opaque) {
+                    std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque) {
     // Node-space corners: bottom left, bottom right, top right, top left. The image's first row is its top.
     const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     DrawnQuad q;
     q.texture = tex;
+    q.key = key;
+    q.width = texW;
+    q.height = texH;
     q.alpha = alpha;
     q.blend = !(opaque && alpha == 255);
     for (int i = 0; i < 4; ++i) {
@@ -166,8 +246,66 @@ void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h,
         q.x[i] = p.x * scaleX_;
         q.y[i] = outHeight_ - p.y * scaleY_;
     }
-    drawQuad(target_, q);
+    list_.quads.push_back(q);
     if (recording_) recorded_.push_back(q);
+}
+
+void Renderer::drawOne(const DrawnQuad& q) {
+    constexpr float eps = 1e-3f;
+    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
+                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
+    if (scaleCopies_ && upright && q.key < kTextKeyBase) {
+        // The whole-pixel size SDL's software renderer draws this rectangle at.
+        const int w = static_cast<int>(q.x[1] - q.x[0]);
+        const int h = static_cast<int>(q.y[0] - q.y[3]);
+        if ((w != q.width || h != q.height) && w > 0 && h > 0) {
+            if (SDL_Texture* copy = scaledCopy(q, w, h)) {
+                DrawnQuad c = q;
+                c.texture = copy;
+                c.x[1] = c.x[2] = c.x[0] + static_cast<float>(w);
+                c.y[2] = c.y[3] = c.y[0] - static_cast<float>(h);
+                drawQuad(target_, c);
+                return;
+            }
+        }
+    }
+    if (q.texture) {
+        drawQuad(target_, q);
+        return;
+    }
+    // A picture whose scaled copy served so far, now drawn otherwise: its upload is made again.
+    DrawnQuad c = q;
+    c.texture = source(q.key);
+    if (c.texture) drawQuad(target_, c);
+}
+
+SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
+    Scaled& entry = scaled_[ScaledKey{q.key, w, h}];
+    const bool heldLastFrame = entry.lastUsed + 1 >= frame_ && entry.lastUsed != 0;
+    entry.lastUsed = frame_;
+    if (entry.texture || !heldLastFrame) return entry.texture;
+    SDL_Texture* from = q.texture ? q.texture : source(q.key);
+    if (!from) return nullptr;
+    Uint32 format = 0;
+    SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    // Stretched once with the very copy the renderer would make every frame, alpha kept as it is.
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    SDL_SetRenderTarget(target_, copy);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 0);
+    SDL_RenderClear(target_);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(target_, from, nullptr, &all);
+    SDL_SetRenderTarget(target_, previous);
+    entry.texture = copy;
+    // The copy is what is drawn from now on: the upload goes after this frame (kept while quads are recorded,
+    // since their users draw from the upload).
+    if (!recording_) servedByCopy_.push_back(q.key);
+    return copy;
 }
 
 void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
@@ -215,7 +353,10 @@ bool fullyOpaque(SDL_Surface* s) {
 
 Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
-    if (it != images_.end()) return {it->second.texture, it->second.opaque};
+    if (it != images_.end()) {
+        it->second.lastUsed = frame_;
+        return {true, it->second.texture, it->second.opaque, it->second.width, it->second.height};
+    }
     SDL_Texture* up = SDL_CreateTextureFromSurface(target_, tex->surface());
     if (!up) {
         engine::log("render", "cannot upload " + tex->file() + ": " + SDL_GetError());
@@ -223,8 +364,21 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
     const bool opaque = fullyOpaque(tex->surface());
-    images_.emplace(tex->id(), Image{tex, up, opaque});
-    return {up, opaque};
+    const int w = tex->surface()->w, h = tex->surface()->h;
+    // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
+    tex->releasePixels();
+    images_.emplace(tex->id(), Image{tex, up, opaque, w, h, frame_});
+    return {true, up, opaque, w, h};
+}
+
+std::size_t Renderer::uploadedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [id, img] : images_)
+        if (img.texture)
+            total += static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+    for (const auto& [key, copy] : scaled_)
+        if (copy.texture) total += static_cast<std::size_t>(std::get<1>(key)) * std::get<2>(key) * 4;
+    return total;
 }
 
 _TTF_Font* Renderer::font(const std::string& file, int points) {
@@ -252,7 +406,7 @@ Renderer::Text* Renderer::text(const std::string& fontFile, int points, const st
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!s) return nullptr;
     SDL_Texture* up = SDL_CreateTextureFromSurface(target_, s);
-    Text t{up, s->w, s->h, frame_};
+    Text t{up, s->w, s->h, frame_, kTextKeyBase | nextTextKey_++};
     SDL_FreeSurface(s);
     if (!up) return nullptr;
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
@@ -260,9 +414,19 @@ Renderer::Text* Renderer::text(const std::string& fontFile, int points, const st
 }
 
 void Renderer::sweepCaches() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const auto img = images_.find(std::get<0>(it->first));
+        const bool gone = img == images_.end() || img->second.source.expired();
+        if (gone || frame_ - it->second.lastUsed > kScaledLifetime) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = images_.begin(); it != images_.end();) {
-        if (it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > kImageLifetime) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = images_.erase(it);
         } else {
             ++it;

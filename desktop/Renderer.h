@@ -28,10 +28,26 @@ namespace frontend {
 // of the image), kept when recording is on so benchmarks can replay a frame with plain SDL calls.
 struct DrawnQuad {
     SDL_Texture* texture = nullptr;
+    // What the texture shows: the engine texture's id for pictures, a serial number for label lines (SDL
+    // may hand a freed texture's address to a new one; these are never reused).
+    std::uint64_t key = 0;
     float x[4] = {}, y[4] = {};
     std::uint8_t alpha = 255;
     // False when the picture is fully opaque and drawn at full opacity: copied without blending.
     bool blend = true;
+    // The texture's own pixel size.
+    int width = 0, height = 0;
+    bool operator==(const DrawnQuad& o) const;
+};
+
+// One frame as a list of drawing operations: what the renderer compares to skip frames that look the same.
+struct DrawList {
+    std::vector<DrawnQuad> quads;
+    std::uint8_t fade = 0;  // darkness of the black fade over the scene, 0 none
+    std::size_t fadeAt = 0; // the fade is drawn before this quad (the front end's overlay lies above it)
+    bool operator==(const DrawList& o) const {
+        return fade == o.fade && fadeAt == o.fadeAt && quads == o.quads;
+    }
 };
 
 // Draws one recorded quad: a plain (possibly mirrored) copy when it is unrotated, textured triangles
@@ -51,31 +67,62 @@ public:
     // Clears to black, draws the running scene of `director` stretched over the whole output (exact fit)
     // and the fade overlay. Does not present.
     void drawFrame(const engine::Director& director);
+    // As drawFrame, but only when the frame would differ from the last one drawn (or `force`); true when it
+    // drew. The target must still hold that last frame (nothing else drew on it since).
+    bool drawFrameIfChanged(const engine::Director& director, bool force = false);
+    // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
+    // space: the front end's own panels.
+    void setOverlay(const engine::Node* overlay) { overlay_ = overlay; }
     // Draws the subtree of `root` (in world space) without clearing; `design` is the design size.
     void drawTree(const engine::Node& root, engine::Size design);
 
-    // Keep the quads of each frame (for benchmarks); off by default.
+    // Keep the quads of each frame (for benchmarks); off by default. While on, uploads stay beside their
+    // scaled copies, so that every recorded quad's texture can be drawn from.
     void setRecording(bool on) { recording_ = on; }
     const std::vector<DrawnQuad>& recorded() const { return recorded_; }
-    // Image textures currently uploaded.
+    // Image textures currently uploaded: the pictures drawn in the last few seconds (a picture not drawn for
+    // longer is dropped, and decoded again from its file when it comes back).
     std::size_t cachedTextures() const { return images_.size(); }
+    // Pictures held in a copy scaled to the size they are drawn at (software drawing only).
+    std::size_t scaledCopies() const { return scaled_.size(); }
+    // Bytes of the uploaded pictures and of their scaled copies (4 bytes a pixel).
+    std::size_t uploadedBytes() const;
+    // Engine textures drawn in the last frame (what is on screen), for memory accounting.
+    const std::vector<std::uint64_t>& shownTextures() const { return shown_; }
+    // Draw unrotated pictures drawn at a steady size from a copy scaled once. On by default for software
+    // targets, where stretching every frame is the dearest part of a frame; GPU targets stretch for free.
+    void setScaledCopies(bool on) { scaleCopies_ = on; }
     SDL_Renderer* target() const { return target_; }
 
 private:
     struct Image {
         std::weak_ptr<engine::Texture> source;
+        // Null while a scaled copy serves instead (one copy a picture); made again from the picture when it
+        // is needed at its own size or at a new one.
         SDL_Texture* texture = nullptr;
         bool opaque = false; // every pixel has alpha 255
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
     };
     struct Uploaded {
+        bool ok = false;
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        int width = 0, height = 0;
     };
     struct Text {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t key = 0;
     };
+    // A picture scaled once to the whole-pixel size it is drawn at; made when the same size is asked for in
+    // two frames running, dropped when unused for a while or with its picture.
+    struct Scaled {
+        SDL_Texture* texture = nullptr; // null until the size held for two frames
+        std::uint64_t lastUsed = 0;
+    };
+    using ScaledKey = std::tuple<std::uint64_t, int, int>;
     using TextKey = std::tuple<std::string, int, std::string, std::uint32_t>;
 
     void drawNode(const engine::Node& node, float parentOpacity);
@@ -83,8 +130,16 @@ private:
     void drawLabel(const engine::Label& label, float opacity);
     // Quad of the node-space rectangle (x, y, w, h) through the node's world transform, textured with `tex`.
     void quad(const engine::Affine& toWorld, float x, float y, float w, float h, SDL_Texture* tex,
-              std::uint8_t alpha, bool opaque = false);
+              std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque = false);
+    void collect(const engine::Director& director);
+    void execute(const DrawList& list);
+    void fade(std::uint8_t darkness);
+    void drawOne(const DrawnQuad& q);
+    SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
+    // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
+    SDL_Texture* source(std::uint64_t key);
+    void dropUploadsServedByCopies();
     _TTF_Font* font(const std::string& file, int points);
     Text* text(const std::string& fontFile, int points, const std::string& line, engine::Color4B color);
     void sweepCaches();
@@ -95,9 +150,18 @@ private:
     std::unordered_map<std::uint64_t, Image> images_;
     std::map<TextKey, Text> texts_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<ScaledKey, Scaled> scaled_;
+    // Pictures whose scaled copy was made this frame: their uploads go once the frame is drawn.
+    std::vector<std::uint64_t> servedByCopy_;
     std::uint64_t frame_ = 0;
+    std::uint64_t nextTextKey_ = 1;
+    const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
+    bool scaleCopies_ = false;
     std::vector<DrawnQuad> recorded_;
+    DrawList list_, last_;
+    bool haveLast_ = false;
+    std::vector<std::uint64_t> shown_;
 };
 
 // An RGBA picture in memory with a software renderer on it: headless screenshots and tests.

@@ -21,6 +21,7 @@ std::string printable(const std::string& s) {
 
 bool ConsoleHost::callStaticVoid(const std::string& hostClass, const std::string& method) {
     out_ << "host: " << method << " (" << hostClass << ")" << std::endl;
+    if (onCall) onCall(hostClass, method);
     return true;
 }
 

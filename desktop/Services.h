@@ -4,6 +4,7 @@
 #include "bridge/Host.h"
 #include "engine/Platform.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -15,6 +16,8 @@ class ConsoleHost : public bridge::Host {
 public:
     explicit ConsoleHost(std::ostream& out) : out_(out) {}
     bool callStaticVoid(const std::string& hostClass, const std::string& method) override;
+    // Called after the console line of every host call (the window answers some of them); may be empty.
+    std::function<void(const std::string& hostClass, const std::string& method)> onCall;
 
 private:
     std::ostream& out_;

@@ -14,6 +14,7 @@
 namespace frontend {
 
 class OffscreenCanvas;
+class ConsoleHost;
 
 // Where `--until` stops the autoplayer: the making scene's stage first equal to a value, or the decoration
 // scene running.
@@ -56,6 +57,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     engine::Engine& engine() { return *engine_; }
+    // The desktop's host: every host call of the game goes through it.
+    ConsoleHost& host() { return *host_; }
     engine::Director& director() { return engine_->director(); }
 
     // One fixed step of game time.
@@ -94,7 +97,7 @@ private:
     SessionOptions options_;
     std::ostream& out_;
     std::ostream& err_;
-    std::unique_ptr<bridge::Host> host_;
+    std::unique_ptr<ConsoleHost> host_;
     std::unique_ptr<engine::Platform> ownPlatform_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<OffscreenCanvas> canvas_;

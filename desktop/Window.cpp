@@ -1,14 +1,20 @@
 // The desktop window and its main loop.
+//
+// Sections: opening / events / touches and keys / drawing and screenshots / the loop.
 #include "Window.h"
 
+#include "Pointer.h"
 #include "Services.h"
 #include "Session.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,33 +27,113 @@ namespace {
 constexpr int kMaxStepsPerFrame = 4;
 // Names tried for the screenshots of one second before the last is replaced.
 constexpr int kMostScreenshotsASecond = 1000;
+// The autoplay demo rests this many frames (a second) after each move in the decoration scene.
+constexpr int kLingerFrames = 60;
+// Words in a GL renderer's name that mean the pixels are made by the CPU (no GPU).
+constexpr const char* kSoftwareGL[] = {"llvmpipe", "softpipe", "software", "swrast", "swr"};
+constexpr unsigned kGLRendererString = 0x1F01; // GL_RENDERER
+
+// True when `r` is a GL renderer whose driver rasterises in software.
+bool softwareGL(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGLRendererString) : nullptr;
+    if (!name) return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::any_of(std::begin(kSoftwareGL), std::end(kSoftwareGL),
+                       [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
+SDL_Window* createWindow(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.width, options.height, flags);
+}
+
+void setIcon(SDL_Window* window, const std::string& file) {
+    if (file.empty()) return;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        engine::log("window", "no window icon: cannot read " + file);
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool inDecoration(engine::Director& director) {
+    const engine::Scene* scene = director.getRunningScene();
+    const engine::Node* layer = scene ? scene->getLayer() : nullptr;
+    return layer && layer->className() == "IceCreamMakerClass2";
+}
 } // namespace
+
+// --- opening ---
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
-    if (!w->window_) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->renderer_) {
-        if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!w->createRenderer(options, error)) return nullptr;
+    setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<Renderer>(w->renderer_);
+    w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!options.recordFile.empty()) {
+        w->recorder_ = std::make_unique<Recorder>(options.recordFile);
+        if (!w->recorder_->ok()) {
+            if (error) *error = "cannot write the recording to " + options.recordFile;
+            return nullptr;
+        }
+    }
     return w;
 }
 
+bool Window::createRenderer(const WindowOptions& options, std::string* error) {
+    window_ = createWindow(options);
+    if (!window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && !chosen && softwareGL(renderer_)) {
+        // A GL rasteriser on the CPU does the same work as SDL's software renderer, and much more of it; a
+        // fresh window (without GL) takes the software renderer on its own surface.
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = createWindow(options);
+        if (!window_) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 Window::~Window() {
+    recorder_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (handCursor_) SDL_FreeCursor(handCursor_);
+}
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
 }
 
 engine::Size Window::size() const {
@@ -60,7 +146,17 @@ void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
     session.director().setFrameSize(size());
+    // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
+    session.host().onCall = [this](const std::string& hostClass, const std::string& method) {
+        if (hostClass == "AppActivity" && method == "getInstance" && !dialog_.isOpen()) {
+            dialog_.open();
+            redraw_ = true;
+        }
+    };
+    redraw_ = true;
 }
+
+// --- events ---
 
 bool Window::handleEvents() {
     SDL_Event e;
@@ -69,79 +165,24 @@ bool Window::handleEvents() {
     return open_;
 }
 
-void Window::beginTouch(engine::Vec2 view) {
-    session_->director().handleTouchBegan(view);
-}
-
-void Window::endTouch(engine::Vec2 view) {
-    pointer_ = Pointer::None;
-    session_->director().handleTouchEnded(view);
-}
-
 void Window::handleEvent(const SDL_Event& e) {
     if (!session_) return;
-    engine::Director& director = session_->director();
-    const engine::Size view = size();
     switch (e.type) {
     case SDL_QUIT:
-        session_->engine().settings().flush();
-        open_ = false;
+        close();
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.windowID != SDL_GetWindowID(window_)) break;
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            director.setFrameSize(view);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            minimised_ = true;
-            enterBackground();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            enterBackground();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            minimised_ = false;
-            enterForeground();
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            session_->engine().settings().flush();
-            open_ = false;
-            break;
-        default:
-            break;
-        }
+        onWindowEvent(e);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        // Touch screens also produce mouse events; the finger events below already carry those touches.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        if (pointer_ != Pointer::None) break;
-        pointer_ = Pointer::Mouse;
-        beginTouch({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-        break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::Mouse) break;
-        director.handleTouchMoved({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        if (pointer_ != Pointer::Mouse) break;
-        endTouch({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        onMouseEvent(e);
         break;
     case SDL_FINGERDOWN:
-        if (pointer_ != Pointer::None) break;
-        pointer_ = Pointer::Finger;
-        finger_ = e.tfinger.fingerId;
-        beginTouch({e.tfinger.x * view.width, e.tfinger.y * view.height});
-        break;
     case SDL_FINGERMOTION:
-        if (pointer_ != Pointer::Finger || e.tfinger.fingerId != finger_) break;
-        director.handleTouchMoved({e.tfinger.x * view.width, e.tfinger.y * view.height});
-        break;
     case SDL_FINGERUP:
-        if (pointer_ != Pointer::Finger || e.tfinger.fingerId != finger_) break;
-        endTouch({e.tfinger.x * view.width, e.tfinger.y * view.height});
+        onFingerEvent(e);
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -149,19 +190,138 @@ void Window::handleEvent(const SDL_Event& e) {
         if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
         break;
     case SDL_KEYUP:
-        switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            director.handleKeyReleased(engine::KeyCode::Back);
-            break;
-        default:
-            break;
-        }
+        onKeyUp(e);
         break;
     default:
         break;
     }
+}
+
+void Window::onWindowEvent(const SDL_Event& e) {
+    if (e.window.windowID != SDL_GetWindowID(window_)) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        session_->director().setFrameSize(size());
+        redraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        redraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised_ = true;
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        minimised_ = false;
+        redraw_ = true;
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::onMouseEvent(const SDL_Event& e) {
+    // Touch screens also produce mouse events; the finger events already carry those touches.
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        const engine::Vec2 at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        updatePointer(at);
+        if (pointer_ == Pointer::Mouse) moveTouch(at);
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    const engine::Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+    if (e.type == SDL_MOUSEBUTTONDOWN && pointer_ == Pointer::None) {
+        pointer_ = Pointer::Mouse;
+        beginTouch(at);
+    } else if (e.type == SDL_MOUSEBUTTONUP && pointer_ == Pointer::Mouse) {
+        endTouch(at);
+    }
+}
+
+void Window::onFingerEvent(const SDL_Event& e) {
+    const engine::Size view = size();
+    const engine::Vec2 at{e.tfinger.x * view.width, e.tfinger.y * view.height};
+    if (e.type == SDL_FINGERDOWN) {
+        if (pointer_ != Pointer::None) return;
+        pointer_ = Pointer::Finger;
+        finger_ = e.tfinger.fingerId;
+        beginTouch(at);
+        return;
+    }
+    if (pointer_ != Pointer::Finger || e.tfinger.fingerId != finger_) return;
+    if (e.type == SDL_FINGERMOTION)
+        moveTouch(at);
+    else
+        endTouch(at);
+}
+
+void Window::onKeyUp(const SDL_Event& e) {
+    switch (e.key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        backKey();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- touches and keys ---
+
+void Window::beginTouch(engine::Vec2 view) {
+    engine::Director& director = session_->director();
+    if (dialog_.isOpen()) {
+        // The question takes the click: Yes quits, anything else puts it away; the game sees nothing.
+        pointer_ = Pointer::None;
+        if (dialog_.answerAt(director.convertToGL(view)) == QuitDialog::Answer::Yes) {
+            close();
+        } else {
+            dialog_.close();
+            redraw_ = true;
+        }
+        return;
+    }
+    if (recorder_) recorder_->down(director.convertToGL(view));
+    director.handleTouchBegan(view);
+}
+
+void Window::moveTouch(engine::Vec2 view) {
+    engine::Director& director = session_->director();
+    if (recorder_) recorder_->move(director.convertToGL(view));
+    director.handleTouchMoved(view);
+}
+
+void Window::endTouch(engine::Vec2 view) {
+    pointer_ = Pointer::None;
+    engine::Director& director = session_->director();
+    if (recorder_) recorder_->up(director.convertToGL(view));
+    director.handleTouchEnded(view);
+}
+
+void Window::backKey() {
+    if (dialog_.isOpen()) {
+        close();
+        return;
+    }
+    if (recorder_) recorder_->backKey();
+    session_->director().handleKeyReleased(engine::KeyCode::Back);
+}
+
+void Window::close() {
+    session_->engine().settings().flush();
+    if (recorder_) recorder_->flush();
+    open_ = false;
 }
 
 void Window::enterBackground() {
@@ -172,12 +332,14 @@ void Window::enterBackground() {
         pointer_ = Pointer::None;
         session_->director().getEventDispatcher()->touchCancelled();
     }
+    if (recorder_) recorder_->background();
     session_->background();
 }
 
 void Window::enterForeground() {
     if (!backgrounded_) return;
     backgrounded_ = false;
+    if (recorder_) recorder_->foreground();
     session_->foreground();
 }
 
@@ -186,7 +348,20 @@ void Window::toggleFullscreen() {
         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (session_) session_->director().setFrameSize(size());
+    redraw_ = true;
 }
+
+void Window::updatePointer(engine::Vec2 view) {
+    if (!session_) return;
+    engine::Director& director = session_->director();
+    const engine::Vec2 world = director.convertToGL(view);
+    const bool hand = dialog_.isOpen() ? dialog_.overButton(world) : touchableAt(director, world);
+    if (hand == hand_) return;
+    hand_ = hand;
+    if (SDL_Cursor* c = hand ? handCursor_ : arrow_) SDL_SetCursor(c);
+}
+
+// --- drawing and screenshots ---
 
 void Window::present() {
     if (!session_) return;
@@ -194,14 +369,25 @@ void Window::present() {
         screenshotWanted_ = false;
         const std::string path = screenshotPath();
         std::string problem;
-        if (saveScreenshot(path, &problem))
+        if (saveScreenshot(path, &problem)) {
             *out_ << "screenshot saved to " << path << std::endl;
-        else
+            engine::log("screenshot", "saved to " + path);
+        } else {
             engine::log("screenshot", problem);
+        }
     }
-    drawer_->drawFrame(session_->director());
+    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
+    const bool drew = drawer_->drawFrameIfChanged(session_->director(), redraw_);
+    redraw_ = false;
+    if (!drew) return;
     SDL_RenderPresent(renderer_);
     ++drawn_;
+    // What lies under a still pointer may have changed with the frame.
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == window_) {
+        SDL_GetMouseState(&x, &y);
+        updatePointer({static_cast<float>(x), static_cast<float>(y)});
+    }
 }
 
 bool Window::saveScreenshot(const std::string& path, std::string* error) {
@@ -209,6 +395,7 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "no game runs in the window";
         return false;
     }
+    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
     drawer_->drawFrame(session_->director());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -222,16 +409,37 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
     if (!ok && error) *error = std::string("cannot read the frame: ") + SDL_GetError();
     if (ok) ok = savePNG(shot, path, error);
     SDL_FreeSurface(shot);
+    // The frame just drawn is the one on screen after the next present.
+    redraw_ = true;
     return ok;
+}
+
+std::string Window::picturesFolder() {
+    namespace fs = std::filesystem;
+    const char* home = std::getenv("HOME");
+    std::error_code ec;
+    const fs::path homeDir = home && *home ? fs::path(home) : fs::current_path(ec);
+    std::string named;
+    // A fixed command line: nothing from outside goes into it.
+    if (FILE* answer = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+        char line[4096];
+        if (std::fgets(line, sizeof line, answer)) named = line;
+        pclose(answer);
+    }
+    while (!named.empty() && (named.back() == '\n' || named.back() == '\r'))
+        named.pop_back();
+    // xdg-user-dir answers the home folder itself when no pictures folder is configured.
+    if (named.empty() || fs::path(named).lexically_normal() == homeDir.lexically_normal() ||
+        fs::path(named).is_relative())
+        return (homeDir / "Pictures").string();
+    return named;
 }
 
 std::string Window::screenshotPath() {
     namespace fs = std::filesystem;
-    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    // Error codes throughout: a missing or unwritable folder or a link loop must not end the game.
     std::error_code ec;
-    // Error codes throughout: a deleted current folder or a link loop must not end the game.
-    fs::path dir = pictures && *pictures ? fs::path(pictures) : fs::current_path(ec);
-    if (dir.empty()) dir = ".";
+    const fs::path dir = picturesFolder();
     fs::create_directories(dir, ec);
     const std::time_t now = std::time(nullptr);
     char stamp[32];
@@ -242,35 +450,82 @@ std::string Window::screenshotPath() {
     return path.string();
 }
 
-int Window::run(autoplay::Autoplayer* player) {
+// --- the loop ---
+
+void Window::waitForInput() {
     const double dt = session_->director().getAnimationInterval();
-    const double tickSeconds = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double owed = 0.0;
-    auto reported = autoplay::Autoplayer::Status::Running;
-    while (handleEvents()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        owed += static_cast<double>(now - last) * tickSeconds;
-        last = now;
-        int steps = 0;
-        while (owed >= dt && steps < kMaxStepsPerFrame) {
-            if (player) player->tick();
-            session_->step();
-            owed -= dt;
-            ++steps;
-        }
-        // A slow frame (a stall, a dragged window) is not caught up: the game just runs on from here.
-        if (steps == kMaxStepsPerFrame) owed = std::min(owed, dt);
-        if (player && player->status() != reported) {
-            reported = player->status();
-            if (reported == autoplay::Autoplayer::Status::Done)
-                *out_ << "autoplay: all " << player->moveCount() << " moves played" << std::endl;
-            else if (reported == autoplay::Autoplayer::Status::Failed)
-                *out_ << "autoplay: " << player->failure() << std::endl;
-        }
-        present();
-        // Minimised windows and renderers without vsync would otherwise spin.
-        if (minimised_ || steps == 0) SDL_Delay(minimised_ ? 20 : 1);
+    const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double owed = owed_ + static_cast<double>(SDL_GetPerformanceCounter() - last_) * tick;
+    // Asleep until the next step is due or input arrives.
+    const int ms = std::max(0, static_cast<int>(std::ceil((dt - owed) * 1000.0)));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) {
+        handleEvent(e);
+        handleEvents();
+    }
+}
+
+int Window::runDueSteps(autoplay::Autoplayer* player) {
+    const double dt = session_->director().getAnimationInterval();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    owed_ += static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    int steps = 0;
+    while (owed_ >= dt && steps < kMaxStepsPerFrame) {
+        tickPlayer(player);
+        session_->step();
+        if (recorder_) recorder_->step();
+        owed_ -= dt;
+        ++steps;
+        ++steps_;
+    }
+    // A slow frame (a stall, a dragged window) is not caught up: the game just runs on from here.
+    if (steps == kMaxStepsPerFrame) owed_ = std::min(owed_, dt);
+    return steps;
+}
+
+void Window::stepFrame(autoplay::Autoplayer* player) {
+    if (!session_) return;
+    handleEvents();
+    if (!open_) return;
+    tickPlayer(player);
+    session_->step();
+    if (recorder_) recorder_->step();
+    ++steps_;
+    present();
+}
+
+void Window::tickPlayer(autoplay::Autoplayer* player) {
+    if (!player || player->status() != autoplay::Autoplayer::Status::Running) return;
+    if (linger_ > 0) {
+        --linger_;
+        return;
+    }
+    const std::size_t before = player->movesDone();
+    player->tick();
+    // A viewer gets a second to see each list and each choice of the decoration.
+    if (player->movesDone() > before && inDecoration(session_->director())) linger_ = kLingerFrames;
+}
+
+void Window::reportAutoplay(const autoplay::Autoplayer* player) {
+    if (!player || static_cast<int>(player->status()) == reported_) return;
+    reported_ = static_cast<int>(player->status());
+    if (player->status() == autoplay::Autoplayer::Status::Done)
+        *out_ << "autoplay: all " << player->moveCount() << " moves played" << std::endl;
+    else if (player->status() == autoplay::Autoplayer::Status::Failed)
+        *out_ << "autoplay: " << player->failure() << std::endl;
+}
+
+int Window::run(autoplay::Autoplayer* player) {
+    last_ = SDL_GetPerformanceCounter();
+    owed_ = 0.0;
+    while (open_) {
+        waitForInput();
+        if (!open_) break;
+        const int steps = runDueSteps(player);
+        reportAutoplay(player);
+        // Nothing is drawn while minimised, nor when no step ran and the window asks for nothing.
+        if (!minimised_ && (steps > 0 || redraw_)) present();
     }
     return player && player->status() == autoplay::Autoplayer::Status::Failed ? kExitAutoplayFailed : kExitOk;
 }

@@ -1,17 +1,22 @@
 // The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and focus events
-// delivered to the engine, F11 fullscreen, F12 screenshots and fixed-step frame pacing.
+// delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input recording
+// and fixed-step frame pacing that draws only what changed.
 #pragma once
 
+#include "QuitDialog.h"
+#include "Recorder.h"
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace frontend {
@@ -21,13 +26,17 @@ struct WindowOptions {
     int width = 1024, height = 768; // window pixels
     bool fullscreen = false;        // desktop-sized fullscreen
     std::string title = "Ice Cream Maker";
+    std::string iconFile;   // PNG shown as the window's icon; empty: none
+    std::string recordFile; // the session's input is written here as a script; empty: not recorded
 };
 
 // Needs SDL's video subsystem initialised; owns the SDL window and renderer.
 class Window {
 public:
-    // Opens the window (accelerated renderer with vsync, software if that fails); nullptr and a message in
-    // `error` when no window can be made.
+    // Opens the window; nullptr and a message in `error` when no window can be made (or the recording
+    // cannot be written). The renderer is the accelerated one, unless that is a software GL rasteriser (no
+    // GPU): then SDL's own software renderer on the window's surface, which looks the same for less work.
+    // SDL_RENDER_DRIVER in the environment overrides the choice.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);
     ~Window();
     Window(const Window&) = delete;
@@ -36,48 +45,89 @@ public:
     // The window's size in view pixels (what touches are measured in).
     engine::Size size() const;
     // Delivers this window's input and lifecycle events to `session` from now on (not owned; must outlive
-    // the window's use of it) and gives the director the window's size.
+    // the window's use of it), gives the director the window's size and answers the host's quit request.
     void attach(Session& session, std::ostream& out);
     // Handles every pending event; false once the window was closed (the settings are flushed then).
     bool handleEvents();
     // Handles one event (tests feed synthetic ones).
     void handleEvent(const SDL_Event& event);
-    // Draws the running scene and presents it; saves a screenshot first if F12 asked for one.
+    // Draws the running scene (and the quit question) and presents it when it differs from the frame on
+    // screen or the window asked for a redraw; saves a screenshot first if F12 asked for one.
     void present();
-    // Runs until the window is closed: real time is accumulated and spent in fixed steps, at most a few per
-    // drawn frame. With `player`, it ticks before every step. Returns an ExitStatus.
+    // Runs until the window is closed: sleeps until the next fixed step is due (or input arrives), runs the
+    // steps owed (at most a few), then presents. With `player`, it ticks before every step and lingers a
+    // second after each move in the decoration scene. Returns an ExitStatus.
     int run(autoplay::Autoplayer* player);
+    // One frame off the clock (tests, tools): the pending events, `player` ticked as the loop ticks it
+    // (lingering included), one fixed step (recorded like the loop's steps), then present().
+    void stepFrame(autoplay::Autoplayer* player = nullptr);
     // Draws the current frame and saves it as PNG at `path`; false with a message in `error`.
     bool saveScreenshot(const std::string& path, std::string* error);
-    // Where F12 saves: $XDG_PICTURES_DIR if set, else the current folder; a timestamped new file name.
+    // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.
     static std::string screenshotPath();
+    // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
+    static std::string picturesFolder();
     void toggleFullscreen();
     // True between a lost focus (or minimising) and the return.
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
-    // Frames presented so far.
+    // SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
+    // Frames presented and fixed steps run so far.
     unsigned long long framesDrawn() const { return drawn_; }
+    unsigned long long stepsRun() const { return steps_; }
+    // The quit question (open while it is shown).
+    const QuitDialog& quitDialog() const { return dialog_; }
+    // True while the pointer shows the hand.
+    bool pointerIsHand() const { return hand_; }
+    // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
+    void updatePointer(engine::Vec2 view);
 
 private:
     Window() = default;
+    bool createRenderer(const WindowOptions& options, std::string* error);
+    void onWindowEvent(const SDL_Event& e);
+    void onMouseEvent(const SDL_Event& e);
+    void onFingerEvent(const SDL_Event& e);
+    void onKeyUp(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
     void beginTouch(engine::Vec2 view);
+    void moveTouch(engine::Vec2 view);
     void endTouch(engine::Vec2 view);
+    void backKey();
+    void close();
+    void waitForInput();
+    int runDueSteps(autoplay::Autoplayer* player);
+    void tickPlayer(autoplay::Autoplayer* player);
+    void reportAutoplay(const autoplay::Autoplayer* player);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> drawer_;
+    std::unique_ptr<Recorder> recorder_;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* handCursor_ = nullptr;
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
+    QuitDialog dialog_;
     bool open_ = true;
     bool backgrounded_ = false;
     bool minimised_ = false;
     bool screenshotWanted_ = false;
+    bool redraw_ = true; // the window needs a frame whatever changed (shown, exposed, resized, dialog)
+    bool hand_ = false;
     // The one touch: the left mouse button or the first finger down.
     enum class Pointer { None, Mouse, Finger } pointer_ = Pointer::None;
     long long finger_ = 0;
-    unsigned long long drawn_ = 0;
+    unsigned long long drawn_ = 0, steps_ = 0;
+    // Fixed-step pacing: seconds of game time owed, measured from `last` (performance counter ticks).
+    double owed_ = 0.0;
+    std::uint64_t last_ = 0;
+    // Autoplay: frames left to linger before the next move, and the last status reported.
+    int linger_ = 0;
+    int reported_ = 0;
 };
 
 // The whole windowed game: SDL start-up, window, session, optional autoplayer, the loop, shut-down.

@@ -1,6 +1,8 @@
 // Render cost of the busiest frames with SDL's software renderer at 1024x768: our scene renderer (tree walk,
-// transforms, caches) against a minimal loop of plain SDL calls drawing the same textures at the same
-// places. Prints median and 99th percentile per frame and the ratio of the medians.
+// transforms, caches) against two loops of plain SDL calls drawing the same pictures at the same places:
+// "stretched" hands SDL the pictures at their own size (SDL scales them every frame), the floor "prescaled"
+// draws copies made once at the size they are drawn (what the frame costs at best). Prints median and 99th
+// percentile per frame and our median against each.
 //
 //   render_bench [ASSET_DIR] [FRAMES]
 #include "Renderer.h"
@@ -43,6 +45,10 @@ Stats stats(std::vector<double> v) {
     return {at(0.5), at(0.99)};
 }
 
+bool upright(const frontend::DrawnQuad& q) {
+    return q.y[0] == q.y[1] && q.x[0] == q.x[3] && q.x[1] >= q.x[0] && q.y[3] <= q.y[0];
+}
+
 // The same frame with nothing but SDL calls: clear, one copy (or two triangles when turned) per quad, flush.
 void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -51,7 +57,7 @@ void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) 
     for (const auto& q : quads) {
         SDL_SetTextureAlphaMod(q.texture, q.alpha);
         SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        if (q.y[0] == q.y[1] && q.x[0] == q.x[3] && q.x[1] >= q.x[0] && q.y[3] <= q.y[0]) {
+        if (upright(q)) {
             const SDL_FRect dst{q.x[0], q.y[3], q.x[1] - q.x[0], q.y[0] - q.y[3]};
             SDL_RenderCopyF(r, q.texture, nullptr, &dst);
         } else {
@@ -65,11 +71,89 @@ void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) 
     SDL_RenderFlush(r);
 }
 
+// The quads with every upright picture replaced by a copy already scaled to its drawn whole-pixel size
+// (made here, outside any timing); the copies are appended to `made` for the caller to destroy.
+std::vector<frontend::DrawnQuad> prescaled(SDL_Renderer* r, std::vector<frontend::DrawnQuad> quads,
+                                           std::vector<SDL_Texture*>& made) {
+    for (auto& q : quads) {
+        if (!upright(q)) continue;
+        const int w = static_cast<int>(q.x[1] - q.x[0]), h = static_cast<int>(q.y[0] - q.y[3]);
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(q.texture, &format, nullptr, &tw, &th);
+        if (w <= 0 || h <= 0 || (w == tw && h == th)) continue;
+        SDL_Texture* copy = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!copy) continue;
+        SDL_SetRenderTarget(r, copy);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureAlphaMod(q.texture, 255);
+        SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, q.texture, nullptr, nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+        made.push_back(copy);
+        q.texture = copy;
+        q.x[1] = q.x[2] = q.x[0] + static_cast<float>(w);
+        q.y[2] = q.y[3] = q.y[0] - static_cast<float>(h);
+    }
+    return quads;
+}
+
 struct Scenario {
     const char* name;
     std::vector<autoplay::AutoMove> moves; // played from the launch to reach the frame
     double settle;                         // seconds run after the moves
 };
+
+// Reaches the scenario's frame and prints its line of the table; false when the frame cannot be reached.
+bool measure(const Scenario& sc, const std::string& assets, int frames) {
+    std::ostringstream quiet;
+    frontend::SessionOptions o;
+    o.assetDir = assets;
+    o.settingsFile = "/tmp/icecream-render-bench-settings.json";
+    frontend::Session session(o, quiet, quiet);
+    if (session.autoplay(sc.moves) != frontend::kExitOk) {
+        std::fprintf(stderr, "render_bench: could not reach '%s'\n", sc.name);
+        return false;
+    }
+    session.wait(sc.settle);
+
+    frontend::OffscreenCanvas canvas(1024, 768);
+    SDL_Renderer* r = canvas.renderer().target();
+    // Recording from the start keeps every picture's upload (the plain loops draw from them).
+    canvas.renderer().setRecording(true);
+    for (int i = 0; i < 20; ++i)
+        canvas.renderer().drawFrame(session.director());
+    canvas.renderer().drawFrame(session.director());
+    const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
+    canvas.renderer().setRecording(false);
+    SDL_RenderFlush(r);
+    std::vector<SDL_Texture*> made;
+    const std::vector<frontend::DrawnQuad> floorQuads = prescaled(r, quads, made);
+
+    std::vector<double> ours, plain, floor;
+    for (int i = 0; i < frames; ++i) {
+        // Interleaved so that both loops see the same machine noise.
+        auto t0 = Clock::now();
+        canvas.renderer().drawFrame(session.director());
+        SDL_RenderFlush(r);
+        auto t1 = Clock::now();
+        plainFrame(r, quads);
+        auto t2 = Clock::now();
+        plainFrame(r, floorQuads);
+        auto t3 = Clock::now();
+        ours.push_back(ms(t1 - t0));
+        plain.push_back(ms(t2 - t1));
+        floor.push_back(ms(t3 - t2));
+    }
+    for (SDL_Texture* t : made)
+        SDL_DestroyTexture(t);
+    const Stats a = stats(ours), b = stats(plain), c = stats(floor);
+    std::printf("%-24s %5zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f\n", sc.name, quads.size(),
+                a.median, a.p99, b.median, b.p99, c.median, c.p99, a.median / b.median, a.median / c.median);
+    return true;
+}
 
 } // namespace
 
@@ -89,47 +173,10 @@ int main(int argc, char** argv) {
     std::vector<Scenario> scenarios = {{"making scene, kitchen", autoplay::shellMoves(5), 3.0},
                                        {"decoration, list open", toDecoration, 1.5}};
 
-    std::printf("%-24s %6s %12s %12s %12s %12s %7s\n", "frame", "quads", "ours med ms", "ours p99 ms",
-                "plain med ms", "plain p99 ms", "ratio");
+    std::printf("%-24s %5s %9s %9s %9s %9s %9s %9s %8s %8s\n", "frame", "quads", "ours med", "ours p99",
+                "strch med", "strch p99", "floor med", "floor p99", "ours/str", "ours/flr");
     int status = 0;
-    for (auto& sc : scenarios) {
-        std::ostringstream quiet;
-        frontend::SessionOptions o;
-        o.assetDir = assets;
-        o.settingsFile = "/tmp/icecream-render-bench-settings.json";
-        frontend::Session session(o, quiet, quiet);
-        if (session.autoplay(sc.moves) != frontend::kExitOk) {
-            std::fprintf(stderr, "render_bench: could not reach '%s'\n", sc.name);
-            status = 1;
-            continue;
-        }
-        session.wait(sc.settle);
-
-        frontend::OffscreenCanvas canvas(1024, 768);
-        SDL_Renderer* r = canvas.renderer().target();
-        for (int i = 0; i < 20; ++i)
-            canvas.renderer().drawFrame(session.director());
-        canvas.renderer().setRecording(true);
-        canvas.renderer().drawFrame(session.director());
-        const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
-        canvas.renderer().setRecording(false);
-        SDL_RenderFlush(r);
-
-        std::vector<double> ours, plain;
-        for (int i = 0; i < frames; ++i) {
-            // Interleaved so that both loops see the same machine noise.
-            auto t0 = Clock::now();
-            canvas.renderer().drawFrame(session.director());
-            SDL_RenderFlush(r);
-            auto t1 = Clock::now();
-            plainFrame(r, quads);
-            auto t2 = Clock::now();
-            ours.push_back(ms(t1 - t0));
-            plain.push_back(ms(t2 - t1));
-        }
-        const Stats a = stats(ours), b = stats(plain);
-        std::printf("%-24s %6zu %12.3f %12.3f %12.3f %12.3f %7.3f\n", sc.name, quads.size(), a.median, a.p99,
-                    b.median, b.p99, a.median / b.median);
-    }
+    for (auto& sc : scenarios)
+        if (!measure(sc, assets, frames)) status = 1;
     return status;
 }

@@ -4,7 +4,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -14,16 +14,26 @@ bool reachable(const Node* node) {
     return node && node->isInRunningScene();
 }
 
-// Assigns draw ranks: children with negative z before their parent, then the parent, then the rest.
-void rankDrawOrder(const Node* node, std::unordered_map<const Node*, int>& ranks, int& next) {
-    const auto& children = node->getChildren();
+// The chain from the root down to `node` (root first).
+std::vector<const Node*> pathFromRoot(const Node* node) {
+    std::vector<const Node*> path;
+    for (const Node* n = node; n; n = n->getParent())
+        path.push_back(n);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// True when `a` is drawn after (on top of) `b`. Children with negative z are drawn before their parent,
+// the others after it; siblings in (z, arrival) order. Only the two chains to the root are looked at, so the
+// cost is the depth of the tree, whatever the number of nodes.
+bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*>& b) {
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        rankDrawOrder(children[i], ranks, next);
-    if (auto it = ranks.find(node); it != ranks.end()) it->second = next;
-    ++next;
-    for (; i < children.size(); ++i)
-        rankDrawOrder(children[i], ranks, next);
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size()) return false;      // the same node
+    if (i == a.size()) return b[i]->getLocalZOrder() < 0;  // `a` is an ancestor of `b`
+    if (i == b.size()) return a[i]->getLocalZOrder() >= 0; // `b` is an ancestor of `a`
+    return a[i]->drawsAfterSibling(*b[i]);
 }
 } // namespace
 
@@ -70,23 +80,35 @@ std::size_t EventDispatcher::touchListenerCount() const {
         std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->dead_; }));
 }
 
+bool EventDispatcher::acceptsTouchesFor(const Node* node) const {
+    for (const auto& l : touch_) {
+        if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
+        for (const Node* n = node; n; n = n->getParent())
+            if (n == l->node_) return true;
+    }
+    return false;
+}
+
 std::vector<EventListenerTouchOneByOne*> EventDispatcher::candidates() const {
     std::vector<EventListenerTouchOneByOne*> list;
-    std::unordered_map<const Node*, int> ranks;
-    Scene* scene = nullptr;
+    std::vector<std::vector<const Node*>> paths;
     for (const auto& l : touch_) {
         if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
         list.push_back(l.get());
-        ranks.emplace(l->node_, -1);
-        scene = l->node_->getScene();
+        paths.push_back(pathFromRoot(l->node_));
     }
-    if (list.empty()) return list;
-    int next = 0;
-    rankDrawOrder(scene, ranks, next);
+    if (list.size() < 2) return list;
+    std::vector<std::size_t> order(list.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     // Topmost first; listeners of one node keep the order they were added in.
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const auto* l, const auto* r) { return ranks.at(l->node_) > ranks.at(r->node_); });
-    return list;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t l, std::size_t r) { return drawnAfter(paths[l], paths[r]); });
+    std::vector<EventListenerTouchOneByOne*> sorted;
+    sorted.reserve(list.size());
+    for (std::size_t i : order)
+        sorted.push_back(list[i]);
+    return sorted;
 }
 
 void EventDispatcher::touchBegan(Vec2 view, Vec2 world) {

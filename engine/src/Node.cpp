@@ -46,8 +46,15 @@ void Node::adoptChild(std::unique_ptr<Node> child, int z) {
     raw->z_ = z;
     raw->arrival_ = ++nextArrival;
     owned_.push_back(std::move(child));
-    sorted_.push_back(raw);
-    sortDirty_ = true;
+    if (sortDirty_) {
+        sorted_.push_back(raw);
+        return;
+    }
+    // The newest child goes after every sibling of its z-order or lower: found by halving, so adding many
+    // children (chocolate balls) never re-sorts the whole list.
+    auto at = std::upper_bound(sorted_.begin(), sorted_.end(), z,
+                               [](int value, const Node* n) { return value < n->z_; });
+    sorted_.insert(at, raw);
 }
 
 void Node::removeChild(Node* child) {

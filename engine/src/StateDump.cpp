@@ -99,7 +99,10 @@ std::string dumpState() {
     doc["sound"] = soundJson(e.sound());
 
     TextureCache& t = e.textures();
-    doc["textures"] = {{"count", t.count()}, {"bytes", t.bytes()}, {"missing", t.missingFiles()}};
+    doc["textures"] = {{"count", t.count()},
+                       {"bytes", t.bytes()},
+                       {"decodedBytes", t.decodedBytes()},
+                       {"missing", t.missingFiles()}};
 
     json values = json::object();
     for (const auto& [key, v] : e.settings().values())

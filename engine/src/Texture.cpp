@@ -108,6 +108,7 @@ Texture::~Texture() {
 SDL_Surface* Texture::surface() const {
     if (surface_) return surface_;
     ensureImageLoader();
+    ++decodes_;
     // Read once, checked and decoded from memory: the file cannot turn into a FIFO or grow in between.
     const FileRead read = readRegularFile(path_, kMaxPngFileBytes);
     if (read.status == ReadStatus::Ok) surface_ = decodePng(read.bytes, width_, height_);
@@ -117,6 +118,12 @@ SDL_Surface* Texture::surface() const {
         placeholder_ = true;
     }
     return surface_;
+}
+
+void Texture::releasePixels() {
+    if (!surface_ || placeholder_ || path_.empty()) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 TextureCache::TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
@@ -166,6 +173,13 @@ std::size_t TextureCache::bytes() const {
     std::size_t total = 0;
     for (const auto& [file, tex] : textures_)
         total += tex->bytes();
+    return total;
+}
+
+std::size_t TextureCache::decodedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [file, tex] : textures_)
+        total += tex->decodedBytes();
     return total;
 }
 

@@ -84,8 +84,63 @@ TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
     auto* shown = scene->addChild(engine::Sprite::create("home.png"));
     shown->setPosition(500, 400);
     auto c = draw();
-    EXPECT_TRUE(shown->getTexture()->isDecoded());
-    EXPECT_FALSE(parked->getTexture()->isDecoded()) << "a sprite far off screen had its pixels decoded";
+    EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
+    EXPECT_FALSE(parked->getTexture()->wasDecoded()) << "a sprite far off screen had its pixels decoded";
+    // Once uploaded, the renderer's copy is the only one: the engine does not keep the pixels twice.
+    EXPECT_FALSE(shown->getTexture()->isDecoded());
+    EXPECT_EQ(h.engine().textures().decodedBytes(), 0u);
+    EXPECT_EQ(h.engine().textures().bytes(), shown->getTexture()->bytes() + parked->getTexture()->bytes());
+    // Drawing it again uses the upload: no second decode.
+    c->draw(h.director());
+    EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
+}
+
+TEST_F(RenderScene, APictureOffScreenForSecondsIsDroppedAndDecodedAgainWhenItReturns) {
+    auto* sprite = scene->addChild(engine::Sprite::create("home.png"));
+    sprite->setPosition(500, 400);
+    auto c = draw();
+    const std::uint32_t shownPixel = at(*c, 500, 400);
+    EXPECT_EQ(c->renderer().cachedTextures(), 1u);
+    // Off screen: a second's frames keep the upload (flip-books come back soon), several seconds drop it.
+    sprite->setPosition(100000, 100000);
+    constexpr int kSecond = 60, kSeveralSeconds = 5 * 60;
+    for (int i = 0; i < kSecond; ++i)
+        c->draw(h.director());
+    EXPECT_EQ(c->renderer().cachedTextures(), 1u);
+    for (int i = 0; i < kSeveralSeconds; ++i)
+        c->draw(h.director());
+    EXPECT_EQ(c->renderer().cachedTextures(), 0u);
+    EXPECT_EQ(c->renderer().uploadedBytes(), 0u);
+    sprite->setPosition(500, 400);
+    c->draw(h.director());
+    EXPECT_EQ(sprite->getTexture()->decodeCount(), 2);
+    EXPECT_EQ(hex(at(*c, 500, 400)), hex(shownPixel));
+}
+
+TEST_F(RenderScene, ASteadilyScaledPictureIsHeldOnceAsItsScaledCopy) {
+    auto made = std::make_unique<engine::Sprite>();
+    made->setTexture(solid(100, 100, kRed, kBlue));
+    made->setPosition(300, 300);
+    auto* sprite = scene->addChild(std::move(made));
+    sprite->setScale(0.5f);
+    auto c = draw();
+    c->draw(h.director());
+    c->draw(h.director());
+    ASSERT_EQ(c->renderer().scaledCopies(), 1u);
+    // Only the 50 x 50 copy is held, not the 100 x 100 upload beside it.
+    EXPECT_EQ(c->renderer().uploadedBytes(), 50u * 50u * 4u);
+    expectProbes(*c, {{285, 300, kRed}, {315, 300, kBlue}, {270, 300, kBlack}, {330, 300, kBlack}});
+    // At its own size again the upload is made again from the picture, and drawn right.
+    sprite->setScale(1.0f);
+    c->draw(h.director());
+    expectProbes(*c, {{260, 300, kRed}, {340, 300, kBlue}, {245, 300, kBlack}, {355, 300, kBlack}});
+    // Turned, it is drawn from the upload too.
+    sprite->setScale(0.5f);
+    for (int i = 0; i < 3; ++i)
+        c->draw(h.director());
+    sprite->setRotation(180.0f);
+    c->draw(h.director());
+    expectProbes(*c, {{285, 300, kBlue}, {315, 300, kRed}});
 }
 
 TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {

@@ -143,6 +143,8 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
         {{"--headless", "--until", "stage=3"}, "--autoplay"},
         {{"--autoplay", "peach", "--until", "decoration"}, "--headless"},
         {{"--headless", "--assets", assets, "--script", dir.file("missing.txt")}, "cannot read the script"},
+        {{"--headless", "--record", "x.txt"}, "excludes"},
+        {{"--autoplay", "peach", "--record", "x.txt"}, "excludes"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -166,7 +168,7 @@ TEST(CommandLine, HelpAndVersionSucceed) {
     Outcome help = invoke({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--window", "--fullscreen", "--headless", "--assets", "--settings", "--script",
-                               "--dump", "--seconds", "--autoplay", "--screenshot"})
+                               "--dump", "--seconds", "--autoplay", "--screenshot", "--record"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " missing from:\n" << help.out;
     Outcome version = invoke({"--version"});
     EXPECT_EQ(version.status, 0);

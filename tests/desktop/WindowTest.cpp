@@ -2,20 +2,31 @@
 // key at the right design points, F12 and saved screenshots show the scene where the node tree says, and the
 // real game's settings button opens its panel from a real click. Skipped when Xvfb or xdotool is missing.
 #include "Window.h"
+#include "CommandLine.h"
 #include "DesktopSupport.h"
 #include "Session.h"
+#include "app/Globals.h"
+#include "autoplay/Autoplay.h"
+#include "bridge/Host.h"
+#include "bridge/HostCallbacks.h"
+#include "decoration/IceCreamMakerClass2.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -80,13 +91,24 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("XDG_PICTURES_DIR", dir.path().c_str(), 1);
+        // No user-dirs.dirs of the machine's user may move the pictures folder elsewhere.
+        setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
         engine::setLogQuiet(true);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         sdlUp = true;
-        std::string problem;
+        reopen(windowOptions());
+    }
+    static frontend::WindowOptions windowOptions() {
         frontend::WindowOptions wo;
         wo.width = 800;
         wo.height = 600;
+        return wo;
+    }
+    // Closes the window (and the session) and opens a new one with `wo`.
+    void reopen(const frontend::WindowOptions& wo) {
+        session.reset();
+        window.reset();
+        std::string problem;
         window = frontend::Window::open(wo, &problem);
         ASSERT_TRUE(window) << problem;
         SDL_SysWMinfo info;
@@ -134,6 +156,48 @@ protected:
             window->present();
         }
     }
+    std::string layerClass() {
+        auto* scene = session->director().getRunningScene();
+        auto* layer = scene ? scene->getLayer() : nullptr;
+        return layer ? layer->className() : std::string();
+    }
+    // Steps the launched game (through the window, so a recording sees the frames) to the home screen and a
+    // little over a second into it, when its Back key is live.
+    void reachHome() {
+        for (int i = 0; i < kFramesToHome && layerClass() != "HelloWorld"; ++i)
+            window->stepFrame();
+        ASSERT_EQ(layerClass(), "HelloWorld");
+        frames(kBackKeyLiveFrames);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            window->stepFrame();
+    }
+    // Steps frames until `done` holds (at most three seconds of real time: X events arrive on their own).
+    bool framesUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+            window->stepFrame();
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return false;
+    }
+    // The window point over the middle of the running scene's node `name`.
+    engine::Vec2 viewOf(const std::string& name) {
+        engine::Node* node = session->director().getRunningScene()->findNode(name);
+        if (!node) return {-1.0f, -1.0f};
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 world = node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+        return session->director().convertToUI(world);
+    }
+    void clickAt(engine::Vec2 view) {
+        xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)) +
+                " click 1");
+    }
+    static constexpr int kFramesToHome = 900;
+    static constexpr int kBackKeyLiveFrames = 70;
+
     // RGB at window pixel (x, y) of a saved PNG.
     static std::uint32_t pngPixel(const std::string& path, int x, int y) {
         SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -325,6 +389,349 @@ TEST_F(RealWindow, RealClickOpensTheHomeScreensSettingsPanel) {
         return state.number("panelOpen").value_or(0) == 1;
     };
     EXPECT_TRUE(pumpUntil(panelOpen)) << "the gear did not open the panel";
+}
+
+// --- the icon, the quit question, the pointer, recording ---
+
+// The window's icon as the window manager reads it (_NET_WM_ICON): width, height, then ARGB pixels.
+std::vector<unsigned long> windowIcon(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info)) return {};
+    Display* d = info.info.x11.display;
+    const Atom name = XInternAtom(d, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, info.info.x11.window, name, 0, LONG_MAX / 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success ||
+        !data)
+        return {};
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> icon(longs, longs + count);
+    XFree(data);
+    return icon;
+}
+
+TEST_F(RealWindow, TheWindowShowsTheGeneratedIcon) {
+    frontend::WindowOptions wo = windowOptions();
+    wo.iconFile = ICECREAM_TEST_ICON_FILE;
+    reopen(wo);
+    SDL_Surface* loaded = IMG_Load(ICECREAM_TEST_ICON_FILE);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const std::vector<unsigned long> icon = windowIcon(window->sdlWindow());
+    ASSERT_EQ(icon.size(), 2u + static_cast<std::size_t>(png->w) * png->h);
+    EXPECT_EQ(icon[0], static_cast<unsigned long>(png->w));
+    EXPECT_EQ(icon[1], static_cast<unsigned long>(png->h));
+    int wrong = 0;
+    for (int y = 0; y < png->h; ++y)
+        for (int x = 0; x < png->w; ++x) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(png->pixels) + y * png->pitch);
+            if ((icon[2 + y * png->w + x] & 0xffffffffu) != row[x]) ++wrong;
+        }
+    SDL_FreeSurface(png);
+    EXPECT_EQ(wrong, 0) << "pixels of the icon differ from the picture";
+
+    // A missing picture leaves the window without an icon, but open.
+    wo.iconFile = dir.file("missing.png");
+    reopen(wo);
+    EXPECT_TRUE(windowIcon(window->sdlWindow()).empty());
+}
+
+TEST(WindowIcon, FoundInstalledThenInTheBuildTree) {
+    desktoptest::TempDir tree;
+    const std::filesystem::path bin = tree.path() / "bin";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(frontend::defaultIconFile(bin.string()), "");
+    auto touch = [&](const std::filesystem::path& rel) {
+        std::filesystem::create_directories((tree.path() / rel).parent_path());
+        std::ofstream(tree.path() / rel) << "png";
+        return (tree.path() / rel).string();
+    };
+    const std::string built = touch("packaging/icon/icecream.png");
+    EXPECT_EQ(frontend::defaultIconFile(bin.string()), built);
+    const std::string installed = touch("share/icons/hicolor/256x256/apps/icecream.png");
+    EXPECT_EQ(frontend::defaultIconFile(bin.string()), installed);
+}
+
+TEST(PicturesFolder, TheUsersPicturesFolderElseHomePictures) {
+    desktoptest::TempDir home;
+    const std::string homePictures = (home.path() / "Pictures").string();
+    const std::string own = (home.path() / "Bilder").string();
+    struct Case {
+        const char* name;
+        const char* pictures; // XDG_PICTURES_DIR, nullptr unset
+        std::string expected;
+    } cases[] = {
+        {"unset", nullptr, homePictures},
+        {"named", own.c_str(), own},
+        {"the home folder itself", home.path().c_str(), homePictures},
+        {"relative", "Bilder", homePictures},
+    };
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pictures)
+            setenv("XDG_PICTURES_DIR", c.pictures, 1);
+        else
+            unsetenv("XDG_PICTURES_DIR");
+        EXPECT_EQ(frontend::Window::picturesFolder(), c.expected);
+    }
+    // The folder is made when the first screenshot goes there.
+    unsetenv("XDG_PICTURES_DIR");
+    const std::string shot = frontend::Window::screenshotPath();
+    EXPECT_EQ(std::filesystem::path(shot).parent_path(), homePictures);
+    EXPECT_TRUE(std::filesystem::is_directory(homePictures));
+}
+
+// The quit question's panel colour at the design point between its title and its buttons.
+constexpr std::uint32_t kQuitPanelRgb = 0xfff6e6;
+constexpr engine::Vec2 kQuitPanelPoint{512.0f, 390.0f};
+
+TEST_F(RealWindow, BackOnTheHomeScreenAsksQuitAndNoOrAClickElsewhereStays) {
+    startSession(true);
+    reachHome();
+    const engine::Vec2 panelView = session->director().convertToUI(kQuitPanelPoint);
+    struct Case {
+        const char* name;
+        engine::Vec2 design; // where the answering click goes
+    } cases[] = {{"No", window->quitDialog().noCentre()}, {"a click elsewhere", {900.0f, 700.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xdotool("mousemove --window %w 5 5 key Escape");
+        ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); })) << "no question";
+        const std::string shown = dir.file(std::string("asked-") + c.name + ".png");
+        std::string problem;
+        ASSERT_TRUE(window->saveScreenshot(shown, &problem)) << problem;
+        EXPECT_EQ(pngPixel(shown, int(panelView.x), int(panelView.y)), kQuitPanelRgb);
+
+        const auto touchesBefore = session->director().getEventDispatcher()->isTouchDown();
+        clickAt(session->director().convertToUI(c.design));
+        ASSERT_TRUE(framesUntil([&] { return !window->quitDialog().isOpen(); })) << "still asking";
+        frames(3);
+        EXPECT_TRUE(window->handleEvents()) << "the window closed";
+        EXPECT_EQ(session->director().getEventDispatcher()->isTouchDown(), touchesBefore);
+        EXPECT_EQ(layerClass(), "HelloWorld") << "the answering click reached the game";
+        const std::string after = dir.file(std::string("stayed-") + c.name + ".png");
+        ASSERT_TRUE(window->saveScreenshot(after, &problem)) << problem;
+        EXPECT_NE(pngPixel(after, int(panelView.x), int(panelView.y)), kQuitPanelRgb);
+    }
+}
+
+TEST_F(RealWindow, EscapeAgainOrYesQuitsAndFlushesTheSettings) {
+    struct Case {
+        const char* name;
+        bool yes; // click Yes, else press Escape again
+    } cases[] = {{"Escape again", false}, {"Yes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen(windowOptions());
+        std::filesystem::remove(dir.file("settings.json"));
+        startSession(true);
+        reachHome();
+        session->engine().settings().setIntegerForKey("quitProbe", 3);
+        xdotool("mousemove --window %w 5 5 key Escape");
+        ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); }));
+        if (c.yes)
+            clickAt(session->director().convertToUI(window->quitDialog().yesCentre()));
+        else
+            xdotool("key Escape");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (window->handleEvents() && std::chrono::steady_clock::now() < until)
+            SDL_Delay(2);
+        EXPECT_FALSE(window->handleEvents()) << "the window is still open";
+        std::ifstream saved(dir.file("settings.json"));
+        std::stringstream text;
+        text << saved.rdbuf();
+        EXPECT_NE(text.str().find("quitProbe"), std::string::npos) << "settings not flushed";
+    }
+}
+
+TEST_F(RealWindow, ThePointerIsAHandOverWhatATapReachesNow) {
+    startSession(true);
+    reachHome();
+    auto pointAt = [&](engine::Vec2 view) {
+        xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)));
+    };
+    pointAt(viewOf("settingsButton"));
+    EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over the gear";
+    // The top right corner shows only the backdrop, which is not a thing to touch.
+    pointAt(session->director().convertToUI({1010.0f, 755.0f}));
+    EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand over the backdrop";
+    // Under the question only its buttons take a click.
+    pointAt(viewOf("settingsButton"));
+    ASSERT_TRUE(framesUntil([&] { return window->pointerIsHand(); }));
+    xdotool("key Escape");
+    ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); }));
+    EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand over the gear behind";
+    pointAt(session->director().convertToUI(window->quitDialog().yesCentre()));
+    EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over Yes";
+}
+
+nlohmann::json readJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
+    // Headless runs are 1024 x 768, and the game lays some things out by the view's size: the same size here.
+    frontend::WindowOptions wo;
+    wo.recordFile = dir.file("play.txt");
+    reopen(wo);
+    // The game's process-wide values as a new process (the replay) starts with them.
+    check = 1;
+    flavour_global = 0;
+    temp = 1;
+    music = 1;
+    effects = 1;
+    isFirstTimeScale = false;
+    bridge::resetHostGlobals();
+    bridge::clearHostCalls();
+    startSession(true);
+    reachHome();
+    // The settings panel opened and closed by real clicks, a question not taken, then into the kitchen.
+    clickAt(viewOf("settingsButton"));
+    frames(40);
+    clickAt(viewOf("panelSoundButton"));
+    frames(40);
+    xdotool("key Escape");
+    ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); }));
+    clickAt(session->director().convertToUI(window->quitDialog().noCentre()));
+    ASSERT_TRUE(framesUntil([&] { return !window->quitDialog().isOpen(); }));
+    clickAt(viewOf("playButton"));
+    ASSERT_TRUE(framesUntil([&] { return layerClass() != "HelloWorld"; })) << "play did not start";
+    frames(90);
+    xdotool("mousemove --window %w 400 300 mousedown 1 mousemove --window %w 300 350 mouseup 1");
+    frames(60);
+    const std::string windowDump = dir.file("window.json");
+    std::string problem;
+    ASSERT_TRUE(session->dump(windowDump, &problem)) << problem;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->handleEvents());
+
+    std::ifstream script(wo.recordFile);
+    std::stringstream text;
+    text << script.rdbuf();
+    EXPECT_NE(text.str().find("key back"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("down "), std::string::npos) << text.str();
+
+    const std::string replayDump = dir.file("replay.json");
+    const std::string command = std::string(ICECREAM_TEST_EXE) + " --headless --assets " +
+                                ICECREAM_TEST_ASSET_DIR + " --settings " + dir.file("replay-settings.json") +
+                                " --script " + wo.recordFile + " --dump " + replayDump + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    nlohmann::json a = readJson(windowDump), b = readJson(replayDump);
+    ASSERT_FALSE(a.is_discarded());
+    ASSERT_FALSE(b.is_discarded());
+    // Each run had a settings file of its own.
+    a["settings"].erase("file");
+    b["settings"].erase("file");
+    EXPECT_EQ(a, b) << "replay against window: " << nlohmann::json::diff(a, b).dump();
+}
+
+// Pushes a quit event after `ms` of real time (SDL timer thread), ending Window::run.
+Uint32 quitLater(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+// Processor share an idle window may use (a debug build under a virtual X server).
+constexpr double kIdleCores = 0.3;
+
+TEST_F(RealWindow, AnIdleHomeScreenRunsItsStepsButDrawsAlmostNothing) {
+    startSession(true);
+    reachHome();
+    frames(120); // the home screen's opening moves are over
+    const auto drawnBefore = window->framesDrawn();
+    const auto stepsBefore = window->stepsRun();
+    constexpr Uint32 kRunMs = 1000;
+    SDL_AddTimer(kRunMs, quitLater, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    EXPECT_EQ(window->run(nullptr), frontend::kExitOk);
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Asleep between steps: a busy loop would burn a whole core.
+    EXPECT_LT(cpu / seconds, kIdleCores) << cpu << " s of processor time in " << seconds << " s";
+    const auto steps = window->stepsRun() - stepsBefore;
+    const auto drawn = window->framesDrawn() - drawnBefore;
+    // Real time is kept: about 60 steps a second, never more than the clock allows.
+    EXPECT_GE(steps, static_cast<unsigned long long>(seconds * 60.0 * 0.8));
+    EXPECT_LE(steps, static_cast<unsigned long long>(seconds * 60.0) + 2);
+    // Nothing moves on the idle home screen: the first frame of the run at most.
+    EXPECT_LE(drawn, 1u) << drawn << " frames for " << steps << " steps";
+}
+
+TEST_F(RealWindow, ASoftwareGLRasteriserGivesWayToTheWindowSurface) {
+    // What the accelerated renderer would be on this display.
+    SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(probe, nullptr);
+    SDL_Renderer* r = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED);
+    std::string gl;
+    if (r) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(r, &info);
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+        if (name && std::string(info.name).rfind("opengl", 0) == 0) gl = reinterpret_cast<const char*>(name);
+        SDL_DestroyRenderer(r);
+    }
+    SDL_DestroyWindow(probe);
+    if (gl.find("llvmpipe") == std::string::npos && gl.find("softpipe") == std::string::npos)
+        GTEST_SKIP() << "the accelerated renderer here is not a software GL rasteriser: '" << gl << "'";
+    EXPECT_EQ(window->rendererName(), "software");
+    // Asked for by name, GL is kept.
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    reopen(windowOptions());
+    unsetenv("SDL_RENDER_DRIVER");
+    EXPECT_EQ(window->rendererName(), "opengl");
+}
+
+TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
+    startSession(false);
+    check = 1;
+    temp = 1;
+    flavour_global = 5;
+    session->director().runWithScene(IceCreamMakerClass2::createScene());
+    const std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
+    constexpr std::size_t kMovesWatched = 4;
+    ASSERT_GT(moves.size(), kMovesWatched);
+    autoplay::Autoplayer player(moves, *session);
+    std::vector<long> doneAt; // frame at which each move completed
+    constexpr long kFramesAllowed = 60L * 30;
+    for (long frame = 0; frame < kFramesAllowed && doneAt.size() < kMovesWatched; ++frame) {
+        const std::size_t before = player.movesDone();
+        window->stepFrame(&player);
+        if (player.movesDone() > before) doneAt.push_back(frame);
+    }
+    ASSERT_EQ(doneAt.size(), kMovesWatched) << "the demo stalled: " << player.failure();
+    for (std::size_t i = 1; i < doneAt.size(); ++i)
+        EXPECT_GE(doneAt[i] - doneAt[i - 1], 60) << "move " << i << " came too soon after the one before";
+
+    // Headless, the same moves follow each other as soon as the scene lets them.
+    session.reset();
+    startSession(false);
+    session->director().runWithScene(IceCreamMakerClass2::createScene());
+    autoplay::Autoplayer headless(moves, *session);
+    std::vector<long> headlessAt;
+    for (long frame = 0; frame < kFramesAllowed && headlessAt.size() < kMovesWatched; ++frame) {
+        const std::size_t before = headless.movesDone();
+        headless.tick();
+        session->step();
+        if (headless.movesDone() > before) headlessAt.push_back(frame);
+    }
+    ASSERT_EQ(headlessAt.size(), kMovesWatched);
+    EXPECT_LT(headlessAt.back() - headlessAt.front(), doneAt.back() - doneAt.front());
 }
 
 } // namespace

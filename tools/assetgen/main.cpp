@@ -129,7 +129,7 @@ bool generateSound(const ManifestRow& row, const fs::path& path, std::string& er
 
 int main(int argc, char** argv) {
     std::string manifestPath, outDir;
-    unsigned jobs = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
+    unsigned jobs = std::max(1u, std::min(64u, std::thread::hardware_concurrency()));
     std::set<std::string> only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

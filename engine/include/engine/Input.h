@@ -107,6 +107,9 @@ public:
     bool isTouchDown() const { return down_; }
     // Number of live touch listeners (for tests and inspection).
     std::size_t touchListenerCount() const;
+    // True when a touch on `node` would be offered to someone now: a live, enabled touch listener of the
+    // running scene belongs to `node` or to one of its ancestors (what a front end's pointer shows).
+    bool acceptsTouchesFor(const Node* node) const;
 
 private:
     std::vector<EventListenerTouchOneByOne*> candidates() const;

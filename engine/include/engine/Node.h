@@ -52,6 +52,10 @@ public:
     Scene* getScene() const;
     // True while this node's scene is the running scene of the director.
     bool isInRunningScene() const;
+    // True when this node is drawn after its sibling `other` (same parent): by z-order, then arrival.
+    bool drawsAfterSibling(const Node& other) const {
+        return z_ != other.z_ ? z_ > other.z_ : arrival_ > other.arrival_;
+    }
 
     // --- transform (position in the parent's space, rotation in degrees clockwise) ---------------------
     void setPosition(Vec2 p) { position_ = p; }

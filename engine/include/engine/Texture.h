@@ -38,16 +38,26 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // Bytes of pixel memory the image takes once decoded (RGBA, 4 bytes a pixel).
+    // Bytes of pixel memory the image takes once decoded (RGBA, 4 bytes a pixel), decoded or not.
     std::size_t bytes() const {
         return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
     }
+    // Bytes of decoded pixels the texture holds now: bytes() while decoded, else 0.
+    std::size_t decodedBytes() const { return surface_ ? bytes() : 0; }
     // Decoded pixels (RGBA8888), owned by the texture; never null. Decodes on the first call; a file that
     // turns out to be broken then shows the placeholder's checks (at most 64x64 pixels, to be stretched
     // over width() x height(), which stay the header's).
     SDL_Surface* surface() const;
-    // True once the pixels have been decoded.
+    // True while the decoded pixels are held.
     bool isDecoded() const { return surface_ != nullptr; }
+    // True once the pixels have been decoded at least once (they may have been handed on since).
+    bool wasDecoded() const { return decodes_ > 0; }
+    // Times the pixels were decoded from the file.
+    int decodeCount() const { return decodes_; }
+    // Frees the decoded pixels when they can be decoded again from the file (a renderer that keeps its own
+    // copy calls this, so a picture on screen is held once); placeholders and pictures made in memory keep
+    // theirs. The next surface() decodes again.
+    void releasePixels();
     // True when the file was missing or broken and a visible stand-in is shown instead.
     bool isPlaceholder() const { return placeholder_; }
     // Unique id for renderers that upload textures; never reused within a process.
@@ -59,6 +69,7 @@ private:
     int width_ = 0, height_ = 0;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool placeholder_;
+    mutable int decodes_ = 0;
     std::uint64_t id_;
 };
 
@@ -82,8 +93,10 @@ public:
     void removeAllTextures();
     // Number of cached textures.
     std::size_t count() const { return textures_.size(); }
-    // Bytes of pixel memory held by the cached textures.
+    // Bytes the cached textures take once decoded (their nominal size, decoded or not).
     std::size_t bytes() const;
+    // Bytes of decoded pixels the cached textures hold now.
+    std::size_t decodedBytes() const;
     // Cached file names, sorted.
     std::vector<std::string> files() const;
     // Files that could not be loaded so far in this run, in the order first asked for.

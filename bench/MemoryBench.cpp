@@ -1,0 +1,134 @@
+// Peak memory of a whole autoplayed game drawn every frame (offscreen, SDL's software renderer at 1024x768)
+// against the floor it cannot go below: the same game headless (no drawing, nothing decoded) plus the
+// decoded pixels of the pictures on screen at the drawn run's peak. Each run is a child process of its own,
+// so each peak is its own.
+//
+//   memory_bench [ASSET_DIR] [chocolate|peach]
+#include "Renderer.h"
+#include "Session.h"
+#include "autoplay/Autoplay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unordered_set>
+
+#ifndef ICECREAM_BENCH_ASSET_DIR
+#define ICECREAM_BENCH_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+constexpr double kMB = 1024.0 * 1024.0;
+
+// Resident bytes of this process now.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Decoded bytes of the distinct pictures the running scene's visible nodes show.
+double bytesShown(engine::Director& d) {
+    std::unordered_set<const engine::Texture*> seen;
+    double bytes = 0;
+    std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
+        if (!n->isVisible()) return;
+        std::shared_ptr<engine::Texture> tex;
+        if (auto* s = dynamic_cast<engine::Sprite*>(n)) tex = s->getTexture();
+        if (auto* item = dynamic_cast<engine::MenuItemImage*>(n)) tex = item->currentTexture();
+        if (tex && tex->wasDecoded() && seen.insert(tex.get()).second)
+            bytes += static_cast<double>(tex->bytes());
+        for (engine::Node* c : n->getChildren())
+            visit(c);
+    };
+    if (d.getRunningScene()) visit(d.getRunningScene());
+    return bytes;
+}
+
+struct Result {
+    double peakRss = 0;     // the child's own peak (kernel's high-water mark), bytes
+    double shownAtPeak = 0; // drawn run: decoded bytes on screen when the sampled resident size peaked
+    double heldAtPeak = 0;  // drawn run: the renderer's uploaded pictures and scaled copies then
+};
+
+// Plays the whole game in this (child) process; writes the shown bytes at the peak to `out`.
+int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::setLogQuiet(true);
+    std::ostringstream quiet;
+    frontend::SessionOptions o;
+    o.assetDir = assets;
+    o.settingsFile =
+        (std::filesystem::temp_directory_path() / "icecream-memory-bench-settings.json").string();
+    frontend::Session session(o, quiet, quiet);
+    std::unique_ptr<frontend::OffscreenCanvas> canvas;
+    if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
+    autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
+    double peak = 0, numbers[2] = {0, 0}; // shown, held
+    while (player.tick() == autoplay::Autoplayer::Status::Running) {
+        session.step();
+        if (!canvas) continue;
+        canvas->draw(session.director());
+        const double rss = residentBytes();
+        if (rss > peak) {
+            peak = rss;
+            numbers[0] = bytesShown(session.director());
+            numbers[1] = static_cast<double>(canvas->renderer().uploadedBytes());
+        }
+    }
+    if (write(out, numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) return 1;
+    return player.status() == autoplay::Autoplayer::Status::Done ? 0 : 1;
+}
+
+bool run(const std::string& assets, int flavour, bool draw, Result& r) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        _exit(playWholeGame(assets, flavour, draw, fds[1]));
+    }
+    close(fds[1]);
+    double numbers[2] = {-1, -1};
+    if (read(fds[0], numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) numbers[0] = -1;
+    r.shownAtPeak = numbers[0];
+    r.heldAtPeak = numbers[1];
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    r.peakRss = static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes on Linux
+    return r.shownAtPeak >= 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
+    const int flavour = argc > 2 && std::string(argv[2]) == "peach" ? 7 : 5;
+    Result headless, drawn;
+    if (!run(assets, flavour, false, headless) || !run(assets, flavour, true, drawn)) {
+        std::fprintf(stderr, "memory_bench: a whole game did not finish\n");
+        return 1;
+    }
+    const double floor = headless.peakRss + drawn.shownAtPeak;
+    std::printf("%-34s %10s\n", "whole game (peak resident)", "MB");
+    std::printf("%-34s %10.1f\n", "headless, nothing drawn", headless.peakRss / kMB);
+    std::printf("%-34s %10.1f\n", "drawn every frame", drawn.peakRss / kMB);
+    std::printf("%-34s %10.1f\n", "pictures on screen at the peak", drawn.shownAtPeak / kMB);
+    std::printf("%-34s %10.1f\n", "renderer's pictures at the peak", drawn.heldAtPeak / kMB);
+    std::printf("%-34s %10.1f\n", "floor: headless + on screen", floor / kMB);
+    std::printf("%-34s %10.2f\n", "ratio drawn / floor", drawn.peakRss / floor);
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The "Quit?" panel: pictures made in memory, labels in the game's font.
+#include "QuitDialog.h"
+
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace frontend {
+
+namespace {
+constexpr engine::Vec2 kCentre{512.0f, 384.0f};
+constexpr int kPanelW = 420, kPanelH = 230, kButtonW = 150, kButtonH = 64, kBorder = 4;
+constexpr float kButtonsY = 330.0f, kButtonsApart = 200.0f, kTitleY = 440.0f;
+constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
+// Half-dark shade over the scene behind the panel.
+constexpr std::uint8_t kShadeOpacity = 140;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// A w x h picture filled with `fill` inside a `border`-coloured frame (a 1 x 1 picture when w = h = 1).
+std::shared_ptr<engine::Texture> boxPicture(const std::string& name, int w, int h, Rgb fill, Rgb border) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, border.r, border.g, border.b, 255));
+    if (w > 2 * kBorder && h > 2 * kBorder) {
+        const SDL_Rect inside{kBorder, kBorder, w - 2 * kBorder, h - 2 * kBorder};
+        SDL_FillRect(s, &inside, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
+    }
+    return std::make_shared<engine::Texture>(name, s, false);
+}
+
+engine::Sprite* addBox(engine::Node& parent, const std::string& name, int w, int h, Rgb fill, Rgb border,
+                       engine::Vec2 at) {
+    auto sprite = std::make_unique<engine::Sprite>();
+    sprite->setTexture(boxPicture(name, w, h, fill, border));
+    sprite->setName(name);
+    sprite->setPosition(at);
+    return parent.addChild(std::move(sprite));
+}
+
+void addText(engine::Node& parent, const std::string& text, float size, engine::Vec2 at) {
+    auto label = engine::Label::createWithSystemFont(text, "Arial Rounded MT Bold", size);
+    label->setTextColor({90, 45, 20, 255});
+    label->setPosition(at);
+    parent.addChild(std::move(label));
+}
+
+bool inside(const engine::Node* n, engine::Vec2 world) {
+    return n && n->getBoundingBox().containsPoint(world);
+}
+} // namespace
+
+QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
+    root_->setContentSize({1024.0f, 768.0f});
+    engine::Sprite* shade = addBox(*root_, "quitShade", 1, 1, {0, 0, 0}, {0, 0, 0}, kCentre);
+    shade->setScale(1024.0f, 768.0f);
+    shade->setOpacity(kShadeOpacity);
+    addBox(*root_, "quitPanel", kPanelW, kPanelH, {255, 246, 230}, {150, 80, 40}, kCentre);
+    addText(*root_, "Quit?", kTitleSize, {kCentre.x, kTitleY});
+    const engine::Vec2 yesAt{kCentre.x - kButtonsApart / 2.0f, kButtonsY};
+    const engine::Vec2 noAt{kCentre.x + kButtonsApart / 2.0f, kButtonsY};
+    yes_ = addBox(*root_, "quitYes", kButtonW, kButtonH, {255, 190, 205}, {150, 80, 40}, yesAt);
+    no_ = addBox(*root_, "quitNo", kButtonW, kButtonH, {190, 225, 255}, {150, 80, 40}, noAt);
+    addText(*root_, "Yes", kButtonTextSize, yesAt);
+    addText(*root_, "No", kButtonTextSize, noAt);
+}
+
+QuitDialog::~QuitDialog() = default;
+
+QuitDialog::Answer QuitDialog::answerAt(engine::Vec2 world) const {
+    return inside(yes_, world) ? Answer::Yes : Answer::No;
+}
+
+bool QuitDialog::overButton(engine::Vec2 world) const {
+    return inside(yes_, world) || inside(no_, world);
+}
+
+engine::Vec2 QuitDialog::yesCentre() const {
+    return yes_->getPosition();
+}
+
+engine::Vec2 QuitDialog::noCentre() const {
+    return no_->getPosition();
+}
+
+} // namespace frontend

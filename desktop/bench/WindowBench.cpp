@@ -1,0 +1,233 @@
+// Processor cost of the game's window against plain SDL programs doing the least that looks the same, side by
+// side in one run (each phase SECONDS of real time, in turn):
+//   idle   the home screen with nothing moving, against a plain loop that copies one 1024x768 picture to
+//          its window's surface 60 times a second;
+//   play   the autoplayer in the window from the launch, against a plain loop drawing the quads of the
+//          kitchen frame with SDL's renderer 60 times a second.
+// Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
+// in both (SDL's dummy audio driver), so only drawing and the game's steps count. Needs a display (an X
+// server; `xvfb-run -a window_bench` works without one).
+//
+//   window_bench [ASSET_DIR] [SECONDS]
+#include "Renderer.h"
+#include "Session.h"
+#include "Window.h"
+#include "autoplay/Autoplay.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef ICECREAM_BENCH_ASSET_DIR
+#define ICECREAM_BENCH_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Home screen frames before the idle phase: the launch, the splash and the home screen's opening moves.
+constexpr int kSettleFrames = 60 * 8;
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Processor cores used while `body` runs.
+template <class Body> double coresDuring(Body&& body) {
+    const double cpu0 = processSeconds(), wall0 = wallSeconds();
+    body();
+    return (processSeconds() - cpu0) / std::max(1e-9, wallSeconds() - wall0);
+}
+
+// Sleeps until frame `n` of a loop started at `start` is due.
+void sleepUntilFrame(double start, long n) {
+    const double due = start + static_cast<double>(n) * kFrameSeconds;
+    const double left = due - wallSeconds();
+    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+void drainEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+}
+
+// The plain idle program: one picture copied to the window's surface every 1/60 s.
+double plainIdle(const std::string& picture, double seconds) {
+    SDL_Window* w =
+        SDL_CreateWindow("plain idle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    SDL_Surface* screen = SDL_GetWindowSurface(w);
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, screen->format->format);
+    if (loaded) SDL_BlitScaled(loaded, nullptr, frame, nullptr);
+    const double cores = coresDuring([&] {
+        const double start = wallSeconds();
+        for (long n = 1; wallSeconds() - start < seconds; ++n) {
+            drainEvents();
+            SDL_BlitSurface(frame, nullptr, screen, nullptr);
+            SDL_UpdateWindowSurface(w);
+            sleepUntilFrame(start, n);
+        }
+    });
+    SDL_FreeSurface(frame);
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_DestroyWindow(w);
+    return cores;
+}
+
+frontend::SessionOptions sessionOptions(const std::string& assets, frontend::Window* window) {
+    frontend::SessionOptions o;
+    o.assetDir = assets;
+    o.settingsFile =
+        (std::filesystem::temp_directory_path() / "icecream-window-bench-settings.json").string();
+    if (window) o.view = window->size();
+    return o;
+}
+
+Uint32 quitNow(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+// The game's window run for `seconds` by its own loop (with `flavour`, the autoplayer from the launch;
+// without, the home screen once settled).
+double gameWindow(const std::string& assets, double seconds, int flavour, unsigned long long* drawn,
+                  unsigned long long* steps, std::string* renderer) {
+    std::string problem;
+    frontend::WindowOptions wo;
+    auto window = frontend::Window::open(wo, &problem);
+    if (!window) {
+        std::fprintf(stderr, "window_bench: %s\n", problem.c_str());
+        std::exit(1);
+    }
+    std::ostringstream quiet;
+    frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
+    window->attach(session, quiet);
+    std::unique_ptr<autoplay::Autoplayer> player;
+    if (flavour)
+        player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(flavour), session);
+    else
+        for (int i = 0; i < kSettleFrames; ++i)
+            window->stepFrame();
+    const auto drawn0 = window->framesDrawn(), steps0 = window->stepsRun();
+    const double cores = coresDuring([&] {
+        const SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(seconds * 1000.0), quitNow, nullptr);
+        window->run(player.get());
+        SDL_RemoveTimer(timer);
+    });
+    *drawn = window->framesDrawn() - drawn0;
+    *steps = window->stepsRun() - steps0;
+    *renderer = window->rendererName();
+    return cores;
+}
+
+// The plain drawing program: the kitchen frame's quads drawn with SDL's software renderer on a window, the
+// pictures at their drawn size, presented every 1/60 s.
+double plainQuads(const std::string& assets, double seconds, std::size_t* count) {
+    std::ostringstream quiet;
+    frontend::Session session(sessionOptions(assets, nullptr), quiet, quiet);
+    if (session.autoplay(autoplay::shellMoves(5)) != frontend::kExitOk) {
+        std::fprintf(stderr, "window_bench: could not reach the kitchen\n");
+        std::exit(1);
+    }
+    session.wait(3.0);
+    SDL_Window* w =
+        SDL_CreateWindow("plain quads", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    double cores = 0;
+    {
+        frontend::Renderer drawer(r);
+        drawer.setRecording(true);
+        drawer.drawFrame(session.director());
+        drawer.setRecording(false);
+        std::vector<frontend::DrawnQuad> quads = drawer.recorded();
+        *count = quads.size();
+        // The same pictures made once at the size they are drawn: the least a loop has to do per frame.
+        std::vector<SDL_Texture*> made;
+        for (auto& q : quads) {
+            const int qw = static_cast<int>(q.x[1] - q.x[0]), qh = static_cast<int>(q.y[0] - q.y[3]);
+            if (q.y[0] != q.y[1] || q.x[0] != q.x[3] || qw <= 0 || qh <= 0) continue;
+            Uint32 format = 0;
+            SDL_QueryTexture(q.texture, &format, nullptr, nullptr, nullptr);
+            SDL_Texture* copy = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, qw, qh);
+            if (!copy) continue;
+            SDL_SetRenderTarget(r, copy);
+            SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureAlphaMod(q.texture, 255);
+            SDL_RenderCopy(r, q.texture, nullptr, nullptr);
+            SDL_SetRenderTarget(r, nullptr);
+            made.push_back(copy);
+            q.texture = copy;
+        }
+        cores = coresDuring([&] {
+            const double start = wallSeconds();
+            for (long n = 1; wallSeconds() - start < seconds; ++n) {
+                drainEvents();
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+                for (const auto& q : quads) {
+                    SDL_SetTextureAlphaMod(q.texture, q.alpha);
+                    SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    const SDL_FRect dst{q.x[0], q.y[3], q.x[1] - q.x[0], q.y[0] - q.y[3]};
+                    SDL_RenderCopyF(r, q.texture, nullptr, &dst);
+                }
+                SDL_RenderPresent(r);
+                sleepUntilFrame(start, n);
+            }
+        });
+        for (SDL_Texture* t : made)
+            SDL_DestroyTexture(t);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    return cores;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
+    const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
+    engine::setLogQuiet(true);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "window_bench: no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    unsigned long long drawn = 0, steps = 0;
+    std::string renderer;
+    const double plainIdleCores =
+        plainIdle((std::filesystem::path(assets) / "main_bg_ipad.png").string(), seconds);
+    const double idleCores = gameWindow(assets, seconds, 0, &drawn, &steps, &renderer);
+    std::printf("%-6s %-10s %10s %10s %8s %8s %8s\n", "phase", "renderer", "game cores", "plain cores",
+                "ratio", "drawn", "steps");
+    std::printf("%-6s %-10s %10.3f %10.3f %8.2f %8llu %8llu\n", "idle", renderer.c_str(), idleCores,
+                plainIdleCores, idleCores / std::max(1e-9, plainIdleCores), drawn, steps);
+    std::size_t quads = 0;
+    const double plainPlayCores = plainQuads(assets, seconds, &quads);
+    const double playCores = gameWindow(assets, seconds, 5, &drawn, &steps, &renderer);
+    std::printf("%-6s %-10s %10.3f %10.3f %8.2f %8llu %8llu   (plain: %zu kitchen quads a frame)\n", "play",
+                renderer.c_str(), playCores, plainPlayCores, playCores / std::max(1e-9, plainPlayCores),
+                drawn, steps, quads);
+    SDL_Quit();
+    return 0;
+}
