@@ -259,12 +259,19 @@ void Renderer::drawOne(const DrawnQuad& q) {
         const int w = static_cast<int>(q.x[1] - q.x[0]);
         const int h = static_cast<int>(q.y[0] - q.y[3]);
         if ((w != q.width || h != q.height) && w > 0 && h > 0) {
-            if (SDL_Texture* copy = scaledCopy(q, w, h)) {
+            // Not yet steady: stretched the same way into a copy of this frame alone, so that a picture looks
+            // the same whether or not its kept copy exists yet (stretching straight onto the screen samples
+            // differently where the screen's edge clips it).
+            SDL_Texture* kept = scaledCopy(q, w, h);
+            SDL_Texture* from = kept ? nullptr : q.texture ? q.texture : source(q.key);
+            SDL_Texture* once = from ? stretched(from, w, h) : nullptr;
+            if (kept || once) {
                 DrawnQuad c = q;
-                c.texture = copy;
+                c.texture = kept ? kept : once;
                 c.x[1] = c.x[2] = c.x[0] + static_cast<float>(w);
                 c.y[2] = c.y[3] = c.y[0] - static_cast<float>(h);
                 drawQuad(target_, c);
+                if (once) SDL_DestroyTexture(once);
                 return;
             }
         }
@@ -286,11 +293,20 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     if (entry.texture || !heldLastFrame) return entry.texture;
     SDL_Texture* from = q.texture ? q.texture : source(q.key);
     if (!from) return nullptr;
+    SDL_Texture* copy = stretched(from, w, h);
+    if (!copy) return nullptr;
+    entry.texture = copy;
+    // The copy is what is drawn from now on: the upload goes after this frame (kept while quads are recorded,
+    // since their users draw from the upload).
+    if (!recording_) servedByCopy_.push_back(q.key);
+    return copy;
+}
+
+SDL_Texture* Renderer::stretched(SDL_Texture* from, int w, int h) {
     Uint32 format = 0;
     SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
     SDL_Texture* copy = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
-    // Stretched once with the very copy the renderer would make every frame, alpha kept as it is.
     SDL_Texture* previous = SDL_GetRenderTarget(target_);
     SDL_SetRenderTarget(target_, copy);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -301,10 +317,6 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     const SDL_Rect all{0, 0, w, h};
     SDL_RenderCopy(target_, from, nullptr, &all);
     SDL_SetRenderTarget(target_, previous);
-    entry.texture = copy;
-    // The copy is what is drawn from now on: the upload goes after this frame (kept while quads are recorded,
-    // since their users draw from the upload).
-    if (!recording_) servedByCopy_.push_back(q.key);
     return copy;
 }
 

@@ -136,6 +136,8 @@ private:
     void fade(std::uint8_t darkness);
     void drawOne(const DrawnQuad& q);
     SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
+    // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
+    SDL_Texture* stretched(SDL_Texture* from, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
     // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
     SDL_Texture* source(std::uint64_t key);

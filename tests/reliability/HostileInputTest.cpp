@@ -281,6 +281,10 @@ std::string screenshotWithTheCurrentFolderDeleted(const fs::path& dir) {
     const char* pictures = std::getenv("XDG_PICTURES_DIR");
     const std::string saved = pictures ? pictures : "";
     ::unsetenv("XDG_PICTURES_DIR");
+    // Without a home the pictures folder falls back to the current one, which is gone.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::unsetenv("HOME");
     Checks c;
     if (::chdir(gone.c_str()) != 0) return "\n  cannot enter the folder";
     fs::remove(gone);
@@ -297,6 +301,7 @@ std::string screenshotWithTheCurrentFolderDeleted(const fs::path& dir) {
     SDL_FreeSurface(s);
     if (::chdir(back.c_str()) != 0) c.that(false, "cannot go back");
     if (!saved.empty()) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    if (!savedHome.empty()) ::setenv("HOME", savedHome.c_str(), 1);
     return c.failures;
 }
 
