@@ -22,15 +22,13 @@ public final class CallbackHammer {
     /** First pointer id of the hammer threads; the player's finger is pointer 0. */
     static final int FOREIGN_POINTER = 100;
     /**
-     * Rounds per round of GameSurface calls: a state dump and a read of the whole picture hold the game for
-     * a while, and the render thread must still play the game in reasonable time.
+     * Rounds per round of GameSurface calls (about two a second for each thread): a state dump and a read
+     * of the whole picture hold the game while they run, and under ThreadSanitizer on two cores more of them
+     * would keep the render thread waiting for a quarter of an hour on one game.
      */
-    static final int SURFACE_EVERY = 8;
-    /**
-     * Pause between rounds: every callback is applied, and logged, on the game's thread; a faster host would
-     * keep a two-core machine under ThreadSanitizer busy for a quarter of an hour on one game.
-     */
-    static final long ROUND_PAUSE_MILLIS = 10;
+    static final int SURFACE_EVERY = 100;
+    /** Pause between rounds. */
+    static final long ROUND_PAUSE_MILLIS = 5;
 
     private CallbackHammer() {}
 
