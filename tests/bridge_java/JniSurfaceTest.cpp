@@ -336,6 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Flavours, WholeGameThroughTheNatives, ::testing::Values
 
 // --- host callbacks from the host's threads -----------------------------------------------------------
 
+// Every AndroidJNI native and every GameSurface native that cannot steer the game, from four Java threads
+// at once during a whole game (the tsan preset runs this under ThreadSanitizer).
 TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGameThread) {
     constexpr int kThreads = 4;
     ASSERT_TRUE(hostStart(scratch("surface-hammer")));
@@ -365,7 +367,14 @@ TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGame
         static_cast<jintArray>(e->GetStaticObjectField(hammer, e->GetStaticFieldID(hammer, "rounds", "[I")));
     std::vector<jint> rounds(kThreads);
     e->GetIntArrayRegion(roundsArray, 0, kThreads, rounds.data());
+    auto surprisesArray = static_cast<jintArray>(
+        e->GetStaticObjectField(hammer, e->GetStaticFieldID(hammer, "surprises", "[I")));
+    std::vector<jint> surprises(kThreads);
+    e->GetIntArrayRegion(surprisesArray, 0, kThreads, surprises.data());
     e->DeleteLocalRef(hammer);
+    EXPECT_EQ(surprises, std::vector<jint>(kThreads, 0))
+        << "the surface natives from the host's other threads: refused start and resume, a taken resize, "
+           "foreign touches taken and ignored, a dump every time";
 
     // Each round's getMoreAppExtras({thread, round}) logs "img Path" and its two values when applied.
     std::vector<std::vector<int>> applied(kThreads);
@@ -709,4 +718,28 @@ TEST_F(SurfaceTest, EveryCallThatDoesNotFitTheStateIsRefusedWithItsReason) {
     }
     engine::clearLog();
     if (!dump().is_null()) stopGame();
+}
+
+TEST_F(SurfaceTest, AResizeMakesThePictureAnewOnlyWhenTheSizeChanges) {
+    ASSERT_TRUE(hostStart(scratch("surface-resize"), 640, 480));
+    hostFrames(2);
+    struct Case {
+        const char* what;
+        int width, height;
+        bool readableAtOnce; // the last frame can be read before the next one is drawn
+    };
+    const Case cases[] = {
+        {"the size the surface has (a re-created surface)", 640, 480, true},
+        {"a new size", 800, 600, false},
+        {"the new size again", 800, 600, true},
+        {"back to the first size", 640, 480, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(surfaceCall("resize", "(II)Z", c.width, c.height));
+        EXPECT_EQ(readInto(c.width * c.height), c.readableAtOnce);
+        hostFrames(1);
+        EXPECT_TRUE(readInto(c.width * c.height)) << "a frame at the size";
+        EXPECT_FALSE(readInto(c.width * c.height - 1)) << "the picture has exactly the size";
+    }
 }

@@ -202,6 +202,8 @@ bool surfaceResize(int width, int height) {
     if (!sizeFits(width, height))
         return refuse("resize", "surface size " + sizeText(width, height) + " is not 1 to " +
                                     std::to_string(kMaxSurfaceSide) + " pixels each way");
+    // Hosts report the size again whenever the surface is re-created: the picture (and the last frame) stays.
+    if (width == state.width && height == state.height) return true;
     if (!makeCanvas("resize", width, height)) return false;
     state.engine->director().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     return true;

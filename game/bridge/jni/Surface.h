@@ -40,7 +40,8 @@ enum class TouchPhase { Down, Move, Up, Cancel };
 // Creates the engine with the host's folders and surface, runs the initialisation hook and the launch
 // (the splash scene starts), and applies the host callbacks that arrived before the start.
 bool surfaceStart(const SurfaceStart& start);
-// The surface changed size (pixels): the picture is stretched to it from the next frame on.
+// The surface changed size (pixels): the picture is stretched to it from the next frame on. The size it
+// has already changes nothing (the last frame can still be read).
 bool surfaceResize(int width, int height);
 // One frame at the host's clock `clockNanos` (any monotonic clock, nanoseconds): runs the fixed steps that
 // are due since the last frame (none on the first frame after the start), then draws into the offscreen
