@@ -1,7 +1,10 @@
 #include "bridge/CallbackQueue.h"
 
+#include "engine/Log.h"
+
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace bridge {
 namespace {
@@ -10,6 +13,7 @@ namespace {
 struct CallbackQueue {
     std::mutex lock;
     std::deque<std::function<void()>> waiting;
+    std::size_t dropped = 0; // since the last apply
 };
 
 CallbackQueue& queue() {
@@ -23,6 +27,12 @@ void postHostCallback(std::function<void()> apply) {
     if (!apply) return;
     CallbackQueue& q = queue();
     const std::lock_guard<std::mutex> hold(q.lock);
+    if (q.waiting.size() >= kMostWaitingCallbacks) {
+        q.waiting.pop_front();
+        if (q.dropped++ == 0)
+            engine::log("bridge",
+                        "host callbacks pile up while the game does not step: the oldest are dropped");
+    }
     q.waiting.push_back(std::move(apply));
 }
 
@@ -32,6 +42,8 @@ std::size_t applyHostCallbacks() {
     {
         const std::lock_guard<std::mutex> hold(q.lock);
         now.swap(q.waiting);
+        if (q.dropped > 0) engine::log("bridge", std::to_string(q.dropped) + " host callbacks were dropped");
+        q.dropped = 0;
     }
     // Run outside the lock: a callback may reach the host, and the host may send another one meanwhile.
     for (auto& apply : now)

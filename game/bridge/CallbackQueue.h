@@ -7,6 +7,10 @@
 
 namespace bridge {
 
+// The most callbacks that wait at once: a host that keeps sending while no step runs drops its oldest ones
+// (one log line) instead of growing without end.
+constexpr std::size_t kMostWaitingCallbacks = 100000;
+
 // Queues `apply` (a copy of everything it needs; run later on the game's thread). Safe from any thread.
 void postHostCallback(std::function<void()> apply);
 // Runs the callbacks queued before this call, oldest first, on the calling thread; returns how many ran.

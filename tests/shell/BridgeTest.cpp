@@ -2,10 +2,14 @@
 // values, rates, list replacement, the view adjustment and the exact log lines).
 #include "ShellSupport.h"
 
+#include "bridge/CallbackQueue.h"
 #include "bridge/demoClass.h"
+#include "engine/Log.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <vector>
 
 using shell_test::hostCallNames;
 using shell_test::logged;
@@ -198,4 +202,26 @@ TEST(HostCallbacksWithoutEngine, ViewCallbacksAreSafeBeforeTheEngineStarts) {
     EXPECT_FLOAT_EQ(ScalePixels, 21.0f);
     ASSERT_EQ(bridge::hostCalls().size(), 1u);
     EXPECT_EQ(bridge::hostCalls()[0].method, "taskbarRemoveCallback");
+}
+
+// A host that keeps sending while the game does not step: the queue holds its latest callbacks, in order, and
+// says once that it dropped the oldest.
+TEST(HostCallbackQueue, KeepsTheLatestInOrderWhenTheGameDoesNotStep) {
+    bridge::applyHostCallbacks();
+    engine::clearLog();
+    constexpr std::size_t kExtra = 25;
+    std::vector<std::size_t> ran;
+    for (std::size_t i = 0; i < bridge::kMostWaitingCallbacks + kExtra; ++i)
+        bridge::postHostCallback([&ran, i] { ran.push_back(i); });
+    EXPECT_EQ(bridge::pendingHostCallbacks(), bridge::kMostWaitingCallbacks);
+    EXPECT_EQ(bridge::applyHostCallbacks(), bridge::kMostWaitingCallbacks);
+    ASSERT_EQ(ran.size(), bridge::kMostWaitingCallbacks);
+    EXPECT_EQ(ran.front(), kExtra) << "the oldest are the ones dropped";
+    EXPECT_EQ(ran.back(), bridge::kMostWaitingCallbacks + kExtra - 1);
+    EXPECT_TRUE(std::is_sorted(ran.begin(), ran.end()));
+    int bridgeLines = 0;
+    for (const engine::LogLine& line : engine::logLines())
+        bridgeLines += line.tag == "bridge" ? 1 : 0;
+    EXPECT_EQ(bridgeLines, 2) << "one line when dropping starts, one with the count when they are applied";
+    EXPECT_EQ(bridge::applyHostCallbacks(), 0u);
 }
