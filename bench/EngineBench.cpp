@@ -20,30 +20,30 @@ engine::EngineConfig benchConfig() {
 void BM_StepBusyScene(benchmark::State& state) {
     engine::setLogQuiet(true);
     engine::Engine eng(benchConfig());
-    auto scene = engine::Scene::create();
-    auto* layer = scene->addChild(std::make_unique<engine::Layer>());
+    auto scene = std::make_unique<engine::Scene>();
+    auto* layer = scene->add(std::make_unique<engine::Layer>());
     const int sprites = 300, moving = 50;
     for (int i = 0; i < sprites; ++i) {
-        auto* s = layer->addChild(engine::Sprite::create("bench" + std::to_string(i % 10) + ".png"), i % 5);
+        auto* s = layer->add(engine::Sprite::make("bench" + std::to_string(i % 10) + ".png"), i % 5);
         s->setPosition(static_cast<float>(i % 30) * 34.0f, static_cast<float>(i / 30) * 70.0f);
         if (i < moving) {
             // A mix of the action kinds the game uses, each looping so the load stays constant.
             if (i % 2 == 0)
-                s->runAction(engine::repeatForever(engine::sequence(
-                    engine::moveBy(0.5f, {40.0f, 0.0f}), engine::easeBackOut(engine::scaleTo(0.3f, 1.2f)),
-                    engine::moveBy(0.5f, {-40.0f, 0.0f}), engine::scaleTo(0.2f, 1.0f))));
+                s->run(engine::forever(engine::chain(
+                    engine::slideBy(0.5f, {40.0f, 0.0f}), engine::overshoot(engine::growTo(0.3f, 1.2f)),
+                    engine::slideBy(0.5f, {-40.0f, 0.0f}), engine::growTo(0.2f, 1.0f))));
             else
-                s->runAction(engine::repeatForever(engine::spawn(
-                    engine::rotateBy(1.0f, 90.0f), engine::jumpBy(1.0f, {0.0f, 0.0f}, 20.0f, 2))));
+                s->run(engine::forever(engine::together(
+                    engine::turnBy(1.0f, 90.0f), engine::hop(1.0f, {0.0f, 0.0f}, 20.0f, 2))));
         }
     }
-    eng.director().runWithScene(std::move(scene));
+    eng.runner().run(std::move(scene));
     eng.step();
     for (auto _ : state) {
         eng.step();
         benchmark::ClobberMemory();
     }
-    state.counters["actions"] = static_cast<double>(eng.director().actionCount());
+    state.counters["actions"] = static_cast<double>(eng.runner().runningActionCount());
     state.counters["nodes"] = sprites;
 }
 BENCHMARK(BM_StepBusyScene);

@@ -44,20 +44,20 @@ frontend::SessionOptions sessionOptions(bool launch = true) {
 }
 
 // Bytes of the distinct textures that the running scene's nodes show.
-std::size_t bytesShown(engine::Director& d) {
+std::size_t bytesShown(engine::SceneRunner& d) {
     std::unordered_set<const engine::Texture*> seen;
     std::size_t bytes = 0;
     std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
         if (auto* s = dynamic_cast<engine::Sprite*>(n))
-            if (s->getTexture() && seen.insert(s->getTexture().get()).second)
-                bytes += s->getTexture()->bytes();
-        if (auto* item = dynamic_cast<engine::MenuItemImage*>(n))
-            if (item->currentTexture() && seen.insert(item->currentTexture().get()).second)
-                bytes += item->currentTexture()->bytes();
-        for (engine::Node* c : n->getChildren())
+            if (s->texture() && seen.insert(s->texture().get()).second)
+                bytes += s->texture()->bytes();
+        if (auto* item = dynamic_cast<engine::ImageButton*>(n))
+            if (item->shownTexture() && seen.insert(item->shownTexture().get()).second)
+                bytes += item->shownTexture()->bytes();
+        for (engine::Node* c : n->children())
             visit(c);
     };
-    if (d.getRunningScene()) visit(d.getRunningScene());
+    if (d.runningScene()) visit(d.runningScene());
     return bytes;
 }
 
@@ -81,7 +81,7 @@ void BM_WholeGame(benchmark::State& state) {
         while (player.tick() == autoplay::Autoplayer::Status::Running) {
             const auto t = Clock::now();
             session.step();
-            if (canvas) canvas->draw(session.director());
+            if (canvas) canvas->draw(session.runner());
             const double ms = millisSince(t);
             longestFrame = std::max(longestFrame, ms);
             if (first) {
@@ -92,12 +92,12 @@ void BM_WholeGame(benchmark::State& state) {
             peakBytes = std::max(peakBytes, static_cast<double>(textures.bytes()));
             ++frames;
             // At each new scene: release, then compare the cache with what the nodes show.
-            if (session.director().getRunningScene() != lastScene && !session.director().isInTransition()) {
-                lastScene = session.director().getRunningScene();
+            if (session.runner().runningScene() != lastScene && !session.runner().isFading()) {
+                lastScene = session.runner().runningScene();
                 state.PauseTiming();
-                textures.removeUnusedTextures();
+                textures.releaseUnused();
                 const double excess = static_cast<double>(textures.bytes()) -
-                                      static_cast<double>(bytesShown(session.director()));
+                                      static_cast<double>(bytesShown(session.runner()));
                 excessAfterRelease = std::max(excessAfterRelease, excess);
                 state.ResumeTiming();
             }
@@ -106,7 +106,7 @@ void BM_WholeGame(benchmark::State& state) {
             state.SkipWithError(player.failure().c_str());
             return;
         }
-        gameSeconds += session.director().getTotalTime();
+        gameSeconds += session.runner().sceneTime();
         wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["gameSecondsPerWallSecond"] = gameSeconds / wallSeconds;
@@ -132,7 +132,7 @@ void BM_LaunchToFirstDrawnFrame(benchmark::State& state) {
         std::ostringstream out, err;
         auto session = std::make_unique<frontend::Session>(sessionOptions(), out, err);
         session->step();
-        canvas.draw(session->director());
+        canvas.draw(session->runner());
         benchmark::DoNotOptimize(canvas.pixel(512, 384));
         // The session's shutdown is not part of the launch.
         state.PauseTiming();
@@ -185,19 +185,19 @@ struct Decorated {
         flavour_global = 5;
         temp = 1;
         check = 1;
-        session->director().runWithScene(IceCreamMakerClass2::createScene());
+        session->runner().run(IceCreamMakerClass2::createScene());
         session->wait(1.2);
-        layer = dynamic_cast<IceCreamMakerClass2*>(session->director().getRunningScene()->getLayer());
+        layer = dynamic_cast<IceCreamMakerClass2*>(session->runner().runningScene()->layer());
         // The nodes are looked up once: a name search walks the whole tree, balls included.
-        engine::Scene* scene = session->director().getRunningScene();
+        engine::Scene* scene = session->runner().runningScene();
         auto centre = [](const engine::Node* n) {
-            const engine::Rect box = n->getBoundingBox();
-            return n->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+            const engine::Rect box = n->box();
+            return n->parent()->toWorld({box.centerX(), box.centerY()});
         };
-        const engine::Node* button = scene->findNode("chocolateBallButton");
+        const engine::Node* button = scene->find("chocolateBallButton");
         std::vector<const engine::Node*> items;
         for (int i = 1; i <= kBallItems; ++i)
-            items.push_back(scene->findNode("chocolateBallItem" + std::to_string(i)));
+            items.push_back(scene->find("chocolateBallItem" + std::to_string(i)));
         while (layer->ballCount < balls) {
             session->tap(centre(button));
             session->step();
@@ -236,7 +236,7 @@ void BM_DecorationFrame(benchmark::State& state) {
     if (state.range(1)) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
     for (auto _ : state) {
         d.session->step();
-        if (canvas) canvas->draw(d.session->director());
+        if (canvas) canvas->draw(d.session->runner());
     }
     state.counters["balls"] = d.layer->ballCount;
 }
@@ -247,8 +247,8 @@ BENCHMARK(BM_DecorationFrame)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"
 void BM_DecorationTapSelect(benchmark::State& state) {
     Decorated d(static_cast<int>(state.range(0)));
     engine::Sprite* oldest = d.layer->ballWithTag(10000);
-    const engine::Rect box = oldest->getBoundingBox();
-    const engine::Vec2 at = oldest->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    const engine::Rect box = oldest->box();
+    const engine::Point at = oldest->parent()->toWorld({box.centerX(), box.centerY()});
     for (auto _ : state) {
         d.session->tap(at);
         d.session->step();

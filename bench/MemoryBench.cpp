@@ -37,20 +37,20 @@ double residentBytes() {
 }
 
 // Decoded bytes of the distinct pictures the running scene's visible nodes show.
-double bytesShown(engine::Director& d) {
+double bytesShown(engine::SceneRunner& d) {
     std::unordered_set<const engine::Texture*> seen;
     double bytes = 0;
     std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
         if (!n->isVisible()) return;
         std::shared_ptr<engine::Texture> tex;
-        if (auto* s = dynamic_cast<engine::Sprite*>(n)) tex = s->getTexture();
-        if (auto* item = dynamic_cast<engine::MenuItemImage*>(n)) tex = item->currentTexture();
+        if (auto* s = dynamic_cast<engine::Sprite*>(n)) tex = s->texture();
+        if (auto* item = dynamic_cast<engine::ImageButton*>(n)) tex = item->shownTexture();
         if (tex && tex->wasDecoded() && seen.insert(tex.get()).second)
             bytes += static_cast<double>(tex->bytes());
-        for (engine::Node* c : n->getChildren())
+        for (engine::Node* c : n->children())
             visit(c);
     };
-    if (d.getRunningScene()) visit(d.getRunningScene());
+    if (d.runningScene()) visit(d.runningScene());
     return bytes;
 }
 
@@ -78,11 +78,11 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
     while (player.tick() == autoplay::Autoplayer::Status::Running) {
         session.step();
         if (!canvas) continue;
-        canvas->draw(session.director());
+        canvas->draw(session.runner());
         const double rss = residentBytes();
         if (rss > peak) {
             peak = rss;
-            numbers[0] = bytesShown(session.director());
+            numbers[0] = bytesShown(session.runner());
             numbers[1] = static_cast<double>(canvas->renderer().uploadedBytes());
         }
     }

@@ -1,7 +1,7 @@
 // What the mouse pointer shows: a hand over what a tap would reach now, the arrow elsewhere.
 #pragma once
 
-#include "engine/Director.h"
+#include "engine/SceneRunner.h"
 
 namespace frontend {
 
@@ -9,6 +9,6 @@ namespace frontend {
 // touch now: a button of an enabled menu that is enabled itself, or anything else whose scene layer listens
 // for touches at this moment (its touch gate is open). Backdrops covering most of the screen do not count;
 // nothing counts during a fade.
-bool touchableAt(engine::Director& director, engine::Vec2 world);
+bool touchableAt(engine::SceneRunner& runner, engine::Point world);
 
 } // namespace frontend

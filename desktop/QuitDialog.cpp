@@ -11,7 +11,7 @@
 namespace frontend {
 
 namespace {
-constexpr engine::Vec2 kCentre{512.0f, 384.0f};
+constexpr engine::Point kCentre{512.0f, 384.0f};
 constexpr int kPanelW = 420, kPanelH = 230, kButtonW = 150, kButtonH = 64, kBorder = 4;
 constexpr float kButtonsY = 330.0f, kButtonsApart = 200.0f, kTitleY = 440.0f;
 constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
@@ -35,35 +35,35 @@ std::shared_ptr<engine::Texture> boxPicture(const std::string& name, int w, int 
 }
 
 engine::Sprite* addBox(engine::Node& parent, const std::string& name, int w, int h, Rgb fill, Rgb border,
-                       engine::Vec2 at) {
+                       engine::Point at) {
     auto sprite = std::make_unique<engine::Sprite>();
-    sprite->setTexture(boxPicture(name, w, h, fill, border));
+    sprite->setImage(boxPicture(name, w, h, fill, border));
     sprite->setName(name);
     sprite->setPosition(at);
-    return parent.addChild(std::move(sprite));
+    return parent.add(std::move(sprite));
 }
 
-void addText(engine::Node& parent, const std::string& text, float size, engine::Vec2 at) {
-    auto label = engine::Label::createWithSystemFont(text, "Arial Rounded MT Bold", size);
-    label->setTextColor({90, 45, 20, 255});
+void addText(engine::Node& parent, const std::string& text, float size, engine::Point at) {
+    auto label = engine::Label::make(text, "Arial Rounded MT Bold", size);
+    label->setColor({90, 45, 20, 255});
     label->setPosition(at);
-    parent.addChild(std::move(label));
+    parent.add(std::move(label));
 }
 
-bool inside(const engine::Node* n, engine::Vec2 world) {
-    return n && n->getBoundingBox().containsPoint(world);
+bool inside(const engine::Node* n, engine::Point world) {
+    return n && n->box().contains(world);
 }
 } // namespace
 
 QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
-    root_->setContentSize({1024.0f, 768.0f});
+    root_->setSize({1024.0f, 768.0f});
     engine::Sprite* shade = addBox(*root_, "quitShade", 1, 1, {0, 0, 0}, {0, 0, 0}, kCentre);
     shade->setScale(1024.0f, 768.0f);
     shade->setOpacity(kShadeOpacity);
     addBox(*root_, "quitPanel", kPanelW, kPanelH, {255, 246, 230}, {150, 80, 40}, kCentre);
     addText(*root_, "Quit?", kTitleSize, {kCentre.x, kTitleY});
-    const engine::Vec2 yesAt{kCentre.x - kButtonsApart / 2.0f, kButtonsY};
-    const engine::Vec2 noAt{kCentre.x + kButtonsApart / 2.0f, kButtonsY};
+    const engine::Point yesAt{kCentre.x - kButtonsApart / 2.0f, kButtonsY};
+    const engine::Point noAt{kCentre.x + kButtonsApart / 2.0f, kButtonsY};
     yes_ = addBox(*root_, "quitYes", kButtonW, kButtonH, {255, 190, 205}, {150, 80, 40}, yesAt);
     no_ = addBox(*root_, "quitNo", kButtonW, kButtonH, {190, 225, 255}, {150, 80, 40}, noAt);
     addText(*root_, "Yes", kButtonTextSize, yesAt);
@@ -72,20 +72,20 @@ QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
 
 QuitDialog::~QuitDialog() = default;
 
-QuitDialog::Answer QuitDialog::answerAt(engine::Vec2 world) const {
+QuitDialog::Answer QuitDialog::answerAt(engine::Point world) const {
     return inside(yes_, world) ? Answer::Yes : Answer::No;
 }
 
-bool QuitDialog::overButton(engine::Vec2 world) const {
+bool QuitDialog::overButton(engine::Point world) const {
     return inside(yes_, world) || inside(no_, world);
 }
 
-engine::Vec2 QuitDialog::yesCentre() const {
-    return yes_->getPosition();
+engine::Point QuitDialog::yesCentre() const {
+    return yes_->position();
 }
 
-engine::Vec2 QuitDialog::noCentre() const {
-    return no_->getPosition();
+engine::Point QuitDialog::noCentre() const {
+    return no_->position();
 }
 
 } // namespace frontend

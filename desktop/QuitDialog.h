@@ -22,14 +22,14 @@ public:
     void close() { open_ = false; }
     bool isOpen() const { return open_; }
     // The answer of a click at `world` (design units): Yes on its button, No anywhere else.
-    Answer answerAt(engine::Vec2 world) const;
+    Answer answerAt(engine::Point world) const;
     // True over the Yes or the No button (the pointer shows a hand there).
-    bool overButton(engine::Vec2 world) const;
+    bool overButton(engine::Point world) const;
     // The dialog's nodes, to draw over the scene while it is open.
     const engine::Node& root() const { return *root_; }
     // Design-space centres of the two buttons (for tests and the pointer).
-    engine::Vec2 yesCentre() const;
-    engine::Vec2 noCentre() const;
+    engine::Point yesCentre() const;
+    engine::Point noCentre() const;
 
 private:
     std::unique_ptr<engine::Node> root_;

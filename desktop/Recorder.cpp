@@ -41,7 +41,7 @@ void Recorder::line(const char* command) {
     file_ << command << '\n';
 }
 
-void Recorder::line(const char* command, engine::Vec2 design) {
+void Recorder::line(const char* command, engine::Point design) {
     flush();
     char text[96];
     std::snprintf(text, sizeof text, "%s %.9g %.9g\n", command, static_cast<double>(design.x),

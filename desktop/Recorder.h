@@ -25,9 +25,9 @@ public:
     // One fixed step ran.
     void step() { ++frames_; }
     // Touches at design points (origin bottom left), the Back key and the trips to the background.
-    void down(engine::Vec2 design) { line("down", design); }
-    void move(engine::Vec2 design) { line("move", design); }
-    void up(engine::Vec2 design) { line("up", design); }
+    void down(engine::Point design) { line("down", design); }
+    void move(engine::Point design) { line("move", design); }
+    void up(engine::Point design) { line("up", design); }
     void backKey() { line("key back"); }
     void background() { line("background"); }
     void foreground() { line("foreground"); }
@@ -36,7 +36,7 @@ public:
 
 private:
     void line(const char* command);
-    void line(const char* command, engine::Vec2 design);
+    void line(const char* command, engine::Point design);
     std::ofstream file_;
     std::uint64_t frames_ = 0;
 };

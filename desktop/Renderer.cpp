@@ -60,12 +60,12 @@ Renderer::~Renderer() {
         if (f) TTF_CloseFont(f);
 }
 
-void Renderer::collect(const engine::Director& director) {
+void Renderer::collect(const engine::SceneRunner& runner) {
     list_.quads.clear();
     list_.fade = 0;
     shown_.clear();
-    if (const engine::Scene* scene = director.getRunningScene()) drawTree(*scene, director.getWinSize());
-    const float dark = director.getTransitionDarkness();
+    if (const engine::Scene* scene = runner.runningScene()) drawTree(*scene, runner.designSize());
+    const float dark = runner.fadeDarkness();
     if (dark > 0.0f) list_.fade = toByte(dark);
     list_.fadeAt = list_.quads.size();
     if (overlay_) drawNode(*overlay_, 1.0f);
@@ -114,15 +114,15 @@ void Renderer::fade(std::uint8_t darkness) {
     SDL_RenderFillRect(target_, nullptr);
 }
 
-void Renderer::drawFrame(const engine::Director& director) {
-    collect(director);
+void Renderer::drawFrame(const engine::SceneRunner& runner) {
+    collect(runner);
     execute(list_);
     std::swap(list_, last_);
     haveLast_ = true;
 }
 
-bool Renderer::drawFrameIfChanged(const engine::Director& director, bool force) {
-    collect(director);
+bool Renderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool force) {
+    collect(runner);
     if (!force && haveLast_ && list_ == last_) return false;
     execute(list_);
     std::swap(list_, last_);
@@ -147,16 +147,16 @@ void Renderer::drawTree(const engine::Node& root, engine::Size design) {
 // Draw order: children with negative z, the node itself, then the other children; ties by arrival.
 void Renderer::drawNode(const engine::Node& node, float parentOpacity) {
     if (!node.isVisible()) return;
-    const float opacity = parentOpacity * static_cast<float>(node.getOpacity()) / 255.0f;
-    const auto& children = node.getChildren();
+    const float opacity = parentOpacity * static_cast<float>(node.opacity()) / 255.0f;
+    const auto& children = node.children();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    for (; i < children.size() && children[i]->z() < 0; ++i)
         drawNode(*children[i], opacity);
     if (opacity > 0.0f) {
-        if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(&node))
-            drawImage(node, item->currentTexture(), opacity);
+        if (const auto* item = dynamic_cast<const engine::ImageButton*>(&node))
+            drawImage(node, item->shownTexture(), opacity);
         else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
-            drawImage(node, sprite->getTexture(), opacity);
+            drawImage(node, sprite->texture(), opacity);
         else if (const auto* label = dynamic_cast<const engine::Label*>(&node))
             drawLabel(*label, opacity);
     }
@@ -168,11 +168,11 @@ void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine:
                          float opacity) {
     if (!tex) return;
     // The image fills the node's content rectangle, whatever its own pixel size.
-    const engine::Size size = node.getContentSize();
-    const engine::Affine toWorld = node.getNodeToWorldTransform();
+    const engine::Size size = node.size();
+    const engine::Affine toWorld = node.worldTransform();
     // Nodes parked far off screen are skipped before their pixels are decoded or uploaded.
     const engine::Rect onScreen = toWorld.apply(engine::Rect{0.0f, 0.0f, size.width, size.height});
-    if (!onScreen.intersectsRect(engine::Rect{0.0f, 0.0f, design_.width, design_.height})) return;
+    if (!onScreen.overlaps(engine::Rect{0.0f, 0.0f, design_.width, design_.height})) return;
     const Uploaded up = upload(tex);
     if (!up.ok) return;
     shown_.push_back(tex->id());
@@ -185,28 +185,28 @@ void Renderer::drawLabel(const engine::Label& label, float opacity) {
     const float fontSize = label.renderFontSize();
     const float lineH = label.lineHeight();
     if (lines.empty() || fontSize <= 0.0f || lineH <= 0.0f) return;
-    const engine::Affine toWorld = label.getNodeToWorldTransform();
+    const engine::Affine toWorld = label.worldTransform();
     // Pixels per design unit along the label's vertical axis: the text is rasterised at the size it is shown.
     const float pixelScale = std::hypot(toWorld.c * scaleX_, toWorld.d * scaleY_);
     if (pixelScale <= 1e-4f) return;
     const int points = std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
     const float k = static_cast<float>(points) / fontSize;
 
-    const engine::Size box = label.getContentSize();
+    const engine::Size box = label.size();
     const float block = lineH * static_cast<float>(lines.size());
     float top = box.height;
-    switch (label.getVerticalAlignment()) {
-    case engine::TextVAlignment::Top:
+    switch (label.vAlign()) {
+    case engine::VAlign::Top:
         top = box.height;
         break;
-    case engine::TextVAlignment::Center:
+    case engine::VAlign::Center:
         top = (box.height + block) * 0.5f;
         break;
-    case engine::TextVAlignment::Bottom:
+    case engine::VAlign::Bottom:
         top = block;
         break;
     }
-    const engine::Color4B color = label.getTextColor();
+    const engine::Rgba color = label.color();
     const std::uint8_t alpha = toByte(opacity * static_cast<float>(color.a) / 255.0f);
     for (std::size_t i = 0; i < lines.size(); ++i, top -= lineH) {
         if (lines[i].text.empty()) continue;
@@ -215,14 +215,14 @@ void Renderer::drawLabel(const engine::Label& label, float opacity) {
         const float w = static_cast<float>(t->width) / k;
         const float h = static_cast<float>(t->height) / k;
         float x = 0.0f;
-        switch (label.getHorizontalAlignment()) {
-        case engine::TextHAlignment::Left:
+        switch (label.hAlign()) {
+        case engine::HAlign::Left:
             x = 0.0f;
             break;
-        case engine::TextHAlignment::Center:
+        case engine::HAlign::Center:
             x = (box.width - w) * 0.5f;
             break;
-        case engine::TextHAlignment::Right:
+        case engine::HAlign::Right:
             x = box.width - w;
             break;
         }
@@ -233,7 +233,7 @@ void Renderer::drawLabel(const engine::Label& label, float opacity) {
 void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h, SDL_Texture* tex,
                     std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque) {
     // Node-space corners: bottom left, bottom right, top right, top left. The image's first row is its top.
-    const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    const engine::Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     DrawnQuad q;
     q.texture = tex;
     q.key = key;
@@ -242,7 +242,7 @@ void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h,
     q.alpha = alpha;
     q.blend = !(opaque && alpha == 255);
     for (int i = 0; i < 4; ++i) {
-        const engine::Vec2 p = m.apply(corners[i]);
+        const engine::Point p = m.apply(corners[i]);
         q.x[i] = p.x * scaleX_;
         q.y[i] = outHeight_ - p.y * scaleY_;
     }
@@ -405,7 +405,7 @@ _TTF_Font* Renderer::font(const std::string& file, int points) {
 }
 
 Renderer::Text* Renderer::text(const std::string& fontFile, int points, const std::string& line,
-                               engine::Color4B color) {
+                               engine::Rgba color) {
     const std::uint32_t rgb = (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) | color.b;
     TextKey key{fontFile, points, line, rgb};
     auto it = texts_.find(key);
@@ -476,9 +476,9 @@ OffscreenCanvas::~OffscreenCanvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenCanvas::draw(const engine::Director& director) {
+void OffscreenCanvas::draw(const engine::SceneRunner& runner) {
     if (!drawer_) return;
-    drawer_->drawFrame(director);
+    drawer_->drawFrame(runner);
     SDL_RenderPresent(renderer_);
 }
 

@@ -1,7 +1,7 @@
 // Draws the running scene with an SDL renderer: one drawing code for the window and for offscreen pictures.
 #pragma once
 
-#include "engine/Director.h"
+#include "engine/SceneRunner.h"
 #include "engine/Node.h"
 
 #include <cstdint>
@@ -64,12 +64,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black, draws the running scene of `director` stretched over the whole output (exact fit)
+    // Clears to black, draws the running scene of `runner` stretched over the whole output (exact fit)
     // and the fade overlay. Does not present.
-    void drawFrame(const engine::Director& director);
+    void drawFrame(const engine::SceneRunner& runner);
     // As drawFrame, but only when the frame would differ from the last one drawn (or `force`); true when it
     // drew. The target must still hold that last frame (nothing else drew on it since).
-    bool drawFrameIfChanged(const engine::Director& director, bool force = false);
+    bool drawFrameIfChanged(const engine::SceneRunner& runner, bool force = false);
     // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
     // space: the front end's own panels.
     void setOverlay(const engine::Node* overlay) { overlay_ = overlay; }
@@ -131,7 +131,7 @@ private:
     // Quad of the node-space rectangle (x, y, w, h) through the node's world transform, textured with `tex`.
     void quad(const engine::Affine& toWorld, float x, float y, float w, float h, SDL_Texture* tex,
               std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque = false);
-    void collect(const engine::Director& director);
+    void collect(const engine::SceneRunner& runner);
     void execute(const DrawList& list);
     void fade(std::uint8_t darkness);
     void drawOne(const DrawnQuad& q);
@@ -143,7 +143,7 @@ private:
     SDL_Texture* source(std::uint64_t key);
     void dropUploadsServedByCopies();
     _TTF_Font* font(const std::string& file, int points);
-    Text* text(const std::string& fontFile, int points, const std::string& line, engine::Color4B color);
+    Text* text(const std::string& fontFile, int points, const std::string& line, engine::Rgba color);
     void sweepCaches();
 
     SDL_Renderer* target_;
@@ -178,8 +178,8 @@ public:
     // Why the canvas could not be made.
     const std::string& error() const { return error_; }
 
-    // Draws the current frame of `director` (see Renderer::drawFrame).
-    void draw(const engine::Director& director);
+    // Draws the current frame of `runner` (see Renderer::drawFrame).
+    void draw(const engine::SceneRunner& runner);
     // The pixels, 32-bit RGBA (SDL_PIXELFORMAT_RGBA32); owned by the canvas.
     SDL_Surface* surface() const { return surface_; }
     // Pixel at (x, y) from the top left, as 0xRRGGBBAA; 0 outside the picture.

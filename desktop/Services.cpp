@@ -25,7 +25,7 @@ bool ConsoleHost::callStaticVoid(const std::string& hostClass, const std::string
     return true;
 }
 
-bool DesktopPlatform::openURL(const std::string& url) {
+bool DesktopPlatform::openWebAddress(const std::string& url) {
     if (!engine::isWebAddress(url)) {
         engine::log("platform", "refused to open '" + printable(url) + "': not an http or https address");
         return false;
@@ -37,8 +37,8 @@ bool DesktopPlatform::openURL(const std::string& url) {
     return true;
 }
 
-bool HeadlessPlatform::openURL(const std::string& url) {
-    const bool accepted = NullPlatform::openURL(url);
+bool HeadlessPlatform::openWebAddress(const std::string& url) {
+    const bool accepted = NullPlatform::openWebAddress(url);
     if (accepted) out_ << "platform: would open " << url << std::endl;
     return accepted;
 }

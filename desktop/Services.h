@@ -27,7 +27,7 @@ private:
 // only http and https addresses; anything else is refused with one log line.
 class DesktopPlatform : public engine::Platform {
 public:
-    bool openURL(const std::string& url) override;
+    bool openWebAddress(const std::string& url) override;
     std::string name() const override { return "desktop"; }
 };
 
@@ -36,7 +36,7 @@ public:
 class HeadlessPlatform : public engine::NullPlatform {
 public:
     explicit HeadlessPlatform(std::ostream& out) : out_(out) {}
-    bool openURL(const std::string& url) override;
+    bool openWebAddress(const std::string& url) override;
 
 private:
     std::ostream& out_;

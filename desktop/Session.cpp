@@ -27,17 +27,17 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     config.audio = options_.audio;
     engine_ = std::make_unique<engine::Engine>(config, platform);
     // The front end supplies the view before the launch, so the launch handler uses it.
-    director().setView(options_.title, options_.view);
-    director().setFrameSize(options_.view);
+    runner().setView(options_.title, options_.view);
+    runner().setViewSize(options_.view);
     // A session is one run: the dump's host section lists this run's calls only.
     bridge::clearHostCalls();
     bridge::setHost(host_.get());
     if (!options_.launch) return;
     icecream_app_init();
     launched_ = true;
-    if (engine::Application* app = engine::Application::getInstance()) {
-        app->initSurfaceAttributes();
-        app->applicationDidFinishLaunching();
+    if (engine::Application* app = engine::Application::current()) {
+        app->onSurfaceRequest();
+        app->onLaunch();
     }
 }
 
@@ -54,37 +54,37 @@ void Session::step() {
 }
 
 void Session::wait(double seconds) {
-    const double dt = director().getAnimationInterval();
+    const double dt = runner().frameInterval();
     const long long n = static_cast<long long>(std::ceil(seconds / dt - 1e-6));
     for (long long i = 0; i < n; ++i)
         step();
 }
 
-void Session::touchDown(engine::Vec2 design) {
-    director().handleTouchBegan(director().convertToUI(design));
+void Session::touchDown(engine::Point design) {
+    runner().touchDown(runner().designToView(design));
 }
 
-void Session::touchMove(engine::Vec2 design) {
-    director().handleTouchMoved(director().convertToUI(design));
+void Session::touchMove(engine::Point design) {
+    runner().touchMove(runner().designToView(design));
 }
 
-void Session::touchUp(engine::Vec2 design) {
-    director().handleTouchEnded(director().convertToUI(design));
+void Session::touchUp(engine::Point design) {
+    runner().touchUp(runner().designToView(design));
 }
 
 void Session::backKey() {
-    director().handleKeyReleased(engine::KeyCode::Back);
+    runner().keyUp(engine::Key::Back);
 }
 
-void Session::tap(engine::Vec2 design) {
+void Session::tap(engine::Point design) {
     touchDown(design);
     step();
     touchUp(design);
 }
 
-void Session::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+void Session::drag(engine::Point from, engine::Point to, double seconds) {
     touchDown(from);
-    const double dt = director().getAnimationInterval();
+    const double dt = runner().frameInterval();
     const int n = std::max(1, static_cast<int>(std::ceil(seconds / dt - 1e-6)));
     for (int i = 1; i <= n; ++i) {
         step();
@@ -96,11 +96,11 @@ void Session::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
 }
 
 void Session::background() {
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+    if (engine::Application* app = engine::Application::current()) app->onBackground();
 }
 
 void Session::foreground() {
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+    if (engine::Application* app = engine::Application::current()) app->onForeground();
 }
 
 bool Session::dump(const std::string& path, std::string* error) {
@@ -120,7 +120,7 @@ bool Session::screenshot(const std::string& path, std::string* error) {
         if (error) *error = canvas_->error();
         return false;
     }
-    canvas_->draw(director());
+    canvas_->draw(runner());
     return canvas_->savePNG(path, error);
 }
 
@@ -188,10 +188,10 @@ StopGoal StopGoal::parse(const std::string& text, std::string* error) {
     return g;
 }
 
-bool StopGoal::reached(engine::Director& director) const {
-    engine::Scene* scene = director.getRunningScene();
-    engine::Node* layer = scene ? scene->getLayer() : nullptr;
-    if (!layer || director.isInTransition()) return false;
+bool StopGoal::reached(engine::SceneRunner& runner) const {
+    engine::Scene* scene = runner.runningScene();
+    engine::Node* layer = scene ? scene->layer() : nullptr;
+    if (!layer || runner.isFading()) return false;
     switch (kind) {
     case Kind::Decoration:
         return layer->className() == "IceCreamMakerClass2";
@@ -215,7 +215,7 @@ std::string StopGoal::describe() const {
 int Session::autoplayUntil(std::vector<autoplay::AutoMove> moves, const StopGoal& goal) {
     autoplay::Autoplayer player(std::move(moves), *this);
     for (;;) {
-        if (goal.reached(director())) {
+        if (goal.reached(runner())) {
             out_ << "autoplay: reached " << goal.describe() << " after " << player.movesDone() << " moves"
                  << std::endl;
             return kExitOk;

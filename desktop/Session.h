@@ -24,7 +24,7 @@ struct StopGoal {
     // "stage=N" or "decoration"; nullopt-like Kind::None with `error` set when the text is neither.
     static StopGoal parse(const std::string& text, std::string* error);
     // True when the running scene has reached the goal.
-    bool reached(engine::Director& director) const;
+    bool reached(engine::SceneRunner& runner) const;
     std::string describe() const;
 };
 
@@ -59,7 +59,7 @@ public:
     engine::Engine& engine() { return *engine_; }
     // The desktop's host: every host call of the game goes through it.
     ConsoleHost& host() { return *host_; }
-    engine::Director& director() { return engine_->director(); }
+    engine::SceneRunner& runner() { return engine_->runner(); }
 
     // One fixed step of game time.
     void step();
@@ -67,14 +67,14 @@ public:
     void wait(double seconds);
 
     // Input at design points (origin bottom left), mapped to view pixels like a real touch.
-    void touchDown(engine::Vec2 design) override;
-    void touchMove(engine::Vec2 design) override;
-    void touchUp(engine::Vec2 design) override;
+    void touchDown(engine::Point design) override;
+    void touchMove(engine::Point design) override;
+    void touchUp(engine::Point design) override;
     void backKey() override;
     // Down, one frame, up.
-    void tap(engine::Vec2 design);
+    void tap(engine::Point design);
     // Down at `from`, a move every frame for `seconds` along the line to `to`, up at `to`.
-    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    void drag(engine::Point from, engine::Point to, double seconds);
     // The application delegate's background and foreground handlers (nothing if no delegate exists).
     void background();
     void foreground();

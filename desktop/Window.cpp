@@ -39,8 +39,8 @@ bool softwareGL(SDL_Renderer* r) {
     if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
         return false;
     using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(kGLRendererString) : nullptr;
+    auto text = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = text ? text(kGLRendererString) : nullptr;
     if (!name) return false;
     std::string text(reinterpret_cast<const char*>(name));
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -66,9 +66,9 @@ void setIcon(SDL_Window* window, const std::string& file) {
     SDL_FreeSurface(icon);
 }
 
-bool inDecoration(engine::Director& director) {
-    const engine::Scene* scene = director.getRunningScene();
-    const engine::Node* layer = scene ? scene->getLayer() : nullptr;
+bool inDecoration(engine::SceneRunner& runner) {
+    const engine::Scene* scene = runner.runningScene();
+    const engine::Node* layer = scene ? scene->layer() : nullptr;
     return layer && layer->className() == "IceCreamMakerClass2";
 }
 } // namespace
@@ -145,7 +145,7 @@ engine::Size Window::size() const {
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
-    session.director().setFrameSize(size());
+    session.runner().setViewSize(size());
     // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
     session.host().onCall = [this](const std::string& hostClass, const std::string& method) {
         if (hostClass == "AppActivity" && method == "getInstance" && !dialog_.isOpen()) {
@@ -201,7 +201,7 @@ void Window::onWindowEvent(const SDL_Event& e) {
     if (e.window.windowID != SDL_GetWindowID(window_)) return;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        session_->director().setFrameSize(size());
+        session_->runner().setViewSize(size());
         redraw_ = true;
         break;
     case SDL_WINDOWEVENT_SHOWN:
@@ -233,13 +233,13 @@ void Window::onMouseEvent(const SDL_Event& e) {
     // Touch screens also produce mouse events; the finger events already carry those touches.
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-        const engine::Vec2 at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        const engine::Point at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
         updatePointer(at);
         if (pointer_ == Pointer::Mouse) moveTouch(at);
         return;
     }
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-    const engine::Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+    const engine::Point at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
     if (e.type == SDL_MOUSEBUTTONDOWN && pointer_ == Pointer::None) {
         pointer_ = Pointer::Mouse;
         beginTouch(at);
@@ -250,7 +250,7 @@ void Window::onMouseEvent(const SDL_Event& e) {
 
 void Window::onFingerEvent(const SDL_Event& e) {
     const engine::Size view = size();
-    const engine::Vec2 at{e.tfinger.x * view.width, e.tfinger.y * view.height};
+    const engine::Point at{e.tfinger.x * view.width, e.tfinger.y * view.height};
     if (e.type == SDL_FINGERDOWN) {
         if (pointer_ != Pointer::None) return;
         pointer_ = Pointer::Finger;
@@ -279,12 +279,12 @@ void Window::onKeyUp(const SDL_Event& e) {
 
 // --- touches and keys ---
 
-void Window::beginTouch(engine::Vec2 view) {
-    engine::Director& director = session_->director();
+void Window::beginTouch(engine::Point view) {
+    engine::SceneRunner& runner = session_->runner();
     if (dialog_.isOpen()) {
         // The question takes the click: Yes quits, anything else puts it away; the game sees nothing.
         pointer_ = Pointer::None;
-        if (dialog_.answerAt(director.convertToGL(view)) == QuitDialog::Answer::Yes) {
+        if (dialog_.answerAt(runner.viewToDesign(view)) == QuitDialog::Answer::Yes) {
             close();
         } else {
             dialog_.close();
@@ -292,21 +292,21 @@ void Window::beginTouch(engine::Vec2 view) {
         }
         return;
     }
-    if (recorder_) recorder_->down(director.convertToGL(view));
-    director.handleTouchBegan(view);
+    if (recorder_) recorder_->down(runner.viewToDesign(view));
+    runner.touchDown(view);
 }
 
-void Window::moveTouch(engine::Vec2 view) {
-    engine::Director& director = session_->director();
-    if (recorder_) recorder_->move(director.convertToGL(view));
-    director.handleTouchMoved(view);
+void Window::moveTouch(engine::Point view) {
+    engine::SceneRunner& runner = session_->runner();
+    if (recorder_) recorder_->move(runner.viewToDesign(view));
+    runner.touchMove(view);
 }
 
-void Window::endTouch(engine::Vec2 view) {
+void Window::endTouch(engine::Point view) {
     pointer_ = Pointer::None;
-    engine::Director& director = session_->director();
-    if (recorder_) recorder_->up(director.convertToGL(view));
-    director.handleTouchEnded(view);
+    engine::SceneRunner& runner = session_->runner();
+    if (recorder_) recorder_->up(runner.viewToDesign(view));
+    runner.touchUp(view);
 }
 
 void Window::backKey() {
@@ -315,7 +315,7 @@ void Window::backKey() {
         return;
     }
     if (recorder_) recorder_->backKey();
-    session_->director().handleKeyReleased(engine::KeyCode::Back);
+    session_->runner().keyUp(engine::Key::Back);
 }
 
 void Window::close() {
@@ -330,7 +330,7 @@ void Window::enterBackground() {
     // A touch held while the focus goes away would never see its release.
     if (pointer_ != Pointer::None) {
         pointer_ = Pointer::None;
-        session_->director().getEventDispatcher()->touchCancelled();
+        session_->runner().input().touchCancelled();
     }
     if (recorder_) recorder_->background();
     session_->background();
@@ -347,15 +347,15 @@ void Window::toggleFullscreen() {
     const bool full =
         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (session_) session_->director().setFrameSize(size());
+    if (session_) session_->runner().setViewSize(size());
     redraw_ = true;
 }
 
-void Window::updatePointer(engine::Vec2 view) {
+void Window::updatePointer(engine::Point view) {
     if (!session_) return;
-    engine::Director& director = session_->director();
-    const engine::Vec2 world = director.convertToGL(view);
-    const bool hand = dialog_.isOpen() ? dialog_.overButton(world) : touchableAt(director, world);
+    engine::SceneRunner& runner = session_->runner();
+    const engine::Point world = runner.viewToDesign(view);
+    const bool hand = dialog_.isOpen() ? dialog_.overButton(world) : touchableAt(runner, world);
     if (hand == hand_) return;
     hand_ = hand;
     if (SDL_Cursor* c = hand ? handCursor_ : arrow_) SDL_SetCursor(c);
@@ -377,7 +377,7 @@ void Window::present() {
         }
     }
     drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
-    const bool drew = drawer_->drawFrameIfChanged(session_->director(), redraw_);
+    const bool drew = drawer_->drawFrameIfChanged(session_->runner(), redraw_);
     redraw_ = false;
     if (!drew) return;
     SDL_RenderPresent(renderer_);
@@ -396,7 +396,7 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
         return false;
     }
     drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
-    drawer_->drawFrame(session_->director());
+    drawer_->drawFrame(session_->runner());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -453,7 +453,7 @@ std::string Window::screenshotPath() {
 // --- the loop ---
 
 void Window::waitForInput() {
-    const double dt = session_->director().getAnimationInterval();
+    const double dt = session_->runner().frameInterval();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     const double owed = owed_ + static_cast<double>(SDL_GetPerformanceCounter() - last_) * tick;
     // Asleep until the next step is due or input arrives.
@@ -466,7 +466,7 @@ void Window::waitForInput() {
 }
 
 int Window::runDueSteps(autoplay::Autoplayer* player) {
-    const double dt = session_->director().getAnimationInterval();
+    const double dt = session_->runner().frameInterval();
     const Uint64 now = SDL_GetPerformanceCounter();
     owed_ += static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
@@ -484,7 +484,7 @@ int Window::runDueSteps(autoplay::Autoplayer* player) {
     return steps;
 }
 
-void Window::stepFrame(autoplay::Autoplayer* player) {
+void Window::advanceFrame(autoplay::Autoplayer* player) {
     if (!session_) return;
     handleEvents();
     if (!open_) return;
@@ -504,7 +504,7 @@ void Window::tickPlayer(autoplay::Autoplayer* player) {
     const std::size_t before = player->movesDone();
     player->tick();
     // A viewer gets a second to see each list and each choice of the decoration.
-    if (player->movesDone() > before && inDecoration(session_->director())) linger_ = kLingerFrames;
+    if (player->movesDone() > before && inDecoration(session_->runner())) linger_ = kLingerFrames;
 }
 
 void Window::reportAutoplay(const autoplay::Autoplayer* player) {

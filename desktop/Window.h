@@ -45,7 +45,7 @@ public:
     // The window's size in view pixels (what touches are measured in).
     engine::Size size() const;
     // Delivers this window's input and lifecycle events to `session` from now on (not owned; must outlive
-    // the window's use of it), gives the director the window's size and answers the host's quit request.
+    // the window's use of it), gives the runner the window's size and answers the host's quit request.
     void attach(Session& session, std::ostream& out);
     // Handles every pending event; false once the window was closed (the settings are flushed then).
     bool handleEvents();
@@ -60,7 +60,7 @@ public:
     int run(autoplay::Autoplayer* player);
     // One frame off the clock (tests, tools): the pending events, `player` ticked as the loop ticks it
     // (lingering included), one fixed step (recorded like the loop's steps), then present().
-    void stepFrame(autoplay::Autoplayer* player = nullptr);
+    void advanceFrame(autoplay::Autoplayer* player = nullptr);
     // Draws the current frame and saves it as PNG at `path`; false with a message in `error`.
     bool saveScreenshot(const std::string& path, std::string* error);
     // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.
@@ -82,7 +82,7 @@ public:
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
     // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
-    void updatePointer(engine::Vec2 view);
+    void updatePointer(engine::Point view);
 
 private:
     Window() = default;
@@ -93,9 +93,9 @@ private:
     void onKeyUp(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
-    void beginTouch(engine::Vec2 view);
-    void moveTouch(engine::Vec2 view);
-    void endTouch(engine::Vec2 view);
+    void beginTouch(engine::Point view);
+    void moveTouch(engine::Point view);
+    void endTouch(engine::Point view);
     void backKey();
     void close();
     void waitForInput();

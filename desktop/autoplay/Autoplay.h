@@ -25,7 +25,7 @@ struct AutoMove {
     // Drag: node whose box centre the drag ends on (empty: end at node's centre + offset).
     std::string target;
     // Added to the tap point or to the drag's end point, design units.
-    engine::Vec2 offset;
+    engine::Point offset;
     // Class name the running scene's layer must have before the move (empty: any).
     std::string scene;
     // Published values that must all hold before the move.
@@ -113,9 +113,9 @@ std::vector<AutoMove> wholeGame(int flavour);
 class Input {
 public:
     virtual ~Input() = default;
-    virtual void touchDown(engine::Vec2 design) = 0;
-    virtual void touchMove(engine::Vec2 design) = 0;
-    virtual void touchUp(engine::Vec2 design) = 0;
+    virtual void touchDown(engine::Point design) = 0;
+    virtual void touchMove(engine::Point design) = 0;
+    virtual void touchUp(engine::Point design) = 0;
     // A release of the Back key.
     virtual void backKey() = 0;
 };
@@ -154,7 +154,7 @@ private:
     int frame_ = 0;        // frames since the move started acting
     int frames_ = 0;       // frames the move acts for
     long long waited_ = 0; // unpaused frames spent waiting for the current move
-    engine::Vec2 from_, to_;
+    engine::Point from_, to_;
 };
 
 } // namespace autoplay

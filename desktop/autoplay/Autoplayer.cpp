@@ -12,15 +12,15 @@ namespace autoplay {
 namespace {
 
 engine::Node* findInRunningScene(const std::string& name) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? scene->findNode(name) : nullptr;
+    engine::Scene* scene = engine::SceneRunner::getInstance()->runningScene();
+    return scene ? scene->find(name) : nullptr;
 }
 
 // World centre of the node's bounding box.
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Rect box = node.getBoundingBox();
-    const engine::Vec2 local{box.getMidX(), box.getMidY()};
-    return node.getParent() ? node.getParent()->convertToWorldSpace(local) : local;
+engine::Point centreOf(const engine::Node& node) {
+    const engine::Rect box = node.box();
+    const engine::Point local{box.centerX(), box.centerY()};
+    return node.parent() ? node.parent()->toWorld(local) : local;
 }
 
 std::string show(double v) {
@@ -30,7 +30,7 @@ std::string show(double v) {
 }
 
 int framesFor(double seconds) {
-    const double dt = engine::Director::getInstance()->getAnimationInterval();
+    const double dt = engine::SceneRunner::getInstance()->frameInterval();
     return static_cast<int>(std::ceil(seconds / dt - 1e-6));
 }
 
@@ -74,7 +74,7 @@ std::string nodeBlocker(const AutoMove& m) {
         if (name->empty()) continue;
         engine::Node* n = findInRunningScene(*name);
         if (!n) return "node " + *name + " (not in the running scene)";
-        if (m.still && name == &m.node && n->getNumberOfRunningActions() > 0)
+        if (m.still && name == &m.node && n->runningActions() > 0)
             return "node " + *name + " to stop moving";
     }
     return {};
@@ -83,10 +83,10 @@ std::string nodeBlocker(const AutoMove& m) {
 } // namespace
 
 std::string Autoplayer::blocker(const AutoMove& m) const {
-    engine::Director& director = *engine::Director::getInstance();
-    if (director.isInTransition()) return "the scene change to end";
-    engine::Scene* scene = director.getRunningScene();
-    engine::Node* layer = scene ? scene->getLayer() : nullptr;
+    engine::SceneRunner& runner = *engine::SceneRunner::getInstance();
+    if (runner.isFading()) return "the scene change to end";
+    engine::Scene* scene = runner.runningScene();
+    engine::Node* layer = scene ? scene->layer() : nullptr;
     const std::string cls = layer ? layer->className() : std::string();
     if (!m.scene.empty() && cls != m.scene)
         return "scene " + m.scene + " (running: " + (cls.empty() ? "none" : cls) + ")";
@@ -129,10 +129,10 @@ Autoplayer::Status Autoplayer::tick() {
     if (!acting_) {
         const std::string waitingFor = blocker(m);
         if (!waitingFor.empty()) {
-            engine::Director& director = *engine::Director::getInstance();
+            engine::SceneRunner& runner = *engine::SceneRunner::getInstance();
             // Time spent in the background does not count against the move.
-            if (!director.isPaused()) ++waited_;
-            if (static_cast<double>(waited_) * director.getAnimationInterval() >= timeout_) {
+            if (!runner.isPaused()) ++waited_;
+            if (static_cast<double>(waited_) * runner.frameInterval() >= timeout_) {
                 status_ = Status::Failed;
                 failure_ = "move " + std::to_string(index_) + " (" + (m.note.empty() ? "no note" : m.note) +
                            "): timed out after " + show(timeout_) + " s waiting for " + waitingFor;

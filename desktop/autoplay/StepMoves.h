@@ -20,7 +20,7 @@ struct StepMove {
     int value;
     const char* note;
     // Added to the tap point or to the drag's end point, design units.
-    engine::Vec2 offset{};
+    engine::Point offset{};
     // A second published value the move waits for (nullptr: none).
     const char* alsoKey = nullptr;
     int alsoValue = 0;
@@ -34,7 +34,7 @@ inline AutoMove stepMove(const StepMove& row) {
     AutoMove m = row.kind == kDrag ? drag(row.node, row.target) : tap(row.node);
     m.in("IceCreamMakerClass1").when("stage", row.stage).when(row.key, row.value);
     if (row.alsoKey) m.when(row.alsoKey, row.alsoValue);
-    if (row.offset != engine::Vec2{}) m.by(row.offset.x, row.offset.y);
+    if (row.offset != engine::Point{}) m.by(row.offset.x, row.offset.y);
     return m.says(row.note);
 }
 

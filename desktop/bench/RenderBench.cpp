@@ -124,8 +124,8 @@ bool measure(const Scenario& sc, const std::string& assets, int frames) {
     // Recording from the start keeps every picture's upload (the plain loops draw from them).
     canvas.renderer().setRecording(true);
     for (int i = 0; i < 20; ++i)
-        canvas.renderer().drawFrame(session.director());
-    canvas.renderer().drawFrame(session.director());
+        canvas.renderer().drawFrame(session.runner());
+    canvas.renderer().drawFrame(session.runner());
     const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
     canvas.renderer().setRecording(false);
     SDL_RenderFlush(r);
@@ -136,7 +136,7 @@ bool measure(const Scenario& sc, const std::string& assets, int frames) {
     for (int i = 0; i < frames; ++i) {
         // Interleaved so that both loops see the same machine noise.
         auto t0 = Clock::now();
-        canvas.renderer().drawFrame(session.director());
+        canvas.renderer().drawFrame(session.runner());
         SDL_RenderFlush(r);
         auto t1 = Clock::now();
         plainFrame(r, quads);

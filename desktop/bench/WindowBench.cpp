@@ -127,7 +127,7 @@ double gameWindow(const std::string& assets, double seconds, int flavour, unsign
         player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(flavour), session);
     else
         for (int i = 0; i < kSettleFrames; ++i)
-            window->stepFrame();
+            window->advanceFrame();
     const auto drawn0 = window->framesDrawn(), steps0 = window->stepsRun();
     const double cores = coresDuring([&] {
         const SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(seconds * 1000.0), quitNow, nullptr);
@@ -157,7 +157,7 @@ double plainQuads(const std::string& assets, double seconds, std::size_t* count)
     {
         frontend::Renderer drawer(r);
         drawer.setRecording(true);
-        drawer.drawFrame(session.director());
+        drawer.drawFrame(session.runner());
         drawer.setRecording(false);
         std::vector<frontend::DrawnQuad> quads = drawer.recorded();
         *count = quads.size();

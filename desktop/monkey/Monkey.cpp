@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kMostEvents = 1000000000;
 
 // True for a design point inside the screen (edges included).
-bool onScreen(engine::Vec2 p) {
+bool onScreen(engine::Point p) {
     return p.x >= 0 && p.x <= design::kSize.width && p.y >= 0 && p.y <= design::kSize.height;
 }
 
@@ -63,7 +63,7 @@ public:
     // [0, 1)
     double unit() { return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0); }
     // A point of the design space.
-    engine::Vec2 point() {
+    engine::Point point() {
         return {static_cast<float>(unit() * double{design::kSize.width}),
                 static_cast<float>(unit() * double{design::kSize.height})};
     }
@@ -72,42 +72,42 @@ private:
     std::mt19937_64 rng_;
 };
 
-std::string show(engine::Vec2 p) {
+std::string show(engine::Point p) {
     std::ostringstream s;
     s.precision(1);
     s << std::fixed << "(" << p.x << ", " << p.y << ")";
     return s.str();
 }
 
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Rect box = node.getBoundingBox();
-    const engine::Vec2 local{box.getMidX(), box.getMidY()};
-    return node.getParent() ? node.getParent()->convertToWorldSpace(local) : local;
+engine::Point centreOf(const engine::Node& node) {
+    const engine::Rect box = node.box();
+    const engine::Point local{box.centerX(), box.centerY()};
+    return node.parent() ? node.parent()->toWorld(local) : local;
 }
 
 void forEachNode(engine::Node* n, const std::function<bool(engine::Node*)>& visit) {
     if (!n || !visit(n)) return;
-    for (engine::Node* c : n->getChildren())
+    for (engine::Node* c : n->children())
         forEachNode(c, visit);
 }
 
 // A chocolate ball of the decoration scene ("ball0", "ball1", ...): the player may add as many as they like.
 bool isChocolateBall(const engine::Node& n) {
-    const std::string& name = n.getName();
+    const std::string& name = n.name();
     return name.size() > 4 && name.compare(0, 4, "ball") == 0 &&
            name.find_first_not_of("0123456789", 4) == std::string::npos;
 }
 
-std::string layerClass(engine::Director& d) {
-    engine::Scene* s = d.getRunningScene();
-    engine::Node* layer = s ? s->getLayer() : nullptr;
+std::string layerClass(engine::SceneRunner& d) {
+    engine::Scene* s = d.runningScene();
+    engine::Node* layer = s ? s->layer() : nullptr;
     return layer ? layer->className() : std::string();
 }
 
-engine::Inspector published(engine::Director& d) {
+engine::Inspector published(engine::SceneRunner& d) {
     engine::Inspector out;
-    engine::Scene* s = d.getRunningScene();
-    if (engine::Node* layer = s ? s->getLayer() : nullptr) layer->inspect(out);
+    engine::Scene* s = d.runningScene();
+    if (engine::Node* layer = s ? s->layer() : nullptr) layer->inspect(out);
     return out;
 }
 
@@ -115,7 +115,7 @@ engine::Inspector published(engine::Director& d) {
 
 // True when `m` belongs to the scene's present state: its scene class and every awaited value hold now.
 // (The gate and the node's stillness are left to the autoplayer, which waits for them.)
-bool fits(const autoplay::AutoMove& m, engine::Director& d, const std::string& cls,
+bool fits(const autoplay::AutoMove& m, engine::SceneRunner& d, const std::string& cls,
           const engine::Inspector& state) {
     if (!m.scene.empty() && cls != m.scene) return false;
     for (const autoplay::Await& a : m.until) {
@@ -123,8 +123,8 @@ bool fits(const autoplay::AutoMove& m, engine::Director& d, const std::string& c
         if (!v || std::fabs(*v - a.value) > 1e-9) return false;
     }
     if (m.kind == autoplay::AutoMove::Kind::Tap || m.kind == autoplay::AutoMove::Kind::Drag) {
-        engine::Scene* s = d.getRunningScene();
-        if (!s || !s->findNode(m.node)) return false;
+        engine::Scene* s = d.runningScene();
+        if (!s || !s->find(m.node)) return false;
     }
     return true;
 }
@@ -134,7 +134,7 @@ bool fits(const autoplay::AutoMove& m, engine::Director& d, const std::string& c
 class Run {
 public:
     Run(frontend::Session& session, const Options& options)
-        : session_(session), options_(options), dice_(options.seed), director_(session.director()),
+        : session_(session), options_(options), dice_(options.seed), runner_(session.runner()),
           textures_(session.engine().textures()) {
         flavour_ = flavourId(options.seed % 2 ? Flavour::FuzzyPeach : Flavour::Chocolate);
         moves_ = autoplay::wholeGame(flavour_);
@@ -148,7 +148,7 @@ public:
             check();
         }
         result_.frames = frames_;
-        result_.gameSeconds = director_.getTotalTime();
+        result_.gameSeconds = runner_.sceneTime();
         result_.lastEvents.assign(log_.begin(), log_.end());
         return result_;
     }
@@ -179,13 +179,13 @@ private:
     }
     // Scenes and stages reached; whole games counted when the decoration scene gives way to a making scene.
     void noteScene() {
-        const std::string cls = layerClass(director_);
+        const std::string cls = layerClass(runner_);
         if (cls.empty()) return;
         result_.scenes.insert(cls);
         // The stage as the making scene publishes it (its layer's own values only, not the whole dump).
         if (cls == "IceCreamMakerClass1") {
             engine::Inspector published;
-            director_.getRunningScene()->getLayer()->inspect(published);
+            runner_.runningScene()->layer()->inspect(published);
             if (const auto stage = published.number("stage"))
                 result_.makingStages.insert(static_cast<int>(*stage));
         }
@@ -220,13 +220,13 @@ private:
             wait();
     }
 
-    void press(engine::Vec2 p, int frames) {
+    void press(engine::Point p, int frames) {
         session_.touchDown(p);
         steps(frames);
         session_.touchUp(p);
     }
 
-    void tapAt(engine::Vec2 p, const std::string& kind) {
+    void tapAt(engine::Point p, const std::string& kind) {
         const int frames = dice_.between(1, 3);
         record(kind, "at " + show(p) + " for " + std::to_string(frames) + " frames");
         press(p, frames);
@@ -236,10 +236,10 @@ private:
     // A random named node of the running scene whose centre is on the screen; nullptr if none.
     engine::Node* randomNode() {
         std::vector<engine::Node*> candidates;
-        forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
+        forEachNode(runner_.runningScene(), [&](engine::Node* n) {
             if (!n->isVisible()) return false;
-            if (!n->getName().empty()) {
-                const engine::Vec2 c = centreOf(*n);
+            if (!n->name().empty()) {
+                const engine::Point c = centreOf(*n);
                 if (onScreen(c)) candidates.push_back(n);
             }
             return true;
@@ -251,17 +251,17 @@ private:
         engine::Node* n = randomNode();
         if (!n) return tapAt(dice_.point(), "nodeTap");
         // The tap may replace the scene and the node with it: take its name first.
-        const std::string name = n->getName();
+        const std::string name = n->name();
         tapAt(centreOf(*n), "nodeTap");
         log_.back() += " on " + name;
     }
 
     void drag() {
         engine::Node* n = dice_.below(2) ? randomNode() : nullptr;
-        const engine::Vec2 from = n ? centreOf(*n) : dice_.point();
-        const engine::Vec2 to = dice_.point();
+        const engine::Point from = n ? centreOf(*n) : dice_.point();
+        const engine::Point to = dice_.point();
         const int frames = dice_.between(2, 40);
-        record("drag", "from " + show(from) + (n ? " (" + n->getName() + ")" : "") + " to " + show(to) +
+        record("drag", "from " + show(from) + (n ? " (" + n->name() + ")" : "") + " to " + show(to) +
                            " in " + std::to_string(frames) + " frames");
         session_.touchDown(from);
         for (int i = 1; i <= frames; ++i) {
@@ -283,11 +283,11 @@ private:
     void trip() {
         const int frames = dice_.between(0, 45);
         record("background", "for " + std::to_string(frames) + " frames");
-        const double time = director_.getTotalTime();
+        const double time = runner_.sceneTime();
         session_.background();
         for (int i = 0; i < frames && result_.ok; ++i) {
             step();
-            if (director_.getTotalTime() != time) fail("scene time ran in the background");
+            if (runner_.sceneTime() != time) fail("scene time ran in the background");
         }
         session_.foreground();
         step();
@@ -310,12 +310,12 @@ private:
 
     // The index of the move autoplayMove plays, if any fits.
     std::optional<std::size_t> pickMove() const {
-        const std::string cls = layerClass(director_);
-        const engine::Inspector state = published(director_);
+        const std::string cls = layerClass(runner_);
+        const engine::Inspector state = published(runner_);
         auto usable = [&](std::size_t i) {
             // A bare wait fits every frame of its scene; only take it in its turn.
             return (i == cursor_ || moves_[i].kind != autoplay::AutoMove::Kind::Wait) &&
-                   fits(moves_[i], director_, cls, state);
+                   fits(moves_[i], runner_, cls, state);
         };
         for (std::size_t i = cursor_; i < moves_.size(); ++i)
             if (usable(i)) return i;
@@ -328,9 +328,9 @@ private:
     // misses in a row, leave through its menu button. (The making scene's table always finds its way back by
     // itself.) Otherwise wait half a second.
     void noMoveFits() {
-        engine::Node* menu = director_.getRunningScene()->findNode("menuButton");
-        if (++misses_ >= 3 && layerClass(director_) == "IceCreamMakerClass2" && menu && menu->isVisible()) {
-            const engine::Vec2 c = centreOf(*menu);
+        engine::Node* menu = runner_.runningScene()->find("menuButton");
+        if (++misses_ >= 3 && layerClass(runner_) == "IceCreamMakerClass2" && menu && menu->isVisible()) {
+            const engine::Point c = centreOf(*menu);
             if (onScreen(c)) {
                 misses_ = 0;
                 record("autoplay", "no move fits; the menu button for a new game");
@@ -357,9 +357,9 @@ private:
         if (player.status() == autoplay::Autoplayer::Status::Done) {
             ++result_.movesPlayed;
             if (result_.gamesFinished == game) cursor_ = (pick + 1) % moves_.size();
-        } else if (director_.getEventDispatcher()->isTouchDown()) {
+        } else if (runner_.input().isTouchDown()) {
             // A timed-out move never leaves a finger on the screen.
-            session_.touchUp(director_.convertToGL({0, 0}));
+            session_.touchUp(runner_.viewToDesign({0, 0}));
         }
         step();
     }
@@ -370,10 +370,10 @@ private:
     long long waitUntilFits(const autoplay::AutoMove& m, long long limit) {
         long long f = 0;
         for (; f < limit; ++f) {
-            if (f % 4 == 0 && !director_.isInTransition()) {
-                const engine::Inspector now = published(director_);
+            if (f % 4 == 0 && !runner_.isFading()) {
+                const engine::Inspector now = published(runner_);
                 const auto gate = now.number("touchGate");
-                if (fits(m, director_, layerClass(director_), now) && (!m.gate || (gate && *gate != 0.0)))
+                if (fits(m, runner_, layerClass(runner_), now) && (!m.gate || (gate && *gate != 0.0)))
                     break;
             }
             step();
@@ -384,10 +384,10 @@ private:
     // ---- 3. the health checks ----
     void check() {
         if (!result_.ok) return;
-        if (!director_.getRunningScene()) return fail("no scene runs");
-        if (director_.getTotalTime() < lastTime_) return fail("scene time went backwards");
-        lastTime_ = director_.getTotalTime();
-        if (director_.getEventDispatcher()->isTouchDown())
+        if (!runner_.runningScene()) return fail("no scene runs");
+        if (runner_.sceneTime() < lastTime_) return fail("scene time went backwards");
+        lastTime_ = runner_.sceneTime();
+        if (runner_.input().isTouchDown())
             return fail("a touch is still down after the event");
         checkNodes();
         checkTextures();
@@ -399,14 +399,14 @@ private:
 
     void checkNodes() {
         std::size_t count = 0;
-        forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
+        forEachNode(runner_.runningScene(), [&](engine::Node* n) {
             if (isChocolateBall(*n)) return false;
             ++count;
             return true;
         });
         result_.peakNodes = std::max(result_.peakNodes, count);
-        engine::Scene* scene = director_.getRunningScene();
-        const std::string cls = layerClass(director_);
+        engine::Scene* scene = runner_.runningScene();
+        const std::string cls = layerClass(runner_);
         if (scene != baselineScene_) {
             baselineScene_ = scene;
             baseline_ = count;
@@ -428,12 +428,12 @@ private:
     // The ids of the textures that the running scene's sprites and buttons show.
     std::unordered_map<std::uint64_t, bool> shownTextures() {
         std::unordered_map<std::uint64_t, bool> shown;
-        forEachNode(director_.getRunningScene(), [&](engine::Node* n) {
+        forEachNode(runner_.runningScene(), [&](engine::Node* n) {
             if (auto* s = dynamic_cast<engine::Sprite*>(n)) {
-                if (s->getTexture()) shown[s->getTexture()->id()] = true;
-            } else if (auto* item = dynamic_cast<engine::MenuItemImage*>(n)) {
-                for (const std::string* f : {&item->normalImage(), &item->selectedImage()})
-                    if (!f->empty() && textures_.contains(*f)) shown[textures_.addImage(*f)->id()] = true;
+                if (s->texture()) shown[s->texture()->id()] = true;
+            } else if (auto* item = dynamic_cast<engine::ImageButton*>(n)) {
+                for (const std::string* f : {&item->image(), &item->pressedImage()})
+                    if (!f->empty() && textures_.contains(*f)) shown[textures_.load(*f)->id()] = true;
             }
             return true;
         });
@@ -442,12 +442,12 @@ private:
 
     void checkTextures() {
         const std::unordered_map<std::uint64_t, bool> shown = shownTextures();
-        const double now = director_.getTotalTime();
+        const double now = runner_.sceneTime();
         std::unordered_map<std::uint64_t, double> stillOrphaned;
         std::vector<std::string> held;
         std::size_t heldBytes = 0;
         for (const std::string& file : textures_.files()) {
-            std::shared_ptr<engine::Texture> t = textures_.addImage(file);
+            std::shared_ptr<engine::Texture> t = textures_.load(file);
             if (t.use_count() <= 2) continue; // the cache and this check: a release drops it
             held.push_back(file);
             heldBytes += t->bytes();
@@ -462,7 +462,7 @@ private:
         orphans_ = std::move(stillOrphaned);
         result_.peakTextureBytes = std::max(result_.peakTextureBytes, heldBytes);
         if (index_ % kReleaseEvery == 0) {
-            textures_.removeUnusedTextures();
+            textures_.releaseUnused();
             if (textures_.files() != held)
                 return fail("after a release the cache holds " + std::to_string(textures_.count()) +
                             " textures, but " + std::to_string(held.size()) + " were in use");
@@ -484,8 +484,8 @@ private:
     frontend::Session& session_;
     const Options& options_;
     Dice dice_;
-    engine::Director& director_;
-    engine::TextureCache& textures_;
+    engine::SceneRunner& runner_;
+    engine::TextureStore& textures_;
     Result result_;
     long long index_ = 0;
     std::string kind_;

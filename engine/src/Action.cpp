@@ -17,87 +17,87 @@ namespace {
 constexpr double kEndSlack = 1e-5;
 } // namespace
 
-void Action::startWithTarget(Node* target) {
+void Action::startOn(Node* target) {
     target_ = target;
 }
 
-// --- ActionInterval
+// --- TimedAction
 // -----------------------------------------------------------------------------------------
 
-ActionInterval::ActionInterval(float duration) : duration_(std::max(0.0f, duration)) {}
+TimedAction::TimedAction(float duration) : duration_(std::max(0.0f, duration)) {}
 
-void ActionInterval::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void TimedAction::startOn(Node* target) {
+    Action::startOn(target);
     elapsed_ = 0.0;
     done_ = false;
 }
 
-float ActionInterval::step(float dt) {
+float TimedAction::advance(float dt) {
     if (done_) return dt;
     elapsed_ += dt;
     if (elapsed_ >= static_cast<double>(duration_) - kEndSlack) {
         done_ = true;
-        update(1.0f);
+        apply(1.0f);
         return static_cast<float>(std::max(0.0, elapsed_ - static_cast<double>(duration_)));
     }
-    update(static_cast<float>(elapsed_ / duration_));
+    apply(static_cast<float>(elapsed_ / duration_));
     return 0.0f;
 }
 
 // --- moves, scales, turns, jumps, fades
 // ---------------------------------------------------------------------
 
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getPosition();
+void SlideTo::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) from_ = target->position();
 }
 
-void MoveTo::update(float t) {
+void SlideTo::apply(float t) {
     if (target_) target_->setPosition(from_ + (to_ - from_) * t);
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getPosition();
+void SlideBy::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) from_ = target->position();
 }
 
-void MoveBy::update(float t) {
+void SlideBy::apply(float t) {
     if (target_) target_->setPosition(from_ + delta_ * t);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) fromX_ = target->getScaleX(), fromY_ = target->getScaleY();
+void GrowTo::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) fromX_ = target->scaleX(), fromY_ = target->scaleY();
 }
 
-void ScaleTo::update(float t) {
+void GrowTo::apply(float t) {
     if (target_) target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
 }
 
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getRotation();
+void TurnBy::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) from_ = target->rotation();
 }
 
-void RotateBy::update(float t) {
+void TurnBy::apply(float t) {
     if (target_) target_->setRotation(from_ + delta_ * t);
 }
 
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getRotation();
+void TurnTo::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) from_ = target->rotation();
 }
 
-void RotateTo::update(float t) {
+void TurnTo::apply(float t) {
     if (target_) target_->setRotation(t >= 1.0f ? to_ : from_ + (to_ - from_) * t);
 }
 
-void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getPosition();
+void Hop::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) from_ = target->position();
 }
 
-void JumpBy::update(float t) {
+void Hop::apply(float t) {
     if (!target_) return;
     float hop = 0.0f;
     if (jumps_ > 0 && t < 1.0f) {
@@ -107,12 +107,12 @@ void JumpBy::update(float t) {
     target_->setPosition(from_.x + delta_.x * t, from_.y + delta_.y * t + hop);
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getOpacity();
+void OpacityTo::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (target) from_ = target->opacity();
 }
 
-void FadeTo::update(float t) {
+void OpacityTo::apply(float t) {
     if (!target_) return;
     const float v = static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
     target_->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
@@ -121,19 +121,19 @@ void FadeTo::update(float t) {
 // --- easing
 // -------------------------------------------------------------------------------------------------
 
-EaseBackOut::EaseBackOut(std::unique_ptr<ActionInterval> inner)
-    : ActionInterval(inner ? inner->getDuration() : 0.0f), inner_(std::move(inner)) {}
+Overshoot::Overshoot(std::unique_ptr<TimedAction> inner)
+    : TimedAction(inner ? inner->duration() : 0.0f), inner_(std::move(inner)) {}
 
-void EaseBackOut::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (inner_) inner_->startWithTarget(target);
+void Overshoot::startOn(Node* target) {
+    TimedAction::startOn(target);
+    if (inner_) inner_->startOn(target);
 }
 
-void EaseBackOut::update(float t) {
-    if (inner_) inner_->update(t >= 1.0f ? 1.0f : curve(t));
+void Overshoot::apply(float t) {
+    if (inner_) inner_->apply(t >= 1.0f ? 1.0f : curve(t));
 }
 
-float EaseBackOut::curve(float t) {
+float Overshoot::curve(float t) {
     constexpr float overshoot = 1.70158f;
     const float u = t - 1.0f;
     return u * u * ((overshoot + 1.0f) * u + overshoot) + 1.0f;
@@ -142,143 +142,143 @@ float EaseBackOut::curve(float t) {
 // --- flip-books
 // ---------------------------------------------------------------------------------------------
 
-Animation Animation::fromFiles(const std::vector<std::string>& files, float delay) {
-    Animation a;
-    a.delayPerUnit = delay;
+FrameList FrameList::load(const std::vector<std::string>& files, float delay) {
+    FrameList a;
+    a.secondsPerFrame = delay;
     if (!Engine::exists()) {
         log("action", "frame animation needs an engine to load its images; it shows nothing");
         return a;
     }
-    TextureCache& cache = Engine::current().textures();
+    TextureStore& cache = Engine::current().textures();
     a.frames.reserve(files.size());
     for (const std::string& f : files)
-        a.frames.push_back(cache.addImage(f));
+        a.frames.push_back(cache.load(f));
     return a;
 }
 
-Animate::Animate(Animation animation)
-    : ActionInterval(static_cast<float>(animation.frames.size()) * std::max(0.0f, animation.delayPerUnit)),
+FlipBook::FlipBook(FrameList animation)
+    : TimedAction(static_cast<float>(animation.frames.size()) * std::max(0.0f, animation.secondsPerFrame)),
       animation_(std::move(animation)) {}
 
-void Animate::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void FlipBook::startOn(Node* target) {
+    TimedAction::startOn(target);
     shown_ = -1;
-    update(0.0f);
+    apply(0.0f);
 }
 
-void Animate::update(float t) {
+void FlipBook::apply(float t) {
     const int n = static_cast<int>(animation_.frames.size());
     if (n == 0) return;
     int k = n - 1;
-    if (t < 1.0f && animation_.delayPerUnit > 0.0f) {
+    if (t < 1.0f && animation_.secondsPerFrame > 0.0f) {
         const double at = static_cast<double>(t) * duration_ + kEndSlack;
-        k = std::clamp(static_cast<int>(std::floor(at / animation_.delayPerUnit)), 0, n - 1);
+        k = std::clamp(static_cast<int>(std::floor(at / animation_.secondsPerFrame)), 0, n - 1);
     }
     if (k == shown_) return;
     shown_ = k;
     if (auto* sprite = dynamic_cast<Sprite*>(target_))
-        sprite->setTexture(animation_.frames[static_cast<std::size_t>(k)]);
+        sprite->setImage(animation_.frames[static_cast<std::size_t>(k)]);
 }
 
-std::unique_ptr<Animate> animate(const std::vector<std::string>& files, float delay) {
-    return std::make_unique<Animate>(Animation::fromFiles(files, delay));
+std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float delay) {
+    return std::make_unique<FlipBook>(FrameList::load(files, delay));
 }
 
 // --- Sequence
 // -----------------------------------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<std::unique_ptr<Action>> actions) {
+Chain::Chain(std::vector<std::unique_ptr<Action>> actions) {
     for (auto& a : actions)
         if (a) actions_.push_back(std::move(a));
 }
 
-void Sequence::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Chain::startOn(Node* target) {
+    Action::startOn(target);
     index_ = 0;
     currentStarted_ = false;
     if (!actions_.empty()) {
-        actions_[0]->startWithTarget(target);
+        actions_[0]->startOn(target);
         currentStarted_ = true;
     }
 }
 
-float Sequence::step(float dt) {
+float Chain::advance(float dt) {
     float left = dt;
     while (index_ < actions_.size()) {
         Action& current = *actions_[index_];
         if (!currentStarted_) {
-            current.startWithTarget(target_);
+            current.startOn(target_);
             currentStarted_ = true;
         }
-        left = current.step(left);
+        left = current.advance(left);
         if (detail::steppingActionStopped()) return 0.0f;
-        if (!current.isDone()) return 0.0f;
+        if (!current.isFinished()) return 0.0f;
         ++index_;
         currentStarted_ = false;
     }
     return left;
 }
 
-float Sequence::getDuration() const {
+float Chain::duration() const {
     float total = 0.0f;
     for (const auto& a : actions_)
-        total += a->getDuration();
+        total += a->duration();
     return total;
 }
 
-// --- Spawn
+// --- Together
 // --------------------------------------------------------------------------------------------------
 
-Spawn::Spawn(std::vector<std::unique_ptr<Action>> actions) {
+Together::Together(std::vector<std::unique_ptr<Action>> actions) {
     for (auto& a : actions)
         if (a) actions_.push_back(std::move(a));
 }
 
-void Spawn::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Together::startOn(Node* target) {
+    Action::startOn(target);
     for (auto& a : actions_)
-        a->startWithTarget(target);
+        a->startOn(target);
 }
 
-float Spawn::step(float dt) {
+float Together::advance(float dt) {
     float left = dt;
     for (auto& a : actions_) {
-        if (a->isDone()) continue;
-        left = std::min(left, a->step(dt));
+        if (a->isFinished()) continue;
+        left = std::min(left, a->advance(dt));
         if (detail::steppingActionStopped()) return 0.0f;
     }
-    return isDone() ? left : 0.0f;
+    return isFinished() ? left : 0.0f;
 }
 
-bool Spawn::isDone() const {
-    return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->isDone(); });
+bool Together::isFinished() const {
+    return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->isFinished(); });
 }
 
-float Spawn::getDuration() const {
+float Together::duration() const {
     float longest = 0.0f;
     for (const auto& a : actions_)
-        longest = std::max(longest, a->getDuration());
+        longest = std::max(longest, a->duration());
     return longest;
 }
 
-// --- RepeatForever
+// --- Forever
 // ------------------------------------------------------------------------------------------
 
-RepeatForever::RepeatForever(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
+Forever::Forever(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
 
-void RepeatForever::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    if (inner_) inner_->startWithTarget(target);
+void Forever::startOn(Node* target) {
+    Action::startOn(target);
+    if (inner_) inner_->startOn(target);
 }
 
-float RepeatForever::step(float dt) {
+float Forever::advance(float dt) {
     if (!inner_) return 0.0f;
-    float left = inner_->step(dt);
+    float left = inner_->advance(dt);
     // A zero-length body would spin for ever inside one frame; it runs at most once more per frame.
-    for (int rounds = 0; inner_->isDone() && !detail::steppingActionStopped(); ++rounds) {
-        inner_->startWithTarget(target_);
-        if (left <= 0.0f || inner_->getDuration() <= 0.0f || rounds >= 64) break;
-        left = inner_->step(left);
+    for (int rounds = 0; inner_->isFinished() && !detail::steppingActionStopped(); ++rounds) {
+        inner_->startOn(target_);
+        if (left <= 0.0f || inner_->duration() <= 0.0f || rounds >= 64) break;
+        left = inner_->advance(left);
     }
     return 0.0f;
 }
@@ -286,36 +286,36 @@ float RepeatForever::step(float dt) {
 // --- instant actions
 // ----------------------------------------------------------------------------------------
 
-void CallFunc::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Call::startOn(Node* target) {
+    Action::startOn(target);
     done_ = false;
 }
 
-float CallFunc::step(float dt) {
+float Call::advance(float dt) {
     if (done_) return dt;
     done_ = true;
     if (fn_) fn_();
     return dt;
 }
 
-void Place::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void PlaceAt::startOn(Node* target) {
+    Action::startOn(target);
     done_ = false;
 }
 
-float Place::step(float dt) {
+float PlaceAt::advance(float dt) {
     if (done_) return dt;
     done_ = true;
     if (target_) target_->setPosition(to_);
     return dt;
 }
 
-void SetVisible::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void ShowOrHide::startOn(Node* target) {
+    Action::startOn(target);
     done_ = false;
 }
 
-float SetVisible::step(float dt) {
+float ShowOrHide::advance(float dt) {
     if (done_) return dt;
     done_ = true;
     if (target_) target_->setVisible(visible_);

@@ -18,7 +18,7 @@ Application::~Application() {
     if (currentApplication == this) currentApplication = nullptr;
 }
 
-Application* Application::getInstance() {
+Application* Application::current() {
     return currentApplication;
 }
 

@@ -20,20 +20,20 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
     }
     settings_ = std::make_unique<Settings>(
         config_.settingsFile.empty() ? Settings::defaultPath(config_.appName) : config_.settingsFile);
-    textures_ = std::make_unique<TextureCache>(config_.assetDir);
+    textures_ = std::make_unique<TextureStore>(config_.assetDir);
     std::unique_ptr<SoundBackend> backend;
     if (config_.audio) {
         backend = makeSdlSoundBackend();
         if (!backend) log("sound", "no audio device opened; sounds stay silent");
     }
     if (!backend) backend = makeNullSoundBackend();
-    sound_ = std::make_unique<SoundEngine>(config_.assetDir, std::move(backend));
-    director_ = std::make_unique<Director>();
+    sound_ = std::make_unique<Sound>(config_.assetDir, std::move(backend));
+    runner_ = std::make_unique<SceneRunner>();
 }
 
 Engine::~Engine() {
     // The scenes die first, while textures, sounds and settings they may use in destructors still exist.
-    director_.reset();
+    runner_.reset();
     sound_.reset();
     textures_.reset();
     settings_.reset();
@@ -52,7 +52,7 @@ bool Engine::exists() {
     return currentEngine != nullptr;
 }
 
-void Engine::addInspector(const std::string& section, std::function<void(Inspector&)> fn) {
+void Engine::addDumpSection(const std::string& section, std::function<void(Inspector&)> fn) {
     for (auto& [name, fill] : inspectors_) {
         if (name == section) {
             fill = std::move(fn);
@@ -63,10 +63,10 @@ void Engine::addInspector(const std::string& section, std::function<void(Inspect
 }
 
 void Engine::step() {
-    const bool paused = director_->isPaused();
-    director_->stepFrame();
-    // Effect clocks run on scene time, which stops while the director is paused.
-    sound_->advance(paused ? 0.0 : director_->getAnimationInterval());
+    const bool paused = runner_->isPaused();
+    runner_->advanceFrame();
+    // Effect clocks run on scene time, which stops while the runner is paused.
+    sound_->advance(paused ? 0.0 : runner_->frameInterval());
 }
 
 } // namespace engine

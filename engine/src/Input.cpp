@@ -1,4 +1,4 @@
-// The event dispatcher: touches offered topmost first, claimed touches followed to their end, key events.
+// The event router: touches offered topmost first, claimed touches followed to their end, key events.
 #include "engine/Input.h"
 
 #include "engine/Node.h"
@@ -17,7 +17,7 @@ bool reachable(const Node* node) {
 // The chain from the root down to `node` (root first).
 std::vector<const Node*> pathFromRoot(const Node* node) {
     std::vector<const Node*> path;
-    for (const Node* n = node; n; n = n->getParent())
+    for (const Node* n = node; n; n = n->parent())
         path.push_back(n);
     std::reverse(path.begin(), path.end());
     return path;
@@ -31,17 +31,17 @@ bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*
     while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
     if (i == a.size() && i == b.size()) return false;      // the same node
-    if (i == a.size()) return b[i]->getLocalZOrder() < 0;  // `a` is an ancestor of `b`
-    if (i == b.size()) return a[i]->getLocalZOrder() >= 0; // `b` is an ancestor of `a`
+    if (i == a.size()) return b[i]->z() < 0;  // `a` is an ancestor of `b`
+    if (i == b.size()) return a[i]->z() >= 0; // `b` is an ancestor of `a`
     return a[i]->drawsAfterSibling(*b[i]);
 }
 } // namespace
 
-EventDispatcher::EventDispatcher() = default;
-EventDispatcher::~EventDispatcher() = default;
+InputRouter::InputRouter() = default;
+InputRouter::~InputRouter() = default;
 
-EventListenerTouchOneByOne*
-EventDispatcher::addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListenerTouchOneByOne> listener,
+TouchHandler*
+InputRouter::add(std::unique_ptr<TouchHandler> listener,
                                                         Node* node) {
     if (!listener) return nullptr;
     listener->node_ = node;
@@ -50,8 +50,8 @@ EventDispatcher::addEventListenerWithSceneGraphPriority(std::unique_ptr<EventLis
     return touch_.back().get();
 }
 
-EventListenerKeyboard*
-EventDispatcher::addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListenerKeyboard> listener,
+KeyHandler*
+InputRouter::add(std::unique_ptr<KeyHandler> listener,
                                                         Node* node) {
     if (!listener) return nullptr;
     listener->node_ = node;
@@ -60,7 +60,7 @@ EventDispatcher::addEventListenerWithSceneGraphPriority(std::unique_ptr<EventLis
     return keys_.back().get();
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node) {
+void InputRouter::forget(Node* node) {
     bool any = false;
     for (auto& l : touch_)
         if (l->node_ == node && !l->dead_) l->dead_ = any = true;
@@ -69,28 +69,28 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (any && dispatching_ == 0) compact();
 }
 
-void EventDispatcher::compact() {
-    std::erase_if(claimed_, [](const EventListenerTouchOneByOne* l) { return l->dead_; });
+void InputRouter::compact() {
+    std::erase_if(claimed_, [](const TouchHandler* l) { return l->dead_; });
     std::erase_if(touch_, [](const auto& l) { return l->dead_; });
     std::erase_if(keys_, [](const auto& l) { return l->dead_; });
 }
 
-std::size_t EventDispatcher::touchListenerCount() const {
+std::size_t InputRouter::touchHandlerCount() const {
     return static_cast<std::size_t>(
         std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->dead_; }));
 }
 
-bool EventDispatcher::acceptsTouchesFor(const Node* node) const {
+bool InputRouter::acceptsTouchesFor(const Node* node) const {
     for (const auto& l : touch_) {
         if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
-        for (const Node* n = node; n; n = n->getParent())
+        for (const Node* n = node; n; n = n->parent())
             if (n == l->node_) return true;
     }
     return false;
 }
 
-std::vector<EventListenerTouchOneByOne*> EventDispatcher::candidates() const {
-    std::vector<EventListenerTouchOneByOne*> list;
+std::vector<TouchHandler*> InputRouter::candidates() const {
+    std::vector<TouchHandler*> list;
     std::vector<std::vector<const Node*>> paths;
     for (const auto& l : touch_) {
         if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
@@ -104,14 +104,14 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::candidates() const {
     // Topmost first; listeners of one node keep the order they were added in.
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t l, std::size_t r) { return drawnAfter(paths[l], paths[r]); });
-    std::vector<EventListenerTouchOneByOne*> sorted;
+    std::vector<TouchHandler*> sorted;
     sorted.reserve(list.size());
     for (std::size_t i : order)
         sorted.push_back(list[i]);
     return sorted;
 }
 
-void EventDispatcher::touchBegan(Vec2 view, Vec2 world) {
+void InputRouter::touchBegan(Point view, Point world) {
     // A new touch while one is down (a lost end): the old one is cancelled first.
     if (down_) touchCancelled();
     down_ = true;
@@ -120,10 +120,10 @@ void EventDispatcher::touchBegan(Vec2 view, Vec2 world) {
     Touch touch(++nextTouchId_, view, world, world);
     Event event;
     ++dispatching_;
-    for (EventListenerTouchOneByOne* l : candidates()) {
+    for (TouchHandler* l : candidates()) {
         // Earlier listeners may have disabled, removed or moved this one out of the running scene.
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onTouchBegan) continue;
-        if (!l->onTouchBegan(&touch, &event)) continue;
+        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onDown) continue;
+        if (!l->onDown(&touch, &event)) continue;
         if (l->dead_) continue;
         claimed_.push_back(l);
         if (l->swallow_) break;
@@ -132,42 +132,42 @@ void EventDispatcher::touchBegan(Vec2 view, Vec2 world) {
     if (dispatching_ == 0) compact();
 }
 
-void EventDispatcher::touchMoved(Vec2 view, Vec2 world) {
+void InputRouter::touchMoved(Point view, Point world) {
     if (!down_) return;
     Touch touch(nextTouchId_, view, world, lastWorld_);
     lastWorld_ = world;
     Event event;
     ++dispatching_;
     for (std::size_t i = 0; i < claimed_.size(); ++i) {
-        EventListenerTouchOneByOne* l = claimed_[i];
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onTouchMoved) continue;
-        l->onTouchMoved(&touch, &event);
+        TouchHandler* l = claimed_[i];
+        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onMove) continue;
+        l->onMove(&touch, &event);
     }
     --dispatching_;
     if (dispatching_ == 0) compact();
 }
 
-void EventDispatcher::touchEnded(Vec2 view, Vec2 world) {
+void InputRouter::touchEnded(Point view, Point world) {
     if (!down_) return;
     Touch touch(nextTouchId_, view, world, lastWorld_);
     lastWorld_ = world;
-    finishTouch(touch, &EventListenerTouchOneByOne::onTouchEnded);
+    finishTouch(touch, &TouchHandler::onUp);
 }
 
-void EventDispatcher::touchCancelled() {
+void InputRouter::touchCancelled() {
     if (!down_) return;
     Touch touch(nextTouchId_, lastWorld_, lastWorld_, lastWorld_);
-    finishTouch(touch, &EventListenerTouchOneByOne::onTouchCancelled);
+    finishTouch(touch, &TouchHandler::onCancel);
 }
 
-void EventDispatcher::finishTouch(Touch& touch,
-                                  std::function<void(Touch*, Event*)> EventListenerTouchOneByOne::*handler) {
+void InputRouter::finishTouch(Touch& touch,
+                                  std::function<void(Touch*)> TouchHandler::*handler) {
     down_ = false;
-    std::vector<EventListenerTouchOneByOne*> claimed;
+    std::vector<TouchHandler*> claimed;
     claimed.swap(claimed_);
     Event event;
     ++dispatching_;
-    for (EventListenerTouchOneByOne* l : claimed) {
+    for (TouchHandler* l : claimed) {
         if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !(l->*handler)) continue;
         (l->*handler)(&touch, &event);
     }
@@ -175,11 +175,11 @@ void EventDispatcher::finishTouch(Touch& touch,
     if (dispatching_ == 0) compact();
 }
 
-void EventDispatcher::keyPressed(KeyCode key) {
+void InputRouter::keyPressed(Key key) {
     Event event;
     ++dispatching_;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        EventListenerKeyboard* l = keys_[i].get();
+        KeyHandler* l = keys_[i].get();
         if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onKeyPressed) continue;
         l->onKeyPressed(key, &event);
     }
@@ -187,13 +187,13 @@ void EventDispatcher::keyPressed(KeyCode key) {
     if (dispatching_ == 0) compact();
 }
 
-void EventDispatcher::keyReleased(KeyCode key) {
+void InputRouter::keyReleased(Key key) {
     Event event;
     ++dispatching_;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        EventListenerKeyboard* l = keys_[i].get();
+        KeyHandler* l = keys_[i].get();
         if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onKeyReleased) continue;
-        l->onKeyReleased(key, &event);
+        l->onKeyReleased(key);
     }
     --dispatching_;
     if (dispatching_ == 0) compact();

@@ -122,41 +122,41 @@ std::vector<Label::Line> wrap(const std::string& text, const std::string& file, 
 } // namespace
 
 Label::Label() {
-    setAnchorPoint({0.5f, 0.5f});
+    setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font,
-                                                   float size, Size dimensions, TextHAlignment h,
-                                                   TextVAlignment v) {
+std::unique_ptr<Label> Label::make(const std::string& text, const std::string& font,
+                                                   float size, Size dimensions, HAlign h,
+                                                   VAlign v) {
     auto label = std::make_unique<Label>();
     label->fontName_ = font;
     label->fontSize_ = size;
     label->box_ = dimensions;
     label->hAlign_ = h;
     label->vAlign_ = v;
-    label->setString(text);
+    label->setText(text);
     return label;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setText(const std::string& text) {
     text_ = text;
     dirty_ = true;
     relayout();
 }
 
-void Label::setDimensions(Size box) {
+void Label::setWrapBox(Size box) {
     box_ = box;
     dirty_ = true;
     relayout();
 }
 
-void Label::setOverflow(LabelOverflow o) {
+void Label::setOverflow(Overflow o) {
     overflow_ = o;
     dirty_ = true;
     relayout();
 }
 
-void Label::setSystemFontSize(float size) {
+void Label::setFontSize(float size) {
     fontSize_ = size;
     dirty_ = true;
     relayout();
@@ -191,7 +191,7 @@ void Label::relayout() const {
     for (;;) {
         lines_ = wrap(text_, file, size, boxed ? box_.width : 0.0f);
         lineHeight_ = lineSkip(file, size);
-        if (overflow_ != LabelOverflow::Shrink || !boxed || size <= 1) break;
+        if (overflow_ != Overflow::Shrink || !boxed || size <= 1) break;
         float widest = 0.0f;
         for (const auto& l : lines_)
             widest = std::max(widest, l.width);
@@ -205,7 +205,7 @@ void Label::relayout() const {
     for (const auto& l : lines_)
         widest = std::max(widest, l.width);
     const float height = lineHeight_ * static_cast<float>(lines_.size());
-    const_cast<Label*>(this)->setContentSize(
+    const_cast<Label*>(this)->setSize(
         {boxed ? box_.width : widest, box_.height > 0.0f ? box_.height : height});
 }
 

@@ -1,9 +1,9 @@
-// The scene graph: Node (tree, transform, actions and timers through the director), Scene and Layer.
+// The scene graph: Node (tree, transform, actions and timers through the runner), Scene and Layer.
 #include "engine/Node.h"
 
 #include "CoreInternal.h"
 #include "engine/Action.h"
-#include "engine/Director.h"
+#include "engine/SceneRunner.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -16,12 +16,12 @@ namespace {
 std::uint64_t nextArrival = 0;
 
 Size designSize() {
-    if (Director* d = detail::liveDirector()) return d->getWinSize();
+    if (SceneRunner* d = detail::liveRunner()) return d->designSize();
     return {1024.0f, 768.0f};
 }
 
-Director* directorFor(const char* what) {
-    Director* d = detail::liveDirector();
+SceneRunner* runnerFor(const char* what) {
+    SceneRunner* d = detail::liveRunner();
     if (!d) log("node", std::string(what) + " needs an engine; ignored");
     return d;
 }
@@ -30,8 +30,8 @@ Director* directorFor(const char* what) {
 Node::Node() = default;
 
 Node::~Node() {
-    if (Director* d = detail::liveDirector()) d->forgetNode(this);
-    // Children go before the parent's bookkeeping; each one tells the director itself.
+    if (SceneRunner* d = detail::liveRunner()) d->forgetNode(this);
+    // Children go before the parent's bookkeeping; each one tells the runner itself.
     sorted_.clear();
     owned_.clear();
 }
@@ -39,7 +39,7 @@ Node::~Node() {
 // --- tree
 // ---------------------------------------------------------------------------------------------------
 
-void Node::adoptChild(std::unique_ptr<Node> child, int z) {
+void Node::attach(std::unique_ptr<Node> child, int z) {
     if (!child) return;
     Node* raw = child.get();
     raw->parent_ = this;
@@ -57,7 +57,7 @@ void Node::adoptChild(std::unique_ptr<Node> child, int z) {
     sorted_.insert(at, raw);
 }
 
-void Node::removeChild(Node* child) {
+void Node::remove(Node* child) {
     if (!child) return;
     auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == child; });
     if (it == owned_.end()) return;
@@ -69,11 +69,11 @@ void Node::removeChild(Node* child) {
     doomed.reset();
 }
 
-void Node::removeFromParent() {
-    if (parent_) parent_->removeChild(this);
+void Node::removeSelf() {
+    if (parent_) parent_->remove(this);
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<Node*>& Node::children() const {
     if (sortDirty_) {
         std::sort(sorted_.begin(), sorted_.end(), [](const Node* l, const Node* r) {
             return l->z_ != r->z_ ? l->z_ < r->z_ : l->arrival_ < r->arrival_;
@@ -83,14 +83,14 @@ const std::vector<Node*>& Node::getChildren() const {
     return sorted_;
 }
 
-Node* Node::findNode(const std::string& name) {
+Node* Node::find(const std::string& name) {
     if (name_ == name) return this;
-    for (Node* child : getChildren())
-        if (Node* hit = child->findNode(name)) return hit;
+    for (Node* child : children())
+        if (Node* hit = child->find(name)) return hit;
     return nullptr;
 }
 
-Scene* Node::getScene() const {
+Scene* Node::scene() const {
     const Node* n = this;
     while (n->parent_)
         n = n->parent_;
@@ -98,13 +98,13 @@ Scene* Node::getScene() const {
 }
 
 bool Node::isInRunningScene() const {
-    Director* d = detail::liveDirector();
-    if (!d || d->isInTransition()) return false;
-    Scene* running = d->getRunningScene();
-    return running && getScene() == running;
+    SceneRunner* d = detail::liveRunner();
+    if (!d || d->isFading()) return false;
+    Scene* running = d->runningScene();
+    return running && scene() == running;
 }
 
-void Node::setLocalZOrder(int z) {
+void Node::setZ(int z) {
     if (z == z_) return;
     z_ = z;
     if (parent_) parent_->sortDirty_ = true;
@@ -119,7 +119,7 @@ bool Node::isVisibleOnScreen() const {
 // --- spaces
 // -------------------------------------------------------------------------------------------------
 
-Affine Node::getNodeToParentTransform() const {
+Affine Node::parentTransform() const {
     // Clockwise on screen is a negative angle in y-up maths.
     const double rad = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
     const float cs = static_cast<float>(std::cos(rad));
@@ -136,50 +136,50 @@ Affine Node::getNodeToParentTransform() const {
     return t;
 }
 
-Affine Node::getNodeToWorldTransform() const {
-    Affine t = getNodeToParentTransform();
+Affine Node::worldTransform() const {
+    Affine t = parentTransform();
     for (const Node* p = parent_; p; p = p->parent_)
-        t = p->getNodeToParentTransform() * t;
+        t = p->parentTransform() * t;
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const {
-    return getNodeToWorldTransform().inverse().apply(world);
+Point Node::toLocal(Point world) const {
+    return worldTransform().inverse().apply(world);
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const {
-    return getNodeToWorldTransform().apply(local);
+Point Node::toWorld(Point local) const {
+    return worldTransform().apply(local);
 }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect{0.0f, 0.0f, contentSize_.width, contentSize_.height});
+Rect Node::box() const {
+    return parentTransform().apply(Rect{0.0f, 0.0f, contentSize_.width, contentSize_.height});
 }
 
 // --- actions
 // ------------------------------------------------------------------------------------------------
 
-Action* Node::runAction(std::unique_ptr<Action> action) {
+Action* Node::run(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
-    Director* d = directorFor("runAction");
+    SceneRunner* d = runnerFor("run");
     if (!d) return nullptr;
     return d->addAction(std::move(action), this);
 }
 
-void Node::stopAllActions() {
-    if (Director* d = detail::liveDirector()) d->removeActionsFor(this, -1, nullptr, true);
+void Node::stopActions() {
+    if (SceneRunner* d = detail::liveRunner()) d->removeActionsFor(this, -1, nullptr, true);
 }
 
-void Node::stopAction(Action* action) {
+void Node::stop(Action* action) {
     if (!action) return;
-    if (Director* d = detail::liveDirector()) d->removeActionsFor(this, -1, action, false);
+    if (SceneRunner* d = detail::liveRunner()) d->removeActionsFor(this, -1, action, false);
 }
 
 void Node::stopActionsByTag(int tag) {
-    if (Director* d = detail::liveDirector()) d->removeActionsFor(this, tag, nullptr, false);
+    if (SceneRunner* d = detail::liveRunner()) d->removeActionsFor(this, tag, nullptr, false);
 }
 
-std::size_t Node::getNumberOfRunningActions() const {
-    Director* d = detail::liveDirector();
+std::size_t Node::runningActions() const {
+    SceneRunner* d = detail::liveRunner();
     return d ? d->countActionsFor(this) : 0;
 }
 
@@ -188,7 +188,7 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {
     if (!fn) return;
-    Director* d = directorFor("scheduleOnce");
+    SceneRunner* d = runnerFor("scheduleOnce");
     if (!d) return;
     d->addTimer(
         this, [f = std::move(fn)](float) { f(); }, delay, true, key);
@@ -196,21 +196,21 @@ void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     if (!fn) return;
-    Director* d = directorFor("schedule");
+    SceneRunner* d = runnerFor("schedule");
     if (!d) return;
     d->addTimer(this, std::move(fn), interval, false, key);
 }
 
-void Node::unschedule(const std::string& key) {
-    if (Director* d = detail::liveDirector()) d->removeTimers(this, &key);
+void Node::cancelTimer(const std::string& key) {
+    if (SceneRunner* d = detail::liveRunner()) d->removeTimers(this, &key);
 }
 
-void Node::unscheduleAllTimers() {
-    if (Director* d = detail::liveDirector()) d->removeTimers(this, nullptr);
+void Node::cancelTimers() {
+    if (SceneRunner* d = detail::liveRunner()) d->removeTimers(this, nullptr);
 }
 
-bool Node::isScheduled(const std::string& key) const {
-    Director* d = detail::liveDirector();
+bool Node::hasTimer(const std::string& key) const {
+    SceneRunner* d = detail::liveRunner();
     return d && d->hasTimer(this, key);
 }
 
@@ -219,19 +219,19 @@ bool Node::isScheduled(const std::string& key) const {
 
 Scene::Scene() {
     const Size s = designSize();
-    setContentSize(s);
-    setAnchorPoint({0.5f, 0.5f});
+    setSize(s);
+    setPivot({0.5f, 0.5f});
     setPosition(s.width * 0.5f, s.height * 0.5f);
 }
 
-Node* Scene::getLayer() const {
-    for (Node* child : getChildren())
+Node* Scene::layer() const {
+    for (Node* child : children())
         if (dynamic_cast<Layer*>(child)) return child;
     return nullptr;
 }
 
 Layer::Layer() {
-    setContentSize(designSize());
+    setSize(designSize());
 }
 
 bool Layer::init() {

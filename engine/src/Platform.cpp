@@ -74,7 +74,7 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
-bool NullPlatform::openURL(const std::string& url) {
+bool NullPlatform::openWebAddress(const std::string& url) {
     if (!isWebAddress(url)) {
         log("platform", "refused to open '" + printable(url) + "': not an http or https address");
         return false;

@@ -96,29 +96,29 @@ template <class T> T numberOf(const SettingValue& v, T fallback) {
 }
 } // namespace
 
-float Settings::getFloatForKey(const std::string& key, float fallback) const {
+float Settings::get<float>(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : numberOf<float>(it->second, fallback);
 }
 
-double Settings::getDoubleForKey(const std::string& key, double fallback) const {
+double Settings::get<double>(const std::string& key, double fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : numberOf<double>(it->second, fallback);
 }
 
-bool Settings::getBoolForKey(const std::string& key, bool fallback) const {
+bool Settings::get<bool>(const std::string& key, bool fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* b = std::get_if<bool>(&it->second)) return *b;
     return fallback;
 }
 
-int Settings::getIntegerForKey(const std::string& key, int fallback) const {
+int Settings::get<int>(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : numberOf<int>(it->second, fallback);
 }
 
-std::string Settings::getStringForKey(const std::string& key, const std::string& fallback) const {
+std::string Settings::get<std::string>(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* s = std::get_if<std::string>(&it->second)) return *s;

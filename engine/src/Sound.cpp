@@ -147,20 +147,20 @@ std::unique_ptr<SoundBackend> makeSdlSoundBackend() {
     return b;
 }
 
-SoundEngine::SoundEngine(std::string assetDir, std::unique_ptr<SoundBackend> backend)
+Sound::Sound(std::string assetDir, std::unique_ptr<SoundBackend> backend)
     : assetDir_(std::move(assetDir)), backend_(backend ? std::move(backend) : makeNullSoundBackend()) {}
 
-SoundEngine::~SoundEngine() = default;
+Sound::~Sound() = default;
 
-SoundEngine* SoundEngine::getInstance() {
+Sound* Sound::getInstance() {
     return &Engine::current().sound();
 }
 
-std::string SoundEngine::path(const std::string& file) const {
+std::string Sound::path(const std::string& file) const {
     return assetDir_.empty() ? file : assetDir_ + "/" + file;
 }
 
-bool SoundEngine::ensureLoaded(const std::string& file, double* length) {
+bool Sound::ensureLoaded(const std::string& file, double* length) {
     for (const auto& [f, len] : loaded_) {
         if (f == file) {
             *length = len;
@@ -184,7 +184,7 @@ bool SoundEngine::ensureLoaded(const std::string& file, double* length) {
     return true;
 }
 
-void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void Sound::playMusic(const std::string& file, bool loop) {
     std::error_code ec;
     if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) return; // said once already
     if (file.empty() || !std::filesystem::is_regular_file(path(file), ec) ||
@@ -199,30 +199,30 @@ void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
     musicPaused_ = false;
 }
 
-void SoundEngine::stopBackgroundMusic() {
+void Sound::stopMusic() {
     backend_->stopMusic();
     music_.clear();
     musicPaused_ = false;
 }
 
-void SoundEngine::pauseBackgroundMusic() {
+void Sound::pauseMusic() {
     if (music_.empty()) return;
     backend_->pauseMusic();
     musicPaused_ = true;
 }
 
-void SoundEngine::resumeBackgroundMusic() {
+void Sound::resumeMusic() {
     if (music_.empty()) return;
     backend_->resumeMusic();
     musicPaused_ = false;
 }
 
-void SoundEngine::setBackgroundMusicVolume(float volume) {
+void Sound::setMusicVolume(float volume) {
     musicVolume_ = clamp01(volume);
     backend_->setMusicVolume(musicVolume_);
 }
 
-unsigned SoundEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
+unsigned Sound::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     double length = -1.0;
     if (!ensureLoaded(file, &length)) return 0;
     const int channel = backend_->playEffect(path(file), loop, clamp01(effectsVolume_ * gain), pan);
@@ -242,7 +242,7 @@ unsigned SoundEngine::playEffect(const std::string& file, bool loop, float /*pit
     return e.id;
 }
 
-unsigned SoundEngine::freshId() {
+unsigned Sound::freshId() {
     // After 2^32 plays the counter wraps: 0 means "not played", and an id still live is never given twice.
     for (;;) {
         const unsigned id = nextId_++;
@@ -252,14 +252,14 @@ unsigned SoundEngine::freshId() {
     }
 }
 
-void SoundEngine::stopEffect(unsigned id) {
+void Sound::stopEffect(unsigned id) {
     auto it = std::find_if(live_.begin(), live_.end(), [&](const LiveEffect& e) { return e.id == id; });
     if (it == live_.end()) return;
     if (it->channel >= 0) backend_->stopChannel(it->channel);
     live_.erase(it);
 }
 
-void SoundEngine::pauseAllEffects() {
+void Sound::pauseEffects() {
     for (auto& e : live_) {
         if (e.paused) continue;
         backend_->pauseChannel(e.channel);
@@ -267,7 +267,7 @@ void SoundEngine::pauseAllEffects() {
     }
 }
 
-void SoundEngine::resumeAllEffects() {
+void Sound::resumeEffects() {
     for (auto& e : live_) {
         if (!e.paused) continue;
         backend_->resumeChannel(e.channel);
@@ -275,13 +275,13 @@ void SoundEngine::resumeAllEffects() {
     }
 }
 
-void SoundEngine::stopAllEffects() {
+void Sound::stopEffects() {
     for (auto& e : live_)
         backend_->stopChannel(e.channel);
     live_.clear();
 }
 
-void SoundEngine::unloadEffect(const std::string& file) {
+void Sound::unloadEffect(const std::string& file) {
     live_.erase(std::remove_if(live_.begin(), live_.end(),
                                [&](const LiveEffect& e) {
                                    if (e.file != file) return false;
@@ -295,13 +295,13 @@ void SoundEngine::unloadEffect(const std::string& file) {
     loaded_.erase(it);
 }
 
-void SoundEngine::setEffectsVolume(float volume) {
+void Sound::setEffectsVolume(float volume) {
     effectsVolume_ = clamp01(volume);
     for (auto& e : live_)
         backend_->setChannelVolume(e.channel, effectsVolume_);
 }
 
-void SoundEngine::advance(double dt) {
+void Sound::advance(double dt) {
     for (auto& e : live_)
         if (!e.paused) e.played += dt;
     // A one-shot whose length the backend does not know (no sound device) counts as ended after the longest

@@ -2,7 +2,7 @@
 #include "engine/Sprite.h"
 
 #include "CoreInternal.h"
-#include "engine/Director.h"
+#include "engine/SceneRunner.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -16,7 +16,7 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
         log("sprite", "cannot load '" + file + "' without an engine");
         return nullptr;
     }
-    return Engine::current().textures().addImage(file);
+    return Engine::current().textures().load(file);
 }
 } // namespace
 
@@ -24,164 +24,164 @@ std::shared_ptr<Texture> loadTexture(const std::string& file) {
 // -------------------------------------------------------------------------------------------------
 
 Sprite::Sprite() {
-    setAnchorPoint({0.5f, 0.5f});
+    setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
+std::unique_ptr<Sprite> Sprite::make(const std::string& file) {
     auto sprite = std::make_unique<Sprite>();
-    sprite->setTexture(file);
+    sprite->setImage(file);
     return sprite;
 }
 
-void Sprite::setTexture(const std::string& file) {
-    setTexture(loadTexture(file));
+void Sprite::setImage(const std::string& file) {
+    setImage(loadTexture(file));
 }
 
-void Sprite::setTexture(std::shared_ptr<Texture> texture) {
+void Sprite::setImage(std::shared_ptr<Texture> texture) {
     if (!texture) return;
     texture_ = std::move(texture);
-    setContentSize(texture_->getContentSize());
+    setSize(texture_->size());
 }
 
 std::string Sprite::imageFile() const {
     return texture_ ? texture_->file() : std::string();
 }
 
-// --- MenuItemImage
+// --- ImageButton
 // ------------------------------------------------------------------------------------------
 
-MenuItemImage::MenuItemImage() {
-    setAnchorPoint({0.5f, 0.5f});
+ImageButton::ImageButton() {
+    setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& pressed,
-                                                     MenuCallback callback) {
-    auto item = std::make_unique<MenuItemImage>();
-    item->setNormalImage(normal);
-    item->setSelectedImage(pressed.empty() ? normal : pressed);
+std::unique_ptr<ImageButton> ImageButton::make(const std::string& normal, const std::string& pressed,
+                                                     ButtonCallback callback) {
+    auto item = std::make_unique<ImageButton>();
+    item->setImage(normal);
+    item->setPressedImage(pressed.empty() ? normal : pressed);
     item->callback_ = std::move(callback);
     return item;
 }
 
-void MenuItemImage::setNormalImage(const std::string& file) {
+void ImageButton::setImage(const std::string& file) {
     normalFile_ = file;
     if (auto tex = loadTexture(file)) {
         normalTex_ = std::move(tex);
-        setContentSize(normalTex_->getContentSize());
+        setSize(normalTex_->size());
     }
 }
 
-void MenuItemImage::setSelectedImage(const std::string& file) {
+void ImageButton::setPressedImage(const std::string& file) {
     selectedFile_ = file;
     if (auto tex = loadTexture(file)) selectedTex_ = std::move(tex);
 }
 
-void MenuItemImage::activate() {
+void ImageButton::activate() {
     if (!callback_) return;
     // A copy: the callback may remove this button (and with it callback_) while it runs.
-    MenuCallback cb = callback_;
+    ButtonCallback cb = callback_;
     cb(this);
 }
 
-// --- Menu
+// --- ButtonRow
 // ---------------------------------------------------------------------------------------------------
 
-Menu::Menu() {
+ButtonRow::ButtonRow() {
     Size win{1024.0f, 768.0f};
-    if (Director* d = detail::liveDirector()) win = d->getWinSize();
+    if (SceneRunner* d = detail::liveRunner()) win = d->designSize();
     // The menu draws nothing itself: its box is its origin; its buttons carry the pictures.
     setPosition(win.width * 0.5f, win.height * 0.5f);
     installListener();
 }
 
-Menu::~Menu() = default;
+ButtonRow::~ButtonRow() = default;
 
-std::unique_ptr<Menu> Menu::create(std::vector<std::unique_ptr<MenuItemImage>> items) {
-    auto menu = std::make_unique<Menu>();
+std::unique_ptr<ButtonRow> ButtonRow::make(std::vector<std::unique_ptr<ImageButton>> items) {
+    auto menu = std::make_unique<ButtonRow>();
     for (auto& item : items) {
         if (!item) continue;
-        menu->items_.push_back(menu->addChild(std::move(item)));
+        menu->items_.push_back(menu->add(std::move(item)));
     }
     return menu;
 }
 
-std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItemImage> item) {
-    std::vector<std::unique_ptr<MenuItemImage>> items;
+std::unique_ptr<ButtonRow> ButtonRow::make(std::unique_ptr<ImageButton> item) {
+    std::vector<std::unique_ptr<ImageButton>> items;
     items.push_back(std::move(item));
-    return create(std::move(items));
+    return make(std::move(items));
 }
 
-void Menu::installListener() {
-    Director* d = detail::liveDirector();
+void ButtonRow::installListener() {
+    SceneRunner* d = detail::liveRunner();
     if (!d) {
         log("menu", "menu made without an engine; it will not respond to touches");
         return;
     }
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event*) {
+    auto listener = std::make_unique<TouchHandler>();
+    listener->setExclusive(true);
+    listener->onDown = [this](Touch* touch) {
         if (!enabled_ || !isVisibleOnScreen()) return false;
-        MenuItemImage* item = itemAt(touch->getLocation());
+        ImageButton* item = itemAt(touch->point());
         if (!item) return false;
         tracking_ = item;
-        item->setSelected(true);
+        item->setPressed(true);
         return true;
     };
     // Buttons the game removed while the finger was down are no longer children; never touch them.
-    auto stillMine = [this](MenuItemImage* item) {
-        const auto& kids = getChildren();
+    auto stillMine = [this](ImageButton* item) {
+        const auto& kids = children();
         return item && std::find(kids.begin(), kids.end(), item) != kids.end();
     };
-    listener->onTouchMoved = [this, stillMine](Touch* touch, Event*) {
+    listener->onMove = [this, stillMine](Touch* touch) {
         if (!stillMine(tracking_)) {
             tracking_ = nullptr;
             return;
         }
-        const Vec2 local = convertToNodeSpace(touch->getLocation());
-        tracking_->setSelected(tracking_->getBoundingBox().containsPoint(local));
+        const Point local = toLocal(touch->point());
+        tracking_->setPressed(tracking_->box().contains(local));
     };
-    listener->onTouchEnded = [this, stillMine](Touch* touch, Event*) {
-        MenuItemImage* item = tracking_;
+    listener->onUp = [this, stillMine](Touch* touch) {
+        ImageButton* item = tracking_;
         tracking_ = nullptr;
         if (!stillMine(item)) return;
-        item->setSelected(false);
-        const Vec2 local = convertToNodeSpace(touch->getLocation());
+        item->setPressed(false);
+        const Point local = toLocal(touch->point());
         const bool fires = enabled_ && isVisibleOnScreen() && item->isEnabled() && item->isVisible() &&
-                           item->getBoundingBox().containsPoint(local);
+                           item->box().contains(local);
         // Nothing of the menu is used after this: the callback may remove the menu or the button.
         if (fires) item->activate();
     };
-    listener->onTouchCancelled = [this, stillMine](Touch*, Event*) {
-        MenuItemImage* item = tracking_;
+    listener->onCancel = [this, stillMine](Touch*) {
+        ImageButton* item = tracking_;
         tracking_ = nullptr;
-        if (stillMine(item)) item->setSelected(false);
+        if (stillMine(item)) item->setPressed(false);
     };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener), this);
+    d->input().add(std::move(listener), this);
 }
 
-MenuItemImage* Menu::itemAt(Vec2 world) const {
-    const Vec2 local = convertToNodeSpace(world);
-    const auto& kids = getChildren();
+ImageButton* ButtonRow::itemAt(Point world) const {
+    const Point local = toLocal(world);
+    const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItemImage*>(*it);
+        auto* item = dynamic_cast<ImageButton*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        if (item->getBoundingBox().containsPoint(local)) return item;
+        if (item->box().contains(local)) return item;
     }
     return nullptr;
 }
 
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
-    std::vector<MenuItemImage*> row;
-    for (Node* child : getChildren())
-        if (auto* item = dynamic_cast<MenuItemImage*>(child)) row.push_back(item);
+void ButtonRow::layOutInRow(float padding) {
+    std::vector<ImageButton*> row;
+    for (Node* child : children())
+        if (auto* item = dynamic_cast<ImageButton*>(child)) row.push_back(item);
     if (row.empty()) return;
     float total = padding * static_cast<float>(row.size() - 1);
-    for (const MenuItemImage* item : row)
-        total += item->getContentSize().width * item->getScaleX();
+    for (const ImageButton* item : row)
+        total += item->size().width * item->scaleX();
     float x = -total * 0.5f;
-    for (MenuItemImage* item : row) {
-        const float w = item->getContentSize().width * item->getScaleX();
-        item->setPosition(x + w * item->getAnchorPoint().x, 0.0f);
+    for (ImageButton* item : row) {
+        const float w = item->size().width * item->scaleX();
+        item->setPosition(x + w * item->pivot().x, 0.0f);
         x += w + padding;
     }
 }

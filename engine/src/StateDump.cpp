@@ -24,33 +24,33 @@ json boxJson(const Rect& r) {
 }
 
 void collectNodes(const Node* node, json& out) {
-    if (!node->getName().empty()) {
+    if (!node->name().empty()) {
         json n;
-        n["name"] = node->getName();
+        n["name"] = node->name();
         n["class"] = node->className();
         n["image"] = node->imageFile();
-        n["position"] = json::array({node->getPositionX(), node->getPositionY()});
-        n["scale"] = json::array({node->getScaleX(), node->getScaleY()});
-        n["rotation"] = node->getRotation();
-        n["z"] = node->getLocalZOrder();
+        n["position"] = json::array({node->x(), node->y()});
+        n["scale"] = json::array({node->scaleX(), node->scaleY()});
+        n["rotation"] = node->rotation();
+        n["z"] = node->z();
         n["visible"] = node->isVisible();
-        n["opacity"] = node->getOpacity();
-        n["box"] = boxJson(node->getBoundingBox());
-        n["actions"] = node->getNumberOfRunningActions();
-        if (node->getParent() && !node->getParent()->getName().empty())
-            n["parent"] = node->getParent()->getName();
+        n["opacity"] = node->opacity();
+        n["box"] = boxJson(node->box());
+        n["actions"] = node->runningActions();
+        if (node->parent() && !node->parent()->name().empty())
+            n["parent"] = node->parent()->name();
         out.push_back(std::move(n));
     }
-    for (const Node* child : node->getChildren())
+    for (const Node* child : node->children())
         collectNodes(child, out);
 }
-json soundJson(const SoundEngine& s) {
+json soundJson(const Sound& s) {
     json sound;
     sound["backend"] = s.backendName();
-    sound["music"] = s.getBackgroundMusic();
-    sound["musicPlaying"] = s.isBackgroundMusicPlaying();
-    sound["musicVolume"] = s.getBackgroundMusicVolume();
-    sound["effectsVolume"] = s.getEffectsVolume();
+    sound["music"] = s.musicFile();
+    sound["musicPlaying"] = s.isMusicPlaying();
+    sound["musicVolume"] = s.musicVolume();
+    sound["effectsVolume"] = s.effectsVolume();
     json effects = json::array();
     for (const auto& fx : s.liveEffects())
         effects.push_back({{"id", fx.id}, {"file", fx.file}, {"paused", fx.paused}, {"loop", fx.loop}});
@@ -71,22 +71,22 @@ json logJson() {
 
 std::string dumpState() {
     Engine& e = Engine::current();
-    Director& d = e.director();
+    SceneRunner& d = e.runner();
     json doc;
-    doc["time"] = d.getTotalTime();
-    doc["frames"] = d.getTotalFrames();
+    doc["time"] = d.sceneTime();
+    doc["frames"] = d.frameCount();
     doc["paused"] = d.isPaused();
-    doc["transition"] = d.isInTransition();
+    doc["transition"] = d.isFading();
 
-    Scene* scene = d.getRunningScene();
-    Node* layer = scene ? scene->getLayer() : nullptr;
+    Scene* scene = d.runningScene();
+    Node* layer = scene ? scene->layer() : nullptr;
     doc["scene"] = layer ? layer->className() : (scene ? scene->className() : std::string());
     Inspector published;
     if (layer) layer->inspect(published);
     doc["state"] = toJson(published);
-    if (scene) doc["sceneScale"] = json::array({scene->getScaleX(), scene->getScaleY()});
+    if (scene) doc["sceneScale"] = json::array({scene->scaleX(), scene->scaleY()});
 
-    for (const auto& [section, fill] : e.inspectors()) {
+    for (const auto& [section, fill] : e.dumpSections()) {
         Inspector in;
         fill(in);
         doc[section] = toJson(in);
@@ -98,7 +98,7 @@ std::string dumpState() {
 
     doc["sound"] = soundJson(e.sound());
 
-    TextureCache& t = e.textures();
+    TextureStore& t = e.textures();
     doc["textures"] = {{"count", t.count()},
                        {"bytes", t.bytes()},
                        {"decodedBytes", t.decodedBytes()},
@@ -109,8 +109,8 @@ std::string dumpState() {
         values[key] = std::visit([](const auto& x) { return json(x); }, v);
     doc["settings"] = {{"file", e.settings().path()}, {"values", std::move(values)}};
 
-    doc["timers"] = d.timerCount();
-    doc["runningActions"] = d.actionCount();
+    doc["timers"] = d.pendingTimerCount();
+    doc["runningActions"] = d.runningActionCount();
     doc["log"] = logJson();
     // Texts come from outside (file names, the host's strings, a home folder in another encoding): bytes
     // that are not UTF-8 are written as replacement characters instead of failing the whole dump.

@@ -126,15 +126,15 @@ void Texture::releasePixels() {
     surface_ = nullptr;
 }
 
-TextureCache::TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+TextureStore::TextureStore(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 
-TextureCache::~TextureCache() = default;
+TextureStore::~TextureStore() = default;
 
-TextureCache* TextureCache::getInstance() {
+TextureStore* TextureStore::getInstance() {
     return &Engine::current().textures();
 }
 
-std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     const std::string path = assetDir_.empty() ? file : assetDir_ + "/" + file;
     int w = 0, h = 0;
@@ -152,11 +152,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     return tex;
 }
 
-bool TextureCache::contains(const std::string& file) const {
+bool TextureStore::contains(const std::string& file) const {
     return textures_.count(file) != 0;
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureStore::releaseUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.use_count() == 1)
             it = textures_.erase(it);
@@ -165,25 +165,25 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() {
+void TextureStore::releaseAll() {
     textures_.clear();
 }
 
-std::size_t TextureCache::bytes() const {
+std::size_t TextureStore::bytes() const {
     std::size_t total = 0;
     for (const auto& [file, tex] : textures_)
         total += tex->bytes();
     return total;
 }
 
-std::size_t TextureCache::decodedBytes() const {
+std::size_t TextureStore::decodedBytes() const {
     std::size_t total = 0;
     for (const auto& [file, tex] : textures_)
         total += tex->decodedBytes();
     return total;
 }
 
-std::vector<std::string> TextureCache::files() const {
+std::vector<std::string> TextureStore::files() const {
     std::vector<std::string> out;
     out.reserve(textures_.size());
     for (const auto& [file, tex] : textures_)

@@ -16,7 +16,7 @@ Affine Affine::operator*(const Affine& in) const {
     return r;
 }
 
-Vec2 Affine::apply(Vec2 p) const {
+Point Affine::apply(Point p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
 }
 
@@ -36,10 +36,10 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::apply(const Rect& r) const {
-    const Vec2 p[4] = {apply(Vec2{r.getMinX(), r.getMinY()}), apply(Vec2{r.getMaxX(), r.getMinY()}),
-                       apply(Vec2{r.getMinX(), r.getMaxY()}), apply(Vec2{r.getMaxX(), r.getMaxY()})};
+    const Point p[4] = {apply(Point{r.left(), r.bottom()}), apply(Point{r.right(), r.bottom()}),
+                       apply(Point{r.left(), r.top()}), apply(Point{r.right(), r.top()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
+    for (const Point& q : p) {
         minX = std::min(minX, q.x);
         maxX = std::max(maxX, q.x);
         minY = std::min(minY, q.y);

@@ -10,9 +10,9 @@ namespace {
 
 // The state-dump sections of the game: the shared globals (with the host-filled ones) and the host calls.
 void registerDumpSections(engine::Engine& eng) {
-    for (const auto& section : eng.inspectors())
+    for (const auto& section : eng.dumpSections())
         if (section.first == "globals") return; // a second launch on the same engine
-    eng.addInspector("globals", [](engine::Inspector& out) {
+    eng.addDumpSection("globals", [](engine::Inspector& out) {
         out.set("check", check);
         out.set("flavour_global", flavour_global);
         out.set("temp", temp);
@@ -21,7 +21,7 @@ void registerDumpSections(engine::Engine& eng) {
         out.set("isFirstTimeScale", isFirstTimeScale);
         bridge::inspectHostGlobals(out);
     });
-    eng.addInspector("host", [](engine::Inspector& out) {
+    eng.addDumpSection("host", [](engine::Inspector& out) {
         // Every call is counted; the latest are listed under their number in the run.
         std::uint64_t total = 0;
         const std::vector<bridge::HostCall> calls = bridge::hostCalls(&total);
@@ -37,52 +37,52 @@ void registerDumpSections(engine::Engine& eng) {
 
 } // namespace
 
-bool AppDelegate::applicationDidFinishLaunching() {
+bool AppDelegate::onLaunch() {
     auto& eng = engine::Engine::current();
-    auto& director = eng.director();
+    auto& runner = eng.runner();
     // On the phone the host has always supplied the view; a bare run gets its own.
-    if (!director.hasView()) director.setView("AndroidSampleProject", design::kSize);
+    if (!runner.hasView()) runner.setView("AndroidSampleProject", design::kSize);
 
     auto& settings = eng.settings();
-    settings.setFloatForKey("AdScaleRatio", 1.0f);
+    settings.set("AdScaleRatio", 1.0f);
     settings.flush();
-    settings.setFloatForKey("Scale_Ratio", 1.0f);
+    settings.set("Scale_Ratio", 1.0f);
     settings.flush();
-    settings.setBoolForKey("Ad_Gravity_Bottom", true);
+    settings.set("Ad_Gravity_Bottom", true);
     settings.flush();
 
-    director.setDisplayStats(false);
-    director.setAnimationInterval(1.0 / 60.0);
-    director.setDesignResolutionSize(design::kSize, engine::ResolutionPolicy::ExactFit);
+    runner.setStatsOverlay(false);
+    runner.setFrameInterval(1.0 / 60.0);
+    runner.setDesignSize(design::kSize);
 
     flavour_global = 0;
     check = 1;
 
     registerDumpSections(eng);
-    director.runWithScene(SplashScreen::createScene());
+    runner.run(SplashScreen::createScene());
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void AppDelegate::onBackground() {
     auto& eng = engine::Engine::current();
-    eng.director().pause();
+    eng.runner().pause();
     auto& sound = eng.sound();
-    sound.pauseAllEffects();
+    sound.pauseEffects();
     sound.setEffectsVolume(0.00001f);
-    sound.setBackgroundMusicVolume(0.000001f);
+    sound.setMusicVolume(0.000001f);
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void AppDelegate::onForeground() {
     auto& eng = engine::Engine::current();
-    eng.director().resume();
+    eng.runner().resume();
     auto& sound = eng.sound();
-    sound.resumeAllEffects();
-    if (music == 1) sound.setBackgroundMusicVolume(1.0f);
+    sound.resumeEffects();
+    if (music == 1) sound.setMusicVolume(1.0f);
     if (effects == 1) sound.setEffectsVolume(1.0f);
 }
 
-void AppDelegate::initSurfaceAttributes() {
-    engine::SurfaceAttributes a;
+void AppDelegate::onSurfaceRequest() {
+    engine::SurfaceFormat a;
     a.red = 8;
     a.green = 8;
     a.blue = 8;
@@ -90,5 +90,5 @@ void AppDelegate::initSurfaceAttributes() {
     a.depth = 24;
     a.stencil = 8;
     a.samples = 0;
-    engine::Director::getInstance()->setSurfaceAttributes(a);
+    services().runner().setSurfaceFormat(a);
 }

@@ -13,12 +13,12 @@ public:
     // Writes and flushes the three stored keys, sets 1/60 s frames and the 1024x768 exact-fit design
     // resolution, resets check and flavour_global, registers the dump sections and runs the splash scene.
     // Always true.
-    bool applicationDidFinishLaunching() override;
-    // Pauses the director and the effects; effects volume 0.00001, music volume 0.000001 (music keeps
+    bool onLaunch() override;
+    // Pauses the runner and the effects; effects volume 0.00001, music volume 0.000001 (music keeps
     // playing).
-    void applicationDidEnterBackground() override;
-    // Resumes the director and the effects; volumes back to 1.0 while music / effects are 1.
-    void applicationWillEnterForeground() override;
+    void onBackground() override;
+    // Resumes the runner and the effects; volumes back to 1.0 while music / effects are 1.
+    void onForeground() override;
     // RGBA 8888, 24-bit depth, 8-bit stencil, no multisampling.
-    void initSurfaceAttributes() override;
+    void onSurfaceRequest() override;
 };

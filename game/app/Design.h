@@ -9,12 +9,12 @@ namespace design {
 inline constexpr engine::Size kSize{1024.0f, 768.0f};
 
 // Design point (x, y) placed in a layout of size `layout`: (x * W / 1024, y * H / 768).
-constexpr engine::Vec2 place(engine::Size layout, float x, float y) {
+constexpr engine::Point place(engine::Size layout, float x, float y) {
     return {x * layout.width / kSize.width, y * layout.height / kSize.height};
 }
 
 // The x and y scales of a layout of size `layout` (W / 1024, H / 768).
-constexpr engine::Vec2 scales(engine::Size layout) {
+constexpr engine::Point scales(engine::Size layout) {
     return {layout.width / kSize.width, layout.height / kSize.height};
 }
 

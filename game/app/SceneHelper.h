@@ -10,40 +10,40 @@ namespace scenes {
 
 // A new scene whose only child is a new `Layer` made by `Layer::create()`; an empty scene if that fails.
 template <class Layer> std::unique_ptr<engine::Scene> createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = Layer::create()) scene->addChild(std::move(layer));
+    auto scene = std::make_unique<engine::Scene>();
+    if (auto layer = Layer::create()) scene->add(std::move(layer));
     return scene;
 }
 
-// The two listeners of a scene, owned by the event dispatcher and alive as long as the layer.
+// The two listeners of a scene, owned by the event router and alive as long as the layer.
 struct Listeners {
-    engine::EventListenerKeyboard* keys = nullptr;
-    engine::EventListenerTouchOneByOne* touches = nullptr;
+    engine::KeyHandler* keys = nullptr;
+    engine::TouchHandler* touches = nullptr;
 };
 
 // Registers, with the layer's scene-graph priority, a key listener calling `layer.onKeyReleased` (disabled,
 // switched on by the layer's `EnableKeyBack` timer after 1 s) and a one-touch listener calling the
 // layer's `onTouchesBegan`, `onTouchesMoved` and `onTouchesEnded` (enabled, not swallowing).
 template <class Layer> Listeners wireListeners(Layer& layer) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto* router = &services().runner().input();
     Listeners out;
 
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [&layer](engine::KeyCode key, engine::Event* event) {
-        layer.onKeyReleased(key, event);
+    auto keys = std::make_unique<engine::KeyHandler>();
+    keys->onRelease = [&layer](engine::Key key) {
+        layer.onKeyReleased(key);
     };
-    out.keys = dispatcher->addEventListenerWithSceneGraphPriority(std::move(keys), &layer);
+    out.keys = router->add(std::move(keys), &layer);
     out.keys->setEnabled(false);
-    layer.scheduleOnce([&layer] { layer.EnableKeyBack(); }, 1.0f, "EnableKeyBack");
+    layer.callAfter(1.0f, [&layer] { layer.EnableKeyBack(); }, "EnableKeyBack");
 
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [&layer](engine::Touch* t, engine::Event* e) {
-        return layer.onTouchesBegan(t, e);
+    auto touches = std::make_unique<engine::TouchHandler>();
+    touches->onDown = [&layer](engine::Touch* t) {
+        return layer.onTouchesBegan(t);
     };
-    touches->onTouchMoved = [&layer](engine::Touch* t, engine::Event* e) { layer.onTouchesMoved(t, e); };
-    touches->onTouchEnded = [&layer](engine::Touch* t, engine::Event* e) { layer.onTouchesEnded(t, e); };
-    touches->setSwallowTouches(false);
-    out.touches = dispatcher->addEventListenerWithSceneGraphPriority(std::move(touches), &layer);
+    touches->onMove = [&layer](engine::Touch* t) { layer.onTouchesMoved(t); };
+    touches->onUp = [&layer](engine::Touch* t) { layer.onTouchesEnded(t); };
+    touches->setExclusive(false);
+    out.touches = router->add(std::move(touches), &layer);
     return out;
 }
 

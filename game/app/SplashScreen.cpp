@@ -10,34 +10,34 @@ std::unique_ptr<engine::Scene> SplashScreen::createScene() {
 }
 
 std::unique_ptr<SplashScreen> SplashScreen::create() {
-    return engine::Layer::createLayer<SplashScreen>();
+    return engine::Layer::make<SplashScreen>();
 }
 
 bool SplashScreen::init() {
     if (!engine::Layer::init()) return false;
     demoClass::QelPromotion_HideMoreButton();
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    auto image = engine::Sprite::create("Splash.png");
+    const engine::Size win = services().runner().designSize();
+    auto image = engine::Sprite::make("Splash.png");
     image->setName("splashImage");
     image->setPosition(win.width / 2.0f, win.height / 2.0f);
     if (win.width >= win.height)
         image->setScale(win.width / design::kSize.width, win.height / design::kSize.height);
     else
         image->setScale(win.width / design::kSize.height, win.height / design::kSize.width);
-    splashImage = addChild(std::move(image));
+    splashImage = add(std::move(image));
 
-    scheduleOnce([this] { RunMyScene(0.0f); }, 1.0f, "RunMyScene");
+    callAfter(1.0f, [this] { RunMyScene(0.0f); }, "RunMyScene");
     return true;
 }
 
 void SplashScreen::RunMyScene(float) {
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadQelPromotion();
-    engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
+    services().runner().replace(HelloWorld::createScene());
 }
 
 void SplashScreen::inspect(engine::Inspector& out) const {
     out.set("splashImage", splashImage ? splashImage->imageFile() : std::string());
-    out.set("leaving", isScheduled("RunMyScene"));
+    out.set("leaving", hasTimer("RunMyScene"));
 }

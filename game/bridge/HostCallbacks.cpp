@@ -114,11 +114,11 @@ void getMoreAppExtras(const std::vector<int>& extras) {
 }
 
 void PauseView() {
-    if (engine::Engine::exists()) engine::Engine::current().director().pause();
+    if (engine::Engine::exists()) engine::Engine::current().runner().pause();
 }
 
 void ResumeView() {
-    if (engine::Engine::exists()) engine::Engine::current().director().resume();
+    if (engine::Engine::exists()) engine::Engine::current().runner().resume();
 }
 
 void InternetTrueCallback() {
@@ -141,7 +141,7 @@ void ScaleMyView(const std::string& pixels) {
         ScalePixels = static_cast<float>(n) + 1.0f;
     }
     const bool sceneRunning =
-        engine::Engine::exists() && engine::Engine::current().director().getRunningScene();
+        engine::Engine::exists() && engine::Engine::current().runner().runningScene();
     if (!sceneRunning) demoClass::taskbarRemoveCallback();
     say(std::to_string(n) + " View Scale");
 }

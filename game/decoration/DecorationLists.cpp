@@ -184,7 +184,7 @@ int ListPage::itemCount() const {
     return n;
 }
 
-bool ListPage::positionOf(int n, engine::Vec2& out) const {
+bool ListPage::positionOf(int n, engine::Point& out) const {
     int index = n - firstItem;
     if (index < 0) return false;
     for (const GridRow& row : rows) {

@@ -19,7 +19,7 @@ struct ButtonSpot {
     // Closed: left where closing every list put it; Unchanged: not touched; Park: plain far-off position
     // `where`; At: design point `where`.
     How how = How::Closed;
-    engine::Vec2 where;
+    engine::Point where;
 };
 inline constexpr ButtonSpot kClosed{};
 inline constexpr ButtonSpot kUnchanged{ButtonSpot::How::Unchanged, {}};
@@ -45,7 +45,7 @@ struct ListPage {
     // Number of items on the page.
     int itemCount() const;
     // Design position of item `n` (1-based within the list) if it is on this page.
-    bool positionOf(int n, engine::Vec2& out) const;
+    bool positionOf(int n, engine::Point& out) const;
 };
 
 // What choosing an item of the list does.
@@ -82,7 +82,7 @@ struct ItemList {
     // Topping sprite and flag of the scene (Topping lists only), and where showIceCream puts the topping.
     engine::Sprite* IceCreamMakerClass2::*topping = nullptr;
     int IceCreamMakerClass2::*chosen = nullptr;
-    engine::Vec2 toppingPlace{};
+    engine::Point toppingPlace{};
     // The scene's named functions for this list.
     Opener create = nullptr, open = nullptr, openPage2 = nullptr, hide = nullptr;
     std::vector<ListPage> pages{};
@@ -100,20 +100,20 @@ const ItemList* listFor(int category);
 std::string numbered(const std::string& pattern, int n);
 
 // Fixed places of the scene (design units unless "parked").
-inline constexpr engine::Vec2 kMenuButtonAt{963, 722};
-inline constexpr engine::Vec2 kBoardAt{505, 417};
-inline constexpr engine::Vec2 kCloseButtonAt{863, 732};
-inline constexpr engine::Vec2 kCupAt{472, 350};
-inline constexpr engine::Vec2 kScoopAt{474, 456};
-inline constexpr engine::Vec2 kDeleteButtonAt{65, 625};
+inline constexpr engine::Point kMenuButtonAt{963, 722};
+inline constexpr engine::Point kBoardAt{505, 417};
+inline constexpr engine::Point kCloseButtonAt{863, 732};
+inline constexpr engine::Point kCupAt{472, 350};
+inline constexpr engine::Point kScoopAt{474, 456};
+inline constexpr engine::Point kDeleteButtonAt{65, 625};
 // The three places a new ball takes in turn.
-inline constexpr engine::Vec2 kBallSlots[3] = {{370, 544}, {461, 589}, {561, 566}};
+inline constexpr engine::Point kBallSlots[3] = {{370, 544}, {461, 589}, {561, 566}};
 // Plain far-off positions (not scaled).
-inline constexpr engine::Vec2 kParked{100000, 100000};
-inline constexpr engine::Vec2 kItemParked{100000, 10000};
-inline constexpr engine::Vec2 kListClosed{1000000, 10000000};
-inline constexpr engine::Vec2 kToppingRemoved{10000, 100000};
-inline constexpr engine::Vec2 kMenuButtonParked{100000000, 100000000};
+inline constexpr engine::Point kParked{100000, 100000};
+inline constexpr engine::Point kItemParked{100000, 10000};
+inline constexpr engine::Point kListClosed{1000000, 10000000};
+inline constexpr engine::Point kToppingRemoved{10000, 100000};
+inline constexpr engine::Point kMenuButtonParked{100000000, 100000000};
 // First tag of the placed balls.
 inline constexpr int kFirstBallTag = 10000;
 

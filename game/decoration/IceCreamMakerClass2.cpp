@@ -20,7 +20,7 @@
 using decoration::ButtonSpot;
 using decoration::ItemList;
 using decoration::listFor;
-using engine::Vec2;
+using engine::Point;
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr float kCategoryRowY = 70.0f;
 constexpr float kCategoryGap = 20.0f;
 
 bool isParked(const engine::Node* node) {
-    const Vec2 p = node->getPosition();
+    const Point p = node->position();
     return p.x >= 10000.0f || p.y >= 10000.0f;
 }
 
@@ -53,7 +53,7 @@ std::unique_ptr<engine::Scene> IceCreamMakerClass2::createScene() {
 }
 
 std::unique_ptr<IceCreamMakerClass2> IceCreamMakerClass2::create() {
-    return engine::Layer::createLayer<IceCreamMakerClass2>();
+    return engine::Layer::make<IceCreamMakerClass2>();
 }
 
 bool IceCreamMakerClass2::init() {
@@ -63,7 +63,7 @@ bool IceCreamMakerClass2::init() {
     touchListener = listeners.touches;
 
     demoClass::QelPromotion_ShowHomeScreenPopup(false);
-    setKeypadEnabled(true);
+    setKeysEnabled(true);
 
     currentCategory = 0;
     candyChosen = chocolateChosen = creamChosen = chocolateCandyChosen = 0;
@@ -72,8 +72,8 @@ bool IceCreamMakerClass2::init() {
     ballSelectEnabled = 0;
     touchListener->setEnabled(true);
 
-    visibleSize = engine::Director::getInstance()->getWinSize();
-    const Vec2 scales = design::scales(visibleSize);
+    visibleSize = services().runner().designSize();
+    const Point scales = design::scales(visibleSize);
     layoutScaleX = scales.x;
     layoutScaleY = scales.y;
 
@@ -84,8 +84,8 @@ bool IceCreamMakerClass2::init() {
         (this->*list.create)();
 
     // Shrink the whole scene about the screen centre; the backgrounds grow back to fill the screen.
-    setContentSize(visibleSize);
-    setAnchorPoint({0.5f, 0.5f});
+    setSize(visibleSize);
+    setPivot({0.5f, 0.5f});
     setPosition(visibleSize.width / 2.0f, visibleSize.height / 2.0f);
     setScale(kLayerScale);
     background1->setScale(kBackgroundScale);
@@ -93,20 +93,20 @@ bool IceCreamMakerClass2::init() {
     return true;
 }
 
-engine::Sprite* IceCreamMakerClass2::frameSprite(const char* file, const char* name, Vec2 where, int z,
+engine::Sprite* IceCreamMakerClass2::frameSprite(const char* file, const char* name, Point where, int z,
                                                  bool designPoint) {
-    auto s = engine::Sprite::create(file);
+    auto s = engine::Sprite::make(file);
     s->setName(name);
     s->setScale(layoutScaleX, layoutScaleY);
     s->setPosition(designPoint ? at(where) : where);
-    return addChild(std::move(s), z);
+    return add(std::move(s), z);
 }
 
 void IceCreamMakerClass2::buildFrame() {
-    auto placed = [this](const char* file, const char* name, Vec2 where, int z) {
+    auto placed = [this](const char* file, const char* name, Point where, int z) {
         return frameSprite(file, name, where, z, true);
     };
-    auto parked = [this](const char* file, const char* name, Vec2 where, int z) {
+    auto parked = [this](const char* file, const char* name, Point where, int z) {
         return frameSprite(file, name, where, z, false);
     };
     background1 = placed("mainbg1.png", "background1", {512, 504}, 0);
@@ -122,26 +122,26 @@ void IceCreamMakerClass2::buildFrame() {
 
 void IceCreamMakerClass2::buildCategoryMenu() {
     // One button per list, in category order, in one row along the bottom.
-    std::vector<std::unique_ptr<engine::MenuItemImage>> buttons;
+    std::vector<std::unique_ptr<engine::ImageButton>> buttons;
     for (int category = 1; category <= 6; ++category) {
         const ItemList* list = listFor(category);
         auto item =
-            engine::MenuItemImage::create(list->buttonImage, list->buttonImage,
-                                          [this, list](engine::MenuItemImage*) { (this->*list->open)(); });
+            engine::ImageButton::make(list->buttonImage, list->buttonImage,
+                                          [this, list](engine::ImageButton*) { (this->*list->open)(); });
         item->setName(std::string(list->name) + "Button");
         item->setScale(layoutScaleX, layoutScaleY);
         categoryButtons[static_cast<std::size_t>(category - 1)] = item.get();
         buttons.push_back(std::move(item));
     }
-    auto menu = engine::Menu::create(std::move(buttons));
+    auto menu = engine::ButtonRow::make(std::move(buttons));
     menu->setName("categoryMenu");
     menu->setPosition(visibleSize.width / 2.0f, kCategoryRowY);
-    menu->alignItemsHorizontallyWithPadding(kCategoryGap * visibleSize.width / design::kSize.height);
-    categoryMenu = addChild(std::move(menu), 4);
+    menu->layOutInRow(kCategoryGap * visibleSize.width / design::kSize.height);
+    categoryMenu = add(std::move(menu), 4);
 }
 
 void IceCreamMakerClass2::buildIceCream() {
-    auto placed = [this](const char* file, const char* name, Vec2 where, int z) {
+    auto placed = [this](const char* file, const char* name, Point where, int z) {
         return frameSprite(file, name, where, z, true);
     };
     auto parked = [this](const char* file, const char* name) {
@@ -157,16 +157,16 @@ void IceCreamMakerClass2::buildIceCream() {
     creamTopping = parked("cream1.png", "creamTopping");
     deleteButton = parked("delete.png", "deleteButton");
     for (const FlavourScoop& row : kScoops)
-        if (row.flavour == flavourFromId(flavour_global)) scoop->setTexture(row.image);
+        if (row.flavour == flavourFromId(flavour_global)) scoop->setImage(row.image);
 }
 
 void IceCreamMakerClass2::EnableKeyBack() {
     keyListener->setEnabled(true);
 }
 
-void IceCreamMakerClass2::onKeyReleased(engine::KeyCode, engine::Event*) {}
+void IceCreamMakerClass2::onKeyReleased(engine::Key) {}
 
-Vec2 IceCreamMakerClass2::at(float x, float y) const {
+Point IceCreamMakerClass2::at(float x, float y) const {
     return {x / design::kSize.width * visibleSize.width, y / design::kSize.height * visibleSize.height};
 }
 
@@ -242,13 +242,13 @@ void IceCreamMakerClass2::buildList(int category) {
     auto& items = listItems[static_cast<std::size_t>(category - 1)];
     items.clear();
     for (int n = 1; n <= list->count; ++n) {
-        auto item = engine::Sprite::create(decoration::numbered(list->itemImage, n));
+        auto item = engine::Sprite::make(decoration::numbered(list->itemImage, n));
         item->setName(std::string(list->name) + "Item" + std::to_string(n));
         item->setPosition(decoration::kItemParked);
         item->setScale(layoutScaleX, layoutScaleY);
         if (list->tagItems) item->setTag(n);
         if (list->itemScale > 0.0f && n >= list->scaledFrom) item->setScale(meanScale(list->itemScale));
-        items.push_back(addChild(std::move(item), 4));
+        items.push_back(add(std::move(item), 4));
     }
 }
 
@@ -305,7 +305,7 @@ void IceCreamMakerClass2::openList(int category, int page, bool fromButton) {
 
     const auto& items = itemsOf(category);
     for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
-        Vec2 where;
+        Point where;
         if (shown.positionOf(n, where)) items[static_cast<std::size_t>(n - 1)]->setPosition(at(where));
     }
     openCategory = category;
@@ -340,11 +340,11 @@ engine::Sprite* IceCreamMakerClass2::ballWithTag(int tag) const {
 // ---- 4. touches and the Back key --------------------------------------------------------------------------
 
 bool IceCreamMakerClass2::hit(const engine::Node* node) const {
-    return node->getBoundingBox().containsPoint(touchLocation);
+    return node->box().contains(touchLocation);
 }
 
-bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
+bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch) {
+    touchLocation = toLocal(touch->point());
 
     // Close: back to the dressed scoop; the other tests still look at this touch.
     if (hit(closeButton)) {
@@ -357,7 +357,7 @@ bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     // Menu button: an advertisement, then a new game from the flavour choice.
     if (hit(menuButton)) {
         demoClass::ShowFullScreenAd();
-        engine::Director::getInstance()->replaceSceneWithFade(IceCreamMakerClass1::createScene(), 0.1f);
+        services().runner().replaceWithFade(IceCreamMakerClass1::createScene(), 0.1f);
     }
     touchDeleteButton();
     touchPlacedBalls();
@@ -391,12 +391,12 @@ bool IceCreamMakerClass2::touchItem(const ItemList& list) {
             for (engine::Sprite* item : items)
                 item->setPosition(decoration::kListClosed);
             if (openCategory == list.category) openCategory = openPage = 0;
-            cupBack->setTexture(decoration::numbered(list.chosenBackImage, n));
-            cupFront->setTexture(decoration::numbered(list.chosenImage, n));
+            cupBack->setImage(decoration::numbered(list.chosenBackImage, n));
+            cupFront->setImage(decoration::numbered(list.chosenImage, n));
         } else {
             closeList(list.category);
             this->*list.chosen = 1;
-            (this->*list.topping)->setTexture(decoration::numbered(list.chosenImage, n));
+            (this->*list.topping)->setImage(decoration::numbered(list.chosenImage, n));
         }
         chosenItem[static_cast<std::size_t>(list.category - 1)] = n;
         showIceCream();
@@ -435,33 +435,33 @@ void IceCreamMakerClass2::touchBallList() {
     int picked = 0;
     for (engine::Sprite* item : itemsOf(decoration::ChocolateBalls)) {
         if (hit(item)) {
-            picked = item->getTag();
+            picked = item->tag();
             break;
         }
     }
     if (picked == 0) return;
     hideChocolateBallaction();
     const ItemList* ballList = listFor(decoration::ChocolateBalls);
-    auto ball = engine::Sprite::create(decoration::numbered(ballList->chosenImage, picked));
+    auto ball = engine::Sprite::make(decoration::numbered(ballList->chosenImage, picked));
     ball->setName("ball" + std::to_string(ballCount));
     ball->setPosition(at(decoration::kBallSlots[nextBallSlot - 1]));
     nextBallSlot = nextBallSlot % 3 + 1;
     ball->setScale(layoutScaleX, layoutScaleY);
     ball->setTag(decoration::kFirstBallTag + ballCount);
-    lastBall = addChild(std::move(ball), 1);
+    lastBall = add(std::move(ball), 1);
     balls.push_back(lastBall);
     ballCount += 1;
     showIceCream();
 }
 
-void IceCreamMakerClass2::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
+void IceCreamMakerClass2::onTouchesMoved(engine::Touch* touch) {
+    touchLocation = toLocal(touch->point());
     if (draggedBall == 0) return;
     if (engine::Sprite* ball = ballWithTag(draggedBall)) ball->setPosition(touchLocation);
 }
 
-void IceCreamMakerClass2::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
+void IceCreamMakerClass2::onTouchesEnded(engine::Touch* touch) {
+    touchLocation = toLocal(touch->point());
     draggedBall = 0;
     chocolateCandyChosen = 0;
 }
@@ -493,7 +493,7 @@ void IceCreamMakerClass2::inspect(engine::Inspector& out) const {
     out.set("selectedBall", selectedBall);
     out.set("draggedBall", draggedBall);
     out.set("ballSelectEnabled", ballSelectEnabled);
-    out.set("lastBallTag", lastBall ? lastBall->getTag() : -1);
+    out.set("lastBallTag", lastBall ? lastBall->tag() : -1);
     out.set("menuButtonShown", !isParked(menuButton));
     out.set("menuButtonVisible", menuButton->isVisible());
     out.set("deleteButtonShown", !isParked(deleteButton));

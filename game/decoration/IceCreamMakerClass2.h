@@ -35,7 +35,7 @@ public:
     // Timer, 1 s after init: switches the Back-key listener on (which then ignores every key).
     void EnableKeyBack();
     // The key handler: does nothing, so Back has no effect in this scene.
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::Key key);
 
     // ---- 2. lists ---------------------------------------------------------------------------------------
     // Build one list's item sprites (parked off screen, z-order 4).
@@ -76,15 +76,15 @@ public:
     // Takes the cup, the scoop and the toppings (except the chocolate candy) off the screen.
     void hideIceCream();
     // All tap logic; always claims the touch.
-    bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
+    bool onTouchesBegan(engine::Touch* touch);
     // Moves the dragged ball under the finger.
-    void onTouchesMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchesMoved(engine::Touch* touch);
     // Lets the ball go.
-    void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchesEnded(engine::Touch* touch);
 
     // Design point (x, y) placed in the layer: (x / 1024 * W, y / 768 * H) with W, H = visibleSize.
-    engine::Vec2 at(float x, float y) const;
-    engine::Vec2 at(engine::Vec2 p) const { return at(p.x, p.y); }
+    engine::Point at(float x, float y) const;
+    engine::Point at(engine::Point p) const { return at(p.x, p.y); }
     // k times the mean of the two layout scales.
     float meanScale(float k) const { return (layoutScaleX + layoutScaleY) / 2.0f * k; }
     // The sprites of one list in item order (empty for an unknown category); owned by the layer.
@@ -94,7 +94,7 @@ public:
 
 private:
     // Set-up: the frame sprites, the category menu, the cup, the scoop and the toppings.
-    engine::Sprite* frameSprite(const char* file, const char* name, engine::Vec2 where, int z,
+    engine::Sprite* frameSprite(const char* file, const char* name, engine::Point where, int z,
                                 bool designPoint);
     void buildFrame();
     void buildCategoryMenu();
@@ -109,15 +109,15 @@ private:
 
 public:
     // ---- 4. frame members (the scene graph owns every node; names equal the member names) ------------
-    // The window size W by H in design units (Director::getWinSize), and the layout scales W / 1024, H / 768.
+    // The window size W by H in design units (SceneRunner::designSize), and the layout scales W / 1024, H / 768.
     engine::Size visibleSize;
     float layoutScaleX = 1.0f;
     float layoutScaleY = 1.0f;
     // The current touch in layer space.
-    engine::Vec2 touchLocation;
-    // Listeners owned by the event dispatcher, alive as long as the layer.
-    engine::EventListenerKeyboard* keyListener = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::Point touchLocation;
+    // Listeners owned by the event router, alive as long as the layer.
+    engine::KeyHandler* keyListener = nullptr;
+    engine::TouchHandler* touchListener = nullptr;
     // Kitchen wall and counter, drawn at 1.15 so they still fill the screen inside the 0.9 layer.
     engine::Sprite* background1 = nullptr;
     engine::Sprite* background2 = nullptr;
@@ -125,8 +125,8 @@ public:
     engine::Sprite* categoryPanel = nullptr;
     // The category menu ("categoryMenu") and its buttons in menu order: candy, chocolate, chocolate balls,
     // chocolate candy, cream, cup (named "<list>Button", e.g. "candyButton", "chocolateBallButton").
-    engine::Menu* categoryMenu = nullptr;
-    std::array<engine::MenuItemImage*, 6> categoryButtons{};
+    engine::ButtonRow* categoryMenu = nullptr;
+    std::array<engine::ImageButton*, 6> categoryButtons{};
     // The board behind an open list, and the buttons tested by bounding box in onTouchesBegan.
     engine::Sprite* listBoard = nullptr;
     engine::Sprite* closeButton = nullptr;

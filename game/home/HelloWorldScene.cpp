@@ -29,7 +29,7 @@ constexpr const char* kClickSound = "other button.mp3";
 constexpr const char* kSoundOn = "setting_soundon.png";
 constexpr const char* kSoundOff = "setting_soundoff.png";
 // Where both panel buttons sit inside the settings menu.
-constexpr engine::Vec2 kPanelButtonPosition{80.0f, 350.0f};
+constexpr engine::Point kPanelButtonPosition{80.0f, 350.0f};
 } // namespace
 
 // ---- 1. creation and init --------------------------------------------------------------------------------
@@ -39,34 +39,34 @@ std::unique_ptr<engine::Scene> HelloWorld::createScene() {
 }
 
 std::unique_ptr<HelloWorld> HelloWorld::create() {
-    return engine::Layer::createLayer<HelloWorld>();
+    return engine::Layer::make<HelloWorld>();
 }
 
 bool HelloWorld::init() {
     if (!engine::Layer::init()) return false;
-    auto* director = engine::Director::getInstance();
+    auto* runner = &services().runner();
     const scenes::Listeners listeners = scenes::wireListeners(*this);
     keyListener = listeners.keys;
     touchListener = listeners.touches;
 
     // The title music starts whatever `check` says: with the sound off the volumes are already 0.
-    engine::SoundEngine::getInstance()->playBackgroundMusic("sound_mainscreen.mp3", true);
+    services().sound().playMusic("sound_mainscreen.mp3", true);
 
     demoClass::QelPromotion_ShowMoreButton();
-    setKeypadEnabled(true);
+    setKeysEnabled(true);
 
-    visibleSize = director->getWinSize();
+    visibleSize = runner->designSize();
     demoClass::QelPromotion_ShowHomeScreenPopup(true);
-    const engine::Vec2 scales = design::scales(visibleSize);
+    const engine::Point scales = design::scales(visibleSize);
     layoutScaleX = scales.x;
     layoutScaleY = scales.y;
 
     auto place = [this](const char* file, const char* name, float x, float y) {
-        auto sprite = engine::Sprite::create(file);
+        auto sprite = engine::Sprite::make(file);
         sprite->setName(name);
         sprite->setScale(layoutScaleX, layoutScaleY);
         sprite->setPosition(design::place(visibleSize, x, y));
-        return addChild(std::move(sprite), 0);
+        return add(std::move(sprite), 0);
     };
     background = place("main_bg_ipad.png", "background", 512, 384);
     titleImage = place("main_title_ipad.png", "titleImage", 380, 320);
@@ -74,37 +74,37 @@ bool HelloWorld::init() {
 
     create_SettingPanel();
 
-    schedule([this](float dt) { ViewScaleFirstTime(dt); }, 0.0f, "ViewScaleFirstTime");
+    callEvery(0.0f, [this](float dt) { ViewScaleFirstTime(dt); }, "ViewScaleFirstTime");
 
     // The link is centred at x 150: its box keeps it inside the screen with a small margin, and the text
     // shrinks when the installed font is wider than the one the layout was made for.
     auto label =
-        engine::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40.0f,
+        engine::Label::make("Privacy Policy", "Arial Rounded MT Bold", 40.0f,
                                             {2.0f * (kPrivacyX - kPrivacyMargin), kPrivacyHeight},
-                                            engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    label->setOverflow(engine::LabelOverflow::Shrink);
+                                            engine::HAlign::Center, engine::VAlign::Center);
+    label->setOverflow(engine::Overflow::Shrink);
     label->setName("privacyLabel");
-    label->setTextColor({0, 0, 0, 255});
+    label->setColor({0, 0, 0, 255});
     const float unitY = visibleSize.width > visibleSize.height ? visibleSize.height / design::kSize.height
                                                                : visibleSize.height / design::kSize.width;
     label->setPosition(kPrivacyX, unitY * 90.0f);
-    privacyLabel = addChild(std::move(label), 20);
+    privacyLabel = add(std::move(label), 20);
     return true;
 }
 
 // ---- 2. settings panel -----------------------------------------------------------------------------------
 
 void HelloWorld::create_SettingPanel() {
-    auto callback = [this](engine::MenuItemImage* button) { ActionOnSettingPanel(button); };
+    auto callback = [this](engine::ImageButton* button) { ActionOnSettingPanel(button); };
 
-    auto gear = engine::MenuItemImage::create("setting.png", "setting.png", callback);
+    auto gear = engine::ImageButton::make("setting.png", "setting.png", callback);
     gear->setName("settingsButton");
     gear->setScale(0.8f * layoutScaleX, layoutScaleY);
     gear->setTag(kSettingsTag);
     gear->setPosition(kPanelButtonPosition);
     settingsButton = gear.get();
 
-    auto sound = engine::MenuItemImage::create(kSoundOn, kSoundOn, callback);
+    auto sound = engine::ImageButton::make(kSoundOn, kSoundOn, callback);
     sound->setName("panelSoundButton");
     sound->setScale(0.8f * layoutScaleX, layoutScaleY);
     sound->setTag(kSoundTag);
@@ -112,70 +112,70 @@ void HelloWorld::create_SettingPanel() {
     panelSoundButton = sound.get();
 
     // The sound switch comes first so that the gear is drawn over it.
-    std::vector<std::unique_ptr<engine::MenuItemImage>> items;
+    std::vector<std::unique_ptr<engine::ImageButton>> items;
     items.push_back(std::move(sound));
     items.push_back(std::move(gear));
-    auto menu = engine::Menu::create(std::move(items));
+    auto menu = engine::ButtonRow::make(std::move(items));
     menu->setName("settingsMenu");
-    settingsMenu = addChild(std::move(menu), 50);
+    settingsMenu = add(std::move(menu), 50);
     settingsMenu->setPosition(0.0f, 270.0f);
 
     const char* image = check == 1 ? kSoundOn : kSoundOff;
-    panelSoundButton->setSelectedImage(image);
-    panelSoundButton->setNormalImage(image);
+    panelSoundButton->setPressedImage(image);
+    panelSoundButton->setImage(image);
 
     panelSoundButton->setEnabled(false);
     panelOpen = 0;
 }
 
-void HelloWorld::ActionOnSettingPanel(engine::MenuItemImage* button) {
+void HelloWorld::ActionOnSettingPanel(engine::ImageButton* button) {
     if (!button) return;
-    auto* sound = engine::SoundEngine::getInstance();
+    auto* sound = &services().sound();
     auto click = [this, sound] {
         sound->stopEffect(clickSoundId);
-        clickSoundId = sound->playEffect(kClickSound, false, 1.0f, 0.0f, 1.0f);
+        clickSoundId = sound->playEffect(kClickSound, false, 0.0f, 1.0f);
     };
     // Both slides start from wherever the switch is now, at its resting scale.
     auto resetSwitch = [this] {
-        panelSoundButton->stopAllActions();
+        panelSoundButton->stopActions();
         panelSoundButton->setScale(0.8f * layoutScaleX, layoutScaleY);
     };
 
-    switch (button->getTag()) {
+    switch (button->tag()) {
     case kSettingsTag:
         if (panelOpen == 1) {
-            unschedule("EnabledPanel");
+            cancelTimer("EnabledPanel");
             click();
             panelOpen = 0;
             resetSwitch();
             panelSoundButton->setEnabled(false);
-            panelSoundButton->runAction(engine::moveTo(1.0f, kPanelButtonPosition));
+            panelSoundButton->run(engine::slideTo(1.0f, kPanelButtonPosition));
         } else {
             click();
             panelOpen = 1;
             panelSoundButton->setEnabled(false);
-            unschedule("EnabledPanel");
-            scheduleOnce([this] { EnabledPanel(); }, 1.0f, "EnabledPanel");
+            cancelTimer("EnabledPanel");
+            callAfter(1.0f, [this] { EnabledPanel(); }, "EnabledPanel");
             resetSwitch();
-            const engine::Vec2 gear = settingsButton->getPosition();
-            const float width = panelSoundButton->getContentSize().width * panelSoundButton->getScaleX();
-            panelSoundButton->runAction(
-                engine::easeBackOut(engine::moveTo(1.0f, {gear.x + width + 15.0f, gear.y})));
+            const engine::Point gear = settingsButton->position();
+            const float width = panelSoundButton->size().width * panelSoundButton->scaleX();
+            panelSoundButton->run(
+                engine::overshoot(engine::slideTo(1.0f, {gear.x + width + 15.0f, gear.y})));
         }
         break;
     case kSoundTag:
         click();
         if (check == 1) {
             check = 0;
-            sound->setBackgroundMusicVolume(0.0f);
+            sound->setMusicVolume(0.0f);
             sound->setEffectsVolume(0.0f);
-            panelSoundButton->setNormalImage(kSoundOff);
+            panelSoundButton->setImage(kSoundOff);
         } else {
             check = 1;
             // The sound engine clamps this to full volume.
-            sound->setBackgroundMusicVolume(10.0f);
+            sound->setMusicVolume(10.0f);
             sound->setEffectsVolume(10.0f);
-            panelSoundButton->setNormalImage(kSoundOn);
+            panelSoundButton->setImage(kSoundOn);
         }
         break;
     default:
@@ -189,35 +189,35 @@ void HelloWorld::EnabledPanel() {
 
 // ---- 3. touches, Back key and the first view scaling -----------------------------------------------------
 
-bool HelloWorld::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    touchLocation = touch->getLocationInView();
-    touchLocation = engine::Director::getInstance()->convertToGL(touchLocation);
-    touchLocation = convertToNodeSpace(touchLocation);
+bool HelloWorld::onTouchesBegan(engine::Touch* touch) {
+    touchLocation = touch->viewPoint();
+    touchLocation = services().runner().viewToDesign(touchLocation);
+    touchLocation = toLocal(touchLocation);
 
     // The link is tested first, so a tap on it never starts the game as well.
-    if (privacyLabel->getBoundingBox().containsPoint(touchLocation)) {
+    if (privacyLabel->box().contains(touchLocation)) {
         // Only the configured web address is ever handed to the system browser.
-        if (engine::isWebAddress(kPrivacyUrl)) engine::Engine::current().platform().openURL(kPrivacyUrl);
-    } else if (playButton->getBoundingBox().containsPoint(touchLocation)) {
-        engine::Director::getInstance()->replaceScene(IceCreamMakerClass1::createScene());
+        if (engine::isWebAddress(kPrivacyUrl)) services().platform().openWebAddress(kPrivacyUrl);
+    } else if (playButton->box().contains(touchLocation)) {
+        services().runner().replace(IceCreamMakerClass1::createScene());
     }
     return true;
 }
 
-void HelloWorld::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    touchLocation = touch->getLocationInView();
-    touchLocation = engine::Director::getInstance()->convertToGL(touchLocation);
-    touchLocation = convertToNodeSpace(touchLocation);
+void HelloWorld::onTouchesMoved(engine::Touch* touch) {
+    touchLocation = touch->viewPoint();
+    touchLocation = services().runner().viewToDesign(touchLocation);
+    touchLocation = toLocal(touchLocation);
 }
 
-void HelloWorld::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    touchLocation = touch->getLocationInView();
-    touchLocation = engine::Director::getInstance()->convertToGL(touchLocation);
-    touchLocation = convertToNodeSpace(touchLocation);
+void HelloWorld::onTouchesEnded(engine::Touch* touch) {
+    touchLocation = touch->viewPoint();
+    touchLocation = services().runner().viewToDesign(touchLocation);
+    touchLocation = toLocal(touchLocation);
 }
 
-void HelloWorld::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == engine::KeyCode::Back) demoClass::getInstance();
+void HelloWorld::onKeyReleased(engine::Key key) {
+    if (key == engine::Key::Back) demoClass::getInstance();
 }
 
 void HelloWorld::EnableKeyBack() {
@@ -225,13 +225,13 @@ void HelloWorld::EnableKeyBack() {
 }
 
 void HelloWorld::ViewScaleFirstTime(float) {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* running = services().runner().runningScene();
     if (!running || isFirstTimeScale) return;
     isFirstTimeScale = true;
-    unschedule("ViewScaleFirstTime");
+    cancelTimer("ViewScaleFirstTime");
     running->setScaleY(0.85f);
-    auto* settings = engine::Settings::getInstance();
-    settings->setFloatForKey("Scale_Ratio", 0.85f);
+    auto* settings = &services().settings();
+    settings->set("Scale_Ratio", 0.85f);
     settings->flush();
 }
 
@@ -241,7 +241,7 @@ void HelloWorld::inspect(engine::Inspector& out) const {
     out.set("panelOpen", panelOpen);
     out.set("clickSoundId", clickSoundId);
     out.set("soundButtonEnabled", panelSoundButton && panelSoundButton->isEnabled());
-    out.set("soundButtonImage", panelSoundButton ? panelSoundButton->normalImage() : std::string());
+    out.set("soundButtonImage", panelSoundButton ? panelSoundButton->image() : std::string());
     out.set("keyBack", keyListener && keyListener->isEnabled());
     out.set("touchX", touchLocation.x);
     out.set("touchY", touchLocation.y);

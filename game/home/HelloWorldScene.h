@@ -22,17 +22,17 @@ public:
     void inspect(engine::Inspector& out) const override;
 
     // Back key: asks the host's main activity what to do (getInstance).
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::Key key);
     // Touch handlers: privacy link first, then the play button. Always claims the touch.
-    bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchesMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchesBegan(engine::Touch* touch);
+    void onTouchesMoved(engine::Touch* touch);
+    void onTouchesEnded(engine::Touch* touch);
 
     // Builds the gear, the sound switch under it and their menu (called by init).
     void create_SettingPanel();
     // Callback of both panel buttons: the gear (tag 1000) opens or closes the panel, the sound switch
     // (tag 1002) turns the sound on or off.
-    void ActionOnSettingPanel(engine::MenuItemImage* button);
+    void ActionOnSettingPanel(engine::ImageButton* button);
     // Timer: makes the sound switch usable once its slide has ended.
     void EnabledPanel();
     // Per-frame timer: the first home scene of the process is drawn at 0.85 of its height, once.
@@ -40,23 +40,23 @@ public:
     // Timer: lets the Back key through, 1.0 s after init.
     void EnableKeyBack();
 
-    // ---- members (the scene graph owns the nodes; the dispatcher owns the listeners) --------------------
+    // ---- members (the scene graph owns the nodes; the router owns the listeners) --------------------
     // Window size in design units and the layout scales derived from it (width / 1024, height / 768).
     engine::Size visibleSize;
     float layoutScaleX = 0.0f;
     float layoutScaleY = 0.0f;
-    engine::EventListenerKeyboard* keyListener = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::KeyHandler* keyListener = nullptr;
+    engine::TouchHandler* touchListener = nullptr;
     // Location of the current touch in the layer's space.
-    engine::Vec2 touchLocation;
+    engine::Point touchLocation;
     engine::Sprite* background = nullptr;
     engine::Sprite* titleImage = nullptr;
     // A plain picture, hit-tested by onTouchesBegan.
     engine::Sprite* playButton = nullptr;
     engine::Label* privacyLabel = nullptr;
-    engine::Menu* settingsMenu = nullptr;
-    engine::MenuItemImage* settingsButton = nullptr;
-    engine::MenuItemImage* panelSoundButton = nullptr;
+    engine::ButtonRow* settingsMenu = nullptr;
+    engine::ImageButton* settingsButton = nullptr;
+    engine::ImageButton* panelSoundButton = nullptr;
     // 1 while the settings panel is open, else 0.
     int panelOpen = 0;
     // Sound engine id of the panel's last click sound.

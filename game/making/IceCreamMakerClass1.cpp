@@ -56,8 +56,8 @@ constexpr MakeStation kStations[] = {
 };
 
 // Where the home and menu buttons and the chooser sit (design), and the gap between the two flavour buttons.
-constexpr engine::Vec2 kHomeButtonAt{963, 680};
-constexpr engine::Vec2 kChooserAt{512, 384};
+constexpr engine::Point kHomeButtonAt{963, 680};
+constexpr engine::Point kChooserAt{512, 384};
 constexpr float kFlavourGap = 100.0f;
 // The chooser and the home button come alive this long after init.
 constexpr float kChooserDelay = 1.6f;
@@ -72,7 +72,7 @@ constexpr float kHintBelowTop = 75.0f;
 
 // True for a node waiting at one of the far-off parking spots.
 bool isParked(const engine::Node* node) {
-    const engine::Vec2 p = node->getPosition();
+    const engine::Point p = node->position();
     return p.x >= making::parked::kNear.x || p.y >= making::parked::kNear.y;
 }
 
@@ -89,7 +89,7 @@ std::unique_ptr<engine::Scene> IceCreamMakerClass1::createScene() {
 
 std::unique_ptr<IceCreamMakerClass1> IceCreamMakerClass1::create() {
     // Every member starts from its zero (or stated) initialiser; a failed init destroys the layer.
-    return engine::Layer::createLayer<IceCreamMakerClass1>();
+    return engine::Layer::make<IceCreamMakerClass1>();
 }
 
 bool IceCreamMakerClass1::init() {
@@ -100,7 +100,7 @@ bool IceCreamMakerClass1::init() {
 
     demoClass::QelPromotion_ShowHomeScreenPopup(false);
     demoClass::QelPromotion_HideMoreButton();
-    setKeypadEnabled(true);
+    setKeysEnabled(true);
 
     kitchen_.stage = making::stage::kChooser;
     kitchen_.dragItem = 0;
@@ -117,28 +117,28 @@ bool IceCreamMakerClass1::init() {
 
 engine::Sprite* IceCreamMakerClass1::frameSprite(const char* file, const char* name, float x, float y,
                                                  int z) {
-    auto* s = kitchen_.addNamed(engine::Sprite::create(file), name, z);
+    auto* s = kitchen_.addNamed(engine::Sprite::make(file), name, z);
     s->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
     s->setPosition(kitchen_.at(x, y));
     return s;
 }
 
-std::unique_ptr<engine::MenuItemImage> IceCreamMakerClass1::button(const char* file, const char* name,
+std::unique_ptr<engine::ImageButton> IceCreamMakerClass1::button(const char* file, const char* name,
                                                                    void (IceCreamMakerClass1::*fn)()) {
     auto item =
-        engine::MenuItemImage::create(file, file, [this, fn](engine::MenuItemImage*) { (this->*fn)(); });
+        engine::ImageButton::make(file, file, [this, fn](engine::ImageButton*) { (this->*fn)(); });
     item->setName(name);
     item->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
     return item;
 }
 
-engine::Menu* IceCreamMakerClass1::buttonMenu(const char* file, const char* name, const char* holder,
+engine::ButtonRow* IceCreamMakerClass1::buttonMenu(const char* file, const char* name, const char* holder,
                                               void (IceCreamMakerClass1::*fn)(),
-                                              engine::MenuItemImage*& item) {
+                                              engine::ImageButton*& item) {
     auto made = button(file, name, fn);
     item = made.get();
     made->setPosition(0.0f, 0.0f);
-    return kitchen_.addNamed(engine::Menu::create(std::move(made)), holder);
+    return kitchen_.addNamed(engine::ButtonRow::make(std::move(made)), holder);
 }
 
 void IceCreamMakerClass1::buildFrame() {
@@ -180,11 +180,11 @@ void IceCreamMakerClass1::buildFrameSprites() {
 
 void IceCreamMakerClass1::buildHintLabel() {
     Kitchen& k = kitchen_;
-    auto label = engine::Label::createWithSystemFont(
-        " ", kHintFont, kHintSize, kHintBox, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    label->setTextColor({0, 0, 0, 255});
+    auto label = engine::Label::make(
+        " ", kHintFont, kHintSize, kHintBox, engine::HAlign::Center, engine::VAlign::Center);
+    label->setColor({0, 0, 0, 255});
     label->setOpacity(255);
-    label->setOverflow(engine::LabelOverflow::Shrink);
+    label->setOverflow(engine::Overflow::Shrink);
     k.hintLabel = k.addNamed(std::move(label), "hintLabel", 5);
     k.hintLabel->setPosition(k.at(kHintX, k.visibleSize.height - kHintBelowTop));
 }
@@ -196,15 +196,15 @@ void IceCreamMakerClass1::buildChooser() {
     auto seven = button("flavour7.png", "flavour7Button", &IceCreamMakerClass1::showChooseFlavour7);
     flavour5Button = five.get();
     flavour7Button = seven.get();
-    std::vector<std::unique_ptr<engine::MenuItemImage>> flavours;
+    std::vector<std::unique_ptr<engine::ImageButton>> flavours;
     flavours.push_back(std::move(five));
     flavours.push_back(std::move(seven));
-    flavourMenu = k.addNamed(engine::Menu::create(std::move(flavours)), "flavourMenu");
+    flavourMenu = k.addNamed(engine::ButtonRow::make(std::move(flavours)), "flavourMenu");
     flavourMenu->setPosition(k.at(kChooserAt));
-    flavourMenu->alignItemsHorizontallyWithPadding(kFlavourGap * k.visibleSize.width / design::kSize.width);
+    flavourMenu->layOutInRow(kFlavourGap * k.visibleSize.width / design::kSize.width);
     flavourMenu->setEnabled(false);
     homeButtonHolder->setEnabled(false);
-    flavourMenu->runAction(engine::sequence(engine::delayTime(kChooserDelay), engine::callFunc([this] {
+    flavourMenu->run(engine::chain(engine::delay(kChooserDelay), engine::call([this] {
                                                 flavourMenu->setEnabled(true);
                                                 homeButtonHolder->setEnabled(true);
                                             })));
@@ -222,12 +222,12 @@ void IceCreamMakerClass1::buildStations() {
 // ---- buttons and timers -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::homeAction() {
-    engine::Director::getInstance()->replaceSceneWithFade(HelloWorld::createScene(), 0.1f);
+    services().runner().replaceWithFade(HelloWorld::createScene(), 0.1f);
 }
 
 void IceCreamMakerClass1::menuAction() {
     demoClass::ShowFullScreenAd();
-    engine::Director::getInstance()->replaceSceneWithFade(createScene(), 0.1f);
+    services().runner().replaceWithFade(createScene(), 0.1f);
 }
 
 void IceCreamMakerClass1::EnableKeyBack() {
@@ -257,19 +257,19 @@ void IceCreamMakerClass1::showChooseFlavour7() {
 // ---- touch dispatch and the Back key ----------------------------------------------------------------------
 
 void IceCreamMakerClass1::locate(engine::Touch* touch) {
-    engine::Vec2& where = kitchen_.touchLocation;
-    where = touch->getLocationInView();
-    where = engine::Director::getInstance()->convertToGL(where);
-    where = convertToNodeSpace(where);
+    engine::Point& where = kitchen_.touchLocation;
+    where = touch->viewPoint();
+    where = services().runner().viewToDesign(where);
+    where = toLocal(where);
 }
 
-bool IceCreamMakerClass1::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+bool IceCreamMakerClass1::onTouchesBegan(engine::Touch* touch) {
     locate(touch);
     if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) s->touchBegan();
     return true;
 }
 
-void IceCreamMakerClass1::onTouchesMoved(engine::Touch* touch, engine::Event*) {
+void IceCreamMakerClass1::onTouchesMoved(engine::Touch* touch) {
     locate(touch);
     if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) {
         // Every stage's drag hides the menu button until the finger lifts.
@@ -278,13 +278,13 @@ void IceCreamMakerClass1::onTouchesMoved(engine::Touch* touch, engine::Event*) {
     }
 }
 
-void IceCreamMakerClass1::onTouchesEnded(engine::Touch* touch, engine::Event*) {
+void IceCreamMakerClass1::onTouchesEnded(engine::Touch* touch) {
     locate(touch);
     kitchen_.menuButton->setVisible(true);
     if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) s->touchEnded();
 }
 
-void IceCreamMakerClass1::onKeyReleased(engine::KeyCode, engine::Event*) {}
+void IceCreamMakerClass1::onKeyReleased(engine::Key) {}
 
 // ---- published state --------------------------------------------------------------------------------------
 
@@ -294,7 +294,7 @@ void IceCreamMakerClass1::inspect(engine::Inspector& out) const {
     out.set("flavour", flavourId(k.flavour));
     out.set("dragItem", k.dragItem);
     out.set("touchGate", k.isTouchGateOpen());
-    out.set("hint", k.hintLabel ? k.hintLabel->getString() : std::string());
+    out.set("hint", k.hintLabel ? k.hintLabel->text() : std::string());
     out.set("keyBack", k.keyListener && k.keyListener->isEnabled());
     out.set("menuButtonVisible", k.menuButton && k.menuButton->isVisible());
     out.set("menuButtonShown", k.menuButtonHolder && !isParked(k.menuButtonHolder));

@@ -43,10 +43,10 @@ public:
     void showChooseFlavour7();
 
     // ---- touch dispatch by stage ------------------------------------------------------------------------
-    bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchesMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchesEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    bool onTouchesBegan(engine::Touch* touch);
+    void onTouchesMoved(engine::Touch* touch);
+    void onTouchesEnded(engine::Touch* touch);
+    void onKeyReleased(engine::Key key);
 
     // ---- for the tools and tests that drive the scene ---------------------------------------------------
     // What the stations share (valid for the life of the layer).
@@ -70,9 +70,9 @@ private:
     // A frame sprite showing `file` at design point (x, y) with the layout scales.
     engine::Sprite* frameSprite(const char* file, const char* name, float x, float y, int z = 0);
     // A button showing `file` that calls `fn`, in a one-button menu named `holder` at (0, 0).
-    engine::Menu* buttonMenu(const char* file, const char* name, const char* holder,
-                             void (IceCreamMakerClass1::*fn)(), engine::MenuItemImage*& item);
-    std::unique_ptr<engine::MenuItemImage> button(const char* file, const char* name,
+    engine::ButtonRow* buttonMenu(const char* file, const char* name, const char* holder,
+                             void (IceCreamMakerClass1::*fn)(), engine::ImageButton*& item);
+    std::unique_ptr<engine::ImageButton> button(const char* file, const char* name,
                                                   void (IceCreamMakerClass1::*fn)());
 
     making::Kitchen kitchen_;
@@ -80,14 +80,14 @@ private:
     std::vector<std::unique_ptr<making::Station>> stations_;
 
     // Frame nodes that no station uses (owned by the scene graph).
-    engine::MenuItemImage* homeButton = nullptr;
-    engine::Menu* homeButtonHolder = nullptr;
+    engine::ImageButton* homeButton = nullptr;
+    engine::ButtonRow* homeButtonHolder = nullptr;
     engine::Sprite* background1 = nullptr;
     engine::Sprite* background2 = nullptr;
     engine::Sprite* chooseFlavourTitle = nullptr;
-    engine::MenuItemImage* flavour5Button = nullptr;
-    engine::MenuItemImage* flavour7Button = nullptr;
-    engine::Menu* flavourMenu = nullptr;
+    engine::ImageButton* flavour5Button = nullptr;
+    engine::ImageButton* flavour7Button = nullptr;
+    engine::ButtonRow* flavourMenu = nullptr;
     engine::Sprite* bananaMixer1 = nullptr;
     engine::Sprite* bananaMixer2 = nullptr;
 };

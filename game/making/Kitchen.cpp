@@ -34,7 +34,7 @@ constexpr float kClockStart = 1.0f;
 
 } // namespace
 
-engine::Vec2 Kitchen::at(float x, float y) const {
+engine::Point Kitchen::at(float x, float y) const {
     return design::place(visibleSize, x, y);
 }
 
@@ -42,29 +42,29 @@ engine::Vec2 Kitchen::at(float x, float y) const {
 
 void Kitchen::arrowAnimation() {
     arrow->setVisible(true);
-    arrow->runAction(
-        engine::repeatForever(engine::jumpBy(kBounceSeconds, {0.0f, 0.0f}, kBounceHeight, kBounceJumps)));
+    arrow->run(
+        engine::forever(engine::hop(kBounceSeconds, {0.0f, 0.0f}, kBounceHeight, kBounceJumps)));
 }
 
 void Kitchen::bounceArrowAt(float x, float y) {
-    arrow->stopAllActions();
+    arrow->stopActions();
     arrow->setPosition(at(x, y));
     arrowAnimation();
 }
 
-void Kitchen::swayArrow(engine::Vec2 a, engine::Vec2 b, float secondsEach) {
-    arrow->runAction(engine::repeatForever(
-        engine::sequence(engine::moveTo(secondsEach, at(a)), engine::moveTo(secondsEach, at(b)))));
+void Kitchen::swayArrow(engine::Point a, engine::Point b, float secondsEach) {
+    arrow->run(engine::forever(
+        engine::chain(engine::slideTo(secondsEach, at(a)), engine::slideTo(secondsEach, at(b)))));
 }
 
 void Kitchen::parkArrow() {
-    arrow->stopAllActions();
+    arrow->stopActions();
     park(arrow);
 }
 
 void Kitchen::setText() {
     for (const StageText& row : kStageTexts)
-        if (row.stage == stage) hintLabel->setString(row.text);
+        if (row.stage == stage) hintLabel->setText(row.text);
 }
 
 void Kitchen::soundAction() {
@@ -91,14 +91,14 @@ void Kitchen::WatchAction() {
     const std::optional<ClockRun> run = station ? station->clockRun() : std::nullopt;
     if (!run) return;
     playSound(kClockSound);
-    if (run->hint) hintLabel->setString(run->hint);
+    if (run->hint) hintLabel->setText(run->hint);
     if (run->parkArrowAt) {
-        arrow->stopAllActions();
+        arrow->stopActions();
         if (run->arrowRotation) arrow->setRotation(*run->arrowRotation);
         park(arrow, *run->parkArrowAt);
     }
     clockHand->setRotation(kClockStart);
-    clockHand->runAction(engine::rotateBy(kClockTurn, 360));
+    clockHand->run(engine::turnBy(kClockTurn, 360));
     for (const ClockTimer& t : run->timers) {
         if (t.repeats)
             every(t.delay, t.name, t.fire);
@@ -112,7 +112,7 @@ void Kitchen::WatchAction1() {
     playSound("watch1.mp3");
 }
 
-void Kitchen::parkClock(engine::Vec2 where) {
+void Kitchen::parkClock(engine::Point where) {
     park(clockFace, where);
     park(clockHand, where);
 }
@@ -120,22 +120,22 @@ void Kitchen::parkClock(engine::Vec2 where) {
 // ---- nodes and timers -------------------------------------------------------------------------------------
 
 engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z) {
-    auto* s = addNamed(engine::Sprite::create(file), name, z);
+    auto* s = addNamed(engine::Sprite::make(file), name, z);
     park(s, parked::kNear);
     s->setScale(layoutScaleX, layoutScaleY);
     return s;
 }
 
-std::unique_ptr<engine::Sequence> Kitchen::movesThrough(float secondsEach,
-                                                        std::initializer_list<engine::Vec2> points) const {
+std::unique_ptr<engine::Chain> Kitchen::movesThrough(float secondsEach,
+                                                        std::initializer_list<engine::Point> points) const {
     std::vector<std::unique_ptr<engine::Action>> moves;
-    for (engine::Vec2 p : points)
-        moves.push_back(engine::moveTo(secondsEach, at(p)));
-    return std::make_unique<engine::Sequence>(std::move(moves));
+    for (engine::Point p : points)
+        moves.push_back(engine::slideTo(secondsEach, at(p)));
+    return std::make_unique<engine::Chain>(std::move(moves));
 }
 
 void Kitchen::after(float delay, const char* name, std::function<void()> fn) {
-    layer_.scheduleOnce(std::move(fn), delay, name);
+    layer_.callAfter(delay, std::move(fn), name);
 }
 
 void Kitchen::after(float delay, void (Kitchen::*fn)(), const char* name) {
@@ -143,15 +143,15 @@ void Kitchen::after(float delay, void (Kitchen::*fn)(), const char* name) {
 }
 
 void Kitchen::every(float interval, const char* name, std::function<void()> fn) {
-    layer_.schedule([fn = std::move(fn)](float) { fn(); }, interval, name);
+    layer_.callEvery(interval, [fn = std::move(fn)](float) { fn(); }, name);
 }
 
-void Kitchen::unschedule(const char* name) {
-    layer_.unschedule(name);
+void Kitchen::cancelTimer(const char* name) {
+    layer_.cancelTimer(name);
 }
 
-bool Kitchen::isScheduled(const char* name) const {
-    return layer_.isScheduled(name);
+bool Kitchen::hasTimer(const char* name) const {
+    return layer_.hasTimer(name);
 }
 
 // ---- stations ---------------------------------------------------------------------------------------------
@@ -178,8 +178,8 @@ void Kitchen::hide(int stageValue) {
     if (Station* s = stationFor(stageValue)) s->hide();
 }
 
-void Kitchen::replaceScene(std::unique_ptr<engine::Scene> next) {
-    engine::Director::getInstance()->replaceScene(std::move(next));
+void Kitchen::replace(std::unique_ptr<engine::Scene> next) {
+    services().runner().replace(std::move(next));
 }
 
 } // namespace making

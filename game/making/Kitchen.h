@@ -47,18 +47,18 @@ inline constexpr int kScooping = 18;      // step 18
 // The plain far-off positions (not scaled) where nodes wait while not in use. Each step has always used the
 // same spot for the same node; parked nodes keep clear of the screen and of each other's boxes.
 namespace parked {
-inline constexpr engine::Vec2 kNear{10000, 10000};
-inline constexpr engine::Vec2 kFar{100000, 100000}; // the usual spot
-inline constexpr engine::Vec2 kFarLow{100000, 10000};
-inline constexpr engine::Vec2 kFarHigh{100000, 1000000};
-inline constexpr engine::Vec2 kNearHigh{10000, 100000};
-inline constexpr engine::Vec2 kFarther{1000000, 1000000};
-inline constexpr engine::Vec2 kFarthest{100000000, 100000000};
+inline constexpr engine::Point kNear{10000, 10000};
+inline constexpr engine::Point kFar{100000, 100000}; // the usual spot
+inline constexpr engine::Point kFarLow{100000, 10000};
+inline constexpr engine::Point kFarHigh{100000, 1000000};
+inline constexpr engine::Point kNearHigh{10000, 100000};
+inline constexpr engine::Point kFarther{1000000, 1000000};
+inline constexpr engine::Point kFarthest{100000000, 100000000};
 } // namespace parked
 
 // Where the shared drop zone hangs while a bowl is the target: over the mixing bowl's mouth, rim to rim, so a
 // drop anywhere over the visible opening lands.
-inline constexpr engine::Vec2 kDropZoneOverBowl{221, 360};
+inline constexpr engine::Point kDropZoneOverBowl{221, 360};
 
 // Objects that more than one station uses: built by one station (named in each comment), moved, re-imaged
 // or parked by the later ones. Owned by the scene graph.
@@ -121,7 +121,7 @@ struct ClockTimer {
 // What the oven clock does in one stage besides closing the gate, the tick sound and the hand's turn.
 struct ClockRun {
     const char* hint = nullptr;              // set on the hint label first; nullptr keeps the hint
-    std::optional<engine::Vec2> parkArrowAt; // stop the arrow and park it there
+    std::optional<engine::Point> parkArrowAt; // stop the arrow and park it there
     std::optional<float> arrowRotation;      // the parked arrow's rotation; none keeps it
     std::vector<ClockTimer> timers;          // started in this order
 };
@@ -139,8 +139,8 @@ public:
     float layoutScaleX = 1.0f;
     float layoutScaleY = 1.0f;
     // Design point (x, y) placed in the layer: (x * W / 1024, y * H / 768) with W, H = visibleSize.
-    engine::Vec2 at(float x, float y) const;
-    engine::Vec2 at(engine::Vec2 p) const { return at(p.x, p.y); }
+    engine::Point at(float x, float y) const;
+    engine::Point at(engine::Point p) const { return at(p.x, p.y); }
     // k times the mean of the two layout scales.
     float meanScale(float k) const { return (layoutScaleX + layoutScaleY) / 2.0f * k; }
 
@@ -150,16 +150,16 @@ public:
     int stage = stage::kChooser;
     Flavour flavour = Flavour::None;
     int dragItem = 0;
-    engine::Vec2 touchLocation;
+    engine::Point touchLocation;
 
     // ---- head-up display and frame sprites (built by the scene's init) ------------------------------
     engine::Label* hintLabel = nullptr;
     engine::Sprite* arrow = nullptr;
-    engine::MenuItemImage* menuButton = nullptr;
-    engine::Menu* menuButtonHolder = nullptr;
+    engine::ImageButton* menuButton = nullptr;
+    engine::ButtonRow* menuButtonHolder = nullptr;
     // The one-touch listener whose enabled flag is the touch gate, and the Back-key listener.
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
-    engine::EventListenerKeyboard* keyListener = nullptr;
+    engine::TouchHandler* touchListener = nullptr;
+    engine::KeyHandler* keyListener = nullptr;
     // The refrigerator of step 17, the transparent drop zone over the table's bowl, and the shelf's
     // pictures of the salt, the extract, the mixer and the container.
     engine::Sprite* refrigerator = nullptr;
@@ -177,7 +177,7 @@ public:
     // Stops the arrow's actions, puts it at design point (x, y) and starts its bounce.
     void bounceArrowAt(float x, float y);
     // Runs on the arrow, for ever, a move to design point `a` then to `b`, `secondsEach` each.
-    void swayArrow(engine::Vec2 a, engine::Vec2 b, float secondsEach);
+    void swayArrow(engine::Point a, engine::Point b, float secondsEach);
     // Stops the arrow and parks it at the usual spot.
     void parkArrow();
     // Timer: sets the hint text for the stage current when it fires (other stages: unchanged).
@@ -201,7 +201,7 @@ public:
     // Timer 6 s into a refrigerator or oven wait: opens the touch gate and plays the ding "watch1.mp3".
     void WatchAction1();
     // Parks the dial and the hand at `where`.
-    void parkClock(engine::Vec2 where);
+    void parkClock(engine::Point where);
 
     // ---- flip-books, pictures, sound --------------------------------------------------------------------
     // Plays `frames` once on `target`, `delay` seconds each, keeping the last frame; returns at once.
@@ -217,25 +217,25 @@ public:
 
     // ---- nodes ------------------------------------------------------------------------------------------
     // Parks `node` at the far-off position `where`.
-    static void park(engine::Node* node, engine::Vec2 where = parked::kFar) { node->setPosition(where); }
+    static void park(engine::Node* node, engine::Point where = parked::kFar) { node->setPosition(where); }
     // Adds `node` to the layer at z-order `z` and names it after its member.
     template <class T> T* addNamed(std::unique_ptr<T> node, const char* name, int z = 0) {
         node->setName(name);
-        return layer_.addChild(std::move(node), z);
+        return layer_.add(std::move(node), z);
     }
     // A station sprite showing `file`, named `name`, added at z-order `z` with the layout scales and parked
     // at parked::kNear until its step brings it on screen.
     engine::Sprite* parkedSprite(const char* file, const char* name, int z = 0);
     // A sequence of moves of `secondsEach` seconds through the design points, in order.
-    std::unique_ptr<engine::Sequence> movesThrough(float secondsEach,
-                                                   std::initializer_list<engine::Vec2> points) const;
+    std::unique_ptr<engine::Chain> movesThrough(float secondsEach,
+                                                   std::initializer_list<engine::Point> points) const;
     // True when the box of `node` contains the current touch.
     bool touched(const engine::Node* node) const {
-        return node->getBoundingBox().containsPoint(touchLocation);
+        return node->box().contains(touchLocation);
     }
     // True when the boxes of `a` and `b` meet.
     static bool meets(const engine::Node* a, const engine::Node* b) {
-        return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+        return a->box().overlaps(b->box());
     }
 
     // ---- timers (on the scene's layer; the names are the dump's timer keys) ---------------------------
@@ -245,8 +245,8 @@ public:
     void after(float delay, void (Kitchen::*fn)(), const char* name);
     // Calls `fn` every `interval` seconds (0: every frame) under the key `name` until unscheduled.
     void every(float interval, const char* name, std::function<void()> fn);
-    void unschedule(const char* name);
-    bool isScheduled(const char* name) const;
+    void cancelTimer(const char* name);
+    bool hasTimer(const char* name) const;
 
     // ---- stations ---------------------------------------------------------------------------------------
     // Registers the station that takes the touches of its stage (the scene's table).
@@ -259,7 +259,7 @@ public:
     // Parks the objects of the station of `stage` (its hideStepN).
     void hide(int stage);
     // Replaces the running scene with `next` (the hand-over to the decoration scene).
-    static void replaceScene(std::unique_ptr<engine::Scene> next);
+    static void replace(std::unique_ptr<engine::Scene> next);
 
 private:
     engine::Layer& layer_;

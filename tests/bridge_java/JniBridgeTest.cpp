@@ -176,15 +176,15 @@ TEST_F(JniBridgeTest, ScenesReportTheHomeScreenInTheOrderTheyAreBuilt) {
     JNIEnv* e = env();
     harness::GameHarness h;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    ASSERT_TRUE(delegate.onLaunch());
     h.wait(1.05);
     ASSERT_EQ(h.sceneClass(), "HelloWorld");
     h.wait(1.0);
-    h.director().handleKeyReleased(engine::KeyCode::Back);
+    h.runner().keyUp(engine::Key::Back);
     h.tapNode("playButton");
     h.step();
     ASSERT_EQ(h.sceneClass(), "IceCreamMakerClass1");
-    h.director().replaceScene(IceCreamMakerClass2::createScene());
+    h.runner().replace(IceCreamMakerClass2::createScene());
     h.step();
 
     const std::vector<std::string> received = hostReceived(e);
@@ -205,9 +205,9 @@ TEST_F(JniBridgeTest, ScenesReportTheHomeScreenInTheOrderTheyAreBuilt) {
 
     // With a scene running the view adjustment no longer asks for the task bar, and PauseView holds it.
     ASSERT_TRUE(callJava(e, "HostDriver", "pause"));
-    EXPECT_TRUE(h.director().isPaused());
+    EXPECT_TRUE(h.runner().isPaused());
     ASSERT_TRUE(callJava(e, "HostDriver", "sendViewEvents", "(Ljava/lang/String;)V", e->NewStringUTF("5")));
-    EXPECT_FALSE(h.director().isPaused());
+    EXPECT_FALSE(h.runner().isPaused());
     EXPECT_FLOAT_EQ(ScalePixels, 6.0f);
     EXPECT_TRUE(hostReceived(e).empty());
     EXPECT_EQ(h.sceneClass(), "IceCreamMakerClass2");

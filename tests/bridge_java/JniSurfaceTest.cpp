@@ -10,7 +10,7 @@
 #include <SDL_image.h>
 #include <jni.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
+#include <together.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -29,8 +29,8 @@ void play(harness::GameHarness& h, const autoplay::AutoMove& m) {
         h.tapNode(m.node, m.offset);
         break;
     case Kind::Drag: {
-        const engine::Vec2 from = h.centre(m.node);
-        const engine::Vec2 to = m.target.empty() ? from + m.offset : h.centre(m.target) + m.offset;
+        const engine::Point from = h.centre(m.node);
+        const engine::Point to = m.target.empty() ? from + m.offset : h.centre(m.target) + m.offset;
         h.drag(from.x, from.y, to.x, to.y, m.seconds);
         break;
     }
@@ -38,7 +38,7 @@ void play(harness::GameHarness& h, const autoplay::AutoMove& m) {
         h.wait(m.seconds);
         break;
     case Kind::Back:
-        h.director().handleKeyReleased(engine::KeyCode::Back);
+        h.runner().keyUp(engine::Key::Back);
         break;
     }
 }

@@ -10,19 +10,19 @@ using deco_test::DecorationTest;
 using deco_test::kParked;
 using deco_test::near;
 using deco_test::offScreen;
-using engine::Vec2;
+using engine::Point;
 
 namespace {
 constexpr int kTag0 = 10000;
 // A spot of the layer that no list item, button or topping covers.
-constexpr Vec2 kEmpty{130, 300};
+constexpr Point kEmpty{130, 300};
 } // namespace
 
 TEST_F(DecorationTest, BallsTakeTheThreeSlotsInTurnWithTagsAndPicturesByItem) {
     start(5);
     const struct {
         int item;
-        Vec2 slot;
+        Point slot;
         int nextSlot;
     } picks[] = {{5, {370, 544}, 2}, {30, {461, 589}, 3}, {12, {561, 566}, 1}, {38, {370, 544}, 2}};
     int n = 0;
@@ -32,10 +32,10 @@ TEST_F(DecorationTest, BallsTakeTheThreeSlotsInTurnWithTagsAndPicturesByItem) {
         const std::string name = "ball" + std::to_string(n);
         engine::Node* ball = h.node(name);
         ASSERT_NE(ball, nullptr);
-        EXPECT_EQ(ball->getTag(), kTag0 + n);
+        EXPECT_EQ(ball->tag(), kTag0 + n);
         EXPECT_EQ(ball->imageFile(), "chocolate_balls" + std::to_string(p.item) + ".png");
-        EXPECT_TRUE(near(ball->getPosition(), p.slot));
-        EXPECT_EQ(ball->getLocalZOrder(), 1);
+        EXPECT_TRUE(near(ball->position(), p.slot));
+        EXPECT_EQ(ball->z(), 1);
         EXPECT_EQ(h.num("ballCount"), n + 1);
         EXPECT_EQ(h.num("nextBallSlot"), p.nextSlot);
         EXPECT_EQ(h.num("lastBallTag"), kTag0 + n);
@@ -53,7 +53,7 @@ TEST_F(DecorationTest, WhereBallsOverlapTheNewestIsSelected) {
     for (int item : {1, 2, 3, 4})
         addBall(item);
     // Balls 0 and 3 share the first slot.
-    const Vec2 finger = world({370, 544});
+    const Point finger = world({370, 544});
     h.down(finger.x, finger.y);
     EXPECT_EQ(h.num("selectedBall"), kTag0 + 3);
     EXPECT_EQ(h.num("draggedBall"), kTag0 + 3);
@@ -67,21 +67,21 @@ TEST_F(DecorationTest, ASelectedBallFollowsTheFingerUntilItIsLifted) {
     start(5);
     addBall(1);
     addBall(2);
-    const Vec2 grab = h.centre("ball1");
+    const Point grab = h.centre("ball1");
     h.down(grab.x, grab.y);
-    for (Vec2 layerPoint : {Vec2{500, 500}, Vec2{300, 200}, Vec2{800, 650}}) {
-        const Vec2 finger = world(layerPoint);
+    for (Point layerPoint : {Point{500, 500}, Point{300, 200}, Point{800, 650}}) {
+        const Point finger = world(layerPoint);
         h.step();
         h.move(finger.x, finger.y);
         EXPECT_TRUE(near(h.centre("ball1"), finger, 0.1f)) << "the ball's centre is under the finger";
     }
-    const Vec2 last = h.centre("ball1");
+    const Point last = h.centre("ball1");
     h.up(last.x, last.y);
     EXPECT_EQ(h.num("draggedBall"), 0);
     EXPECT_TRUE(near(pos("ball0"), {370, 544})) << "the other ball stays";
 
     // A later touch that starts elsewhere moves nothing.
-    const Vec2 elsewhere = world(kEmpty);
+    const Point elsewhere = world(kEmpty);
     h.down(elsewhere.x, elsewhere.y);
     h.step();
     h.move(elsewhere.x + 50, elsewhere.y + 50);
@@ -109,8 +109,8 @@ TEST_F(DecorationTest, DeletingABallKeepsItsSlotAndItsPlaceInTheCount) {
     addBall(3);
     engine::Node* next = h.node("ball2");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getTag(), kTag0 + 2);
-    EXPECT_TRUE(near(next->getPosition(), {561, 566})) << "the third slot, not the freed second";
+    EXPECT_EQ(next->tag(), kTag0 + 2);
+    EXPECT_TRUE(near(next->position(), {561, 566})) << "the third slot, not the freed second";
     EXPECT_EQ(h.num("ballCount"), 3);
 }
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, BallSelectTest,
 // it ended the touch (ball 1 stays selected) or let it go on to the ball selection (ball 0 is selected).
 struct OrderCase {
     const char* name;
-    Vec2 ballSpot;
+    Point ballSpot;
     const char* list; // opened before the tap ("" for none)
     const char* tapped;
     int selected;

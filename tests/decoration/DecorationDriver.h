@@ -18,9 +18,9 @@
 
 namespace deco_test {
 
-using engine::Vec2;
+using engine::Point;
 
-inline ::testing::AssertionResult near(Vec2 actual, Vec2 expected, float tolerance = 0.05f) {
+inline ::testing::AssertionResult near(Point actual, Point expected, float tolerance = 0.05f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << "), expected ("
@@ -28,18 +28,18 @@ inline ::testing::AssertionResult near(Vec2 actual, Vec2 expected, float toleran
 }
 
 inline ::testing::AssertionResult scaled(const engine::Node* n, float sx, float sy, float tolerance = 1e-4f) {
-    if (std::fabs(n->getScaleX() - sx) <= tolerance && std::fabs(n->getScaleY() - sy) <= tolerance)
+    if (std::fabs(n->scaleX() - sx) <= tolerance && std::fabs(n->scaleY() - sy) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << n->getName() << " scaled (" << n->getScaleX() << ", "
-                                         << n->getScaleY() << "), expected (" << sx << ", " << sy << ")";
+    return ::testing::AssertionFailure() << n->name() << " scaled (" << n->scaleX() << ", "
+                                         << n->scaleY() << "), expected (" << sx << ", " << sy << ")";
 }
 
 // Far-off positions the scene uses.
-inline constexpr Vec2 kParked{100000, 100000};
-inline constexpr Vec2 kListClosed{1000000, 10000000};
-inline constexpr Vec2 kToppingRemoved{10000, 100000};
+inline constexpr Point kParked{100000, 100000};
+inline constexpr Point kListClosed{1000000, 10000000};
+inline constexpr Point kToppingRemoved{10000, 100000};
 
-inline bool offScreen(Vec2 p) {
+inline bool offScreen(Point p) {
     return p.x > 5000.0f || p.y > 5000.0f;
 }
 
@@ -55,10 +55,10 @@ public:
     bool hasAdvertisements = true;
 
     bool callStaticVoid(const std::string& hostClass, const std::string& method) override {
-        auto* d = engine::Director::getInstance();
-        engine::Scene* s = d->getRunningScene();
-        engine::Node* layer = s ? s->getLayer() : nullptr;
-        calls.push_back({hostClass, method, layer ? layer->className() : "", d->isInTransition()});
+        auto* d = engine::SceneRunner::getInstance();
+        engine::Scene* s = d->runningScene();
+        engine::Node* layer = s ? s->layer() : nullptr;
+        calls.push_back({hostClass, method, layer ? layer->className() : "", d->isFading()});
         return hasAdvertisements || hostClass != "QelActivity";
     }
     int count(const std::string& hostClass, const std::string& method) const {
@@ -90,18 +90,18 @@ protected:
         h.step();
     }
     IceCreamMakerClass2* scene() { return dynamic_cast<IceCreamMakerClass2*>(h.layer()); }
-    Vec2 pos(const std::string& name) {
+    Point pos(const std::string& name) {
         engine::Node* n = h.node(name);
-        return n ? n->getPosition() : Vec2{};
+        return n ? n->position() : Point{};
     }
     std::string image(const std::string& name) {
         engine::Node* n = h.node(name);
         return n ? n->imageFile() : std::string();
     }
     // A point of the layer (design units) on the screen, after the layer's 0.9 scale.
-    Vec2 world(Vec2 layerPoint) { return h.layer()->convertToWorldSpace(layerPoint); }
-    void tapAt(Vec2 layerPoint) {
-        const Vec2 w = world(layerPoint);
+    Point world(Point layerPoint) { return h.layer()->toWorld(layerPoint); }
+    void tapAt(Point layerPoint) {
+        const Point w = world(layerPoint);
         h.tap(w.x, w.y);
     }
     // Taps the list's category button, then the next button for page 2.
@@ -115,9 +115,9 @@ protected:
         h.tapNode("chocolateBallItem" + std::to_string(item));
     }
     // Drags placed ball `n` from its centre to a point of the layer.
-    void dragBallTo(int n, Vec2 layerPoint) {
-        const Vec2 from = h.centre("ball" + std::to_string(n));
-        const Vec2 to = world(layerPoint);
+    void dragBallTo(int n, Point layerPoint) {
+        const Point from = h.centre("ball" + std::to_string(n));
+        const Point to = world(layerPoint);
         h.drag(from.x, from.y, to.x, to.y);
     }
 

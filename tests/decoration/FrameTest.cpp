@@ -9,7 +9,7 @@ using deco_test::DecorationTest;
 using deco_test::near;
 using deco_test::offScreen;
 using deco_test::scaled;
-using engine::Vec2;
+using engine::Point;
 
 // ---- the scoop by flavour
 // -----------------------------------------------------------------------------------
@@ -54,12 +54,12 @@ class LayoutTest : public DecorationTest, public ::testing::WithParamInterface<W
 
 TEST_P(LayoutTest, StretchesByTheWindowThenShrinksTheWholeSceneAboutItsCentre) {
     const WindowCase w = GetParam();
-    h.director().setDesignResolutionSize({w.width, w.height}, engine::ResolutionPolicy::ExactFit);
+    h.runner().setDesignSize({w.width, w.height});
     start(5);
     IceCreamMakerClass2* s = scene();
     ASSERT_NE(s, nullptr);
     const float sx = w.width / 1024.0f, sy = w.height / 768.0f, mean = (sx + sy) / 2.0f;
-    auto at = [&](float x, float y) { return Vec2{x * sx, y * sy}; };
+    auto at = [&](float x, float y) { return Point{x * sx, y * sy}; };
 
     EXPECT_FLOAT_EQ(s->layoutScaleX, sx);
     EXPECT_FLOAT_EQ(s->layoutScaleY, sy);
@@ -74,7 +74,7 @@ TEST_P(LayoutTest, StretchesByTheWindowThenShrinksTheWholeSceneAboutItsCentre) {
 
     // The whole layer at 0.9 about the middle of the window.
     EXPECT_TRUE(scaled(s, 0.9f, 0.9f));
-    const Vec2 middle{w.width / 2, w.height / 2};
+    const Point middle{w.width / 2, w.height / 2};
     EXPECT_TRUE(near(world(at(474, 456)), middle + (at(474, 456) - middle) * 0.9f, 0.1f));
 
     // The category row: at (W / 2, 70) unscaled, one row, 20 * W / 768 between the buttons.
@@ -86,10 +86,10 @@ TEST_P(LayoutTest, StretchesByTheWindowThenShrinksTheWholeSceneAboutItsCentre) {
         engine::Node* b = h.node(order[i]);
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(scaled(b, sx, sy));
-        EXPECT_FLOAT_EQ(b->getPositionY(), 0.0f) << order[i];
+        EXPECT_FLOAT_EQ(b->y(), 0.0f) << order[i];
         if (i > 0) {
             const float gap =
-                b->getBoundingBox().getMinX() - h.node(order[i - 1])->getBoundingBox().getMaxX();
+                b->box().left() - h.node(order[i - 1])->box().right();
             EXPECT_NEAR(gap, padding, 0.01f) << "between " << order[i - 1] << " and " << order[i];
         }
     }
@@ -121,8 +121,8 @@ TEST_F(DecorationTest, StartsWithTheDressedScoopInCupOneAndNothingOpen) {
     EXPECT_EQ(image("cupBack"), "cap01.png");
     EXPECT_EQ(image("cupFront"), "cap1.png");
     EXPECT_TRUE(near(pos("cupBack"), {472, 350}));
-    EXPECT_EQ(h.node("cupBack")->getLocalZOrder(), 0);
-    EXPECT_EQ(h.node("cupFront")->getLocalZOrder(), 1);
+    EXPECT_EQ(h.node("cupBack")->z(), 0);
+    EXPECT_EQ(h.node("cupFront")->z(), 1);
     for (const char* parked :
          {"candyTopping", "chocolateTopping", "chocolateCandyTopping", "creamTopping", "lastBall",
           "deleteButton", "listBoard", "closeButton", "nextButton", "prevButton", "noneButton", "menuButton"})
@@ -149,17 +149,17 @@ TEST_F(DecorationTest, MakesThe196ItemsOnceAndOnlyMovesThem) {
     for (const auto& l : lists) {
         const std::string stem = std::string(l.list) + "Item";
         int n = 0;
-        for (engine::Node* child : s->getChildren())
-            if (child->getName().rfind(stem, 0) == 0 && child->getName().size() > stem.size() &&
-                std::isdigit(static_cast<unsigned char>(child->getName()[stem.size()])))
+        for (engine::Node* child : s->children())
+            if (child->name().rfind(stem, 0) == 0 && child->name().size() > stem.size() &&
+                std::isdigit(static_cast<unsigned char>(child->name()[stem.size()])))
                 ++n;
         EXPECT_EQ(n, l.count) << l.list;
         total += n;
-        EXPECT_NE(s->findNode(stem + std::to_string(l.count)), nullptr) << l.list;
+        EXPECT_NE(s->find(stem + std::to_string(l.count)), nullptr) << l.list;
     }
     EXPECT_EQ(total, 196);
 
-    const std::size_t children = s->getChildren().size();
+    const std::size_t children = s->children().size();
     for (const char* list : {"cup", "cream", "chocolate", "candy", "chocolateBall", "chocolateCandy"}) {
         open(list);
         if (h.num("openList") == 3 || h.num("openList") == 4 || h.num("openList") == 5) {
@@ -168,9 +168,9 @@ TEST_F(DecorationTest, MakesThe196ItemsOnceAndOnlyMovesThem) {
         }
         h.tapNode("closeButton");
     }
-    EXPECT_EQ(s->getChildren().size(), children) << "opening and closing lists must not make nodes";
+    EXPECT_EQ(s->children().size(), children) << "opening and closing lists must not make nodes";
     addBall(3);
-    EXPECT_EQ(s->getChildren().size(), children + 1) << "each ball is one new sprite";
+    EXPECT_EQ(s->children().size(), children + 1) << "each ball is one new sprite";
 }
 
 // ---- the menu button
@@ -231,9 +231,9 @@ TEST_F(DecorationTest, MenuButtonTakesTheNewGameThroughATenthOfASecondFade) {
     open("cup");
     h.tapNode("menuButton");
     h.step();
-    EXPECT_TRUE(h.director().isInTransition());
+    EXPECT_TRUE(h.runner().isFading());
     h.wait(0.12);
-    EXPECT_FALSE(h.director().isInTransition());
+    EXPECT_FALSE(h.runner().isFading());
     EXPECT_EQ(h.sceneClass(), "IceCreamMakerClass1");
 }
 
@@ -246,9 +246,9 @@ TEST_F(DecorationTest, BackKeyDoesNothingBeforeOrAfterItsListenerIsOn) {
     IceCreamMakerClass2* s = scene();
     for (double when : {0.5, 1.2}) {
         SCOPED_TRACE("Back at " + std::to_string(when) + " s");
-        h.wait(when - h.director().getTotalTime());
+        h.wait(when - h.runner().sceneTime());
         EXPECT_EQ(h.num("keyBack"), when > 1.0 ? 1 : 0);
-        h.director().handleKeyReleased(engine::KeyCode::Back);
+        h.runner().keyUp(engine::Key::Back);
         h.wait(0.2);
         EXPECT_EQ(scene(), s);
         EXPECT_EQ(h.num("openList"), 5);

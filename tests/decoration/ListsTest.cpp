@@ -10,12 +10,12 @@ using deco_test::kParked;
 using deco_test::kToppingRemoved;
 using deco_test::near;
 using deco_test::offScreen;
-using engine::Vec2;
+using engine::Point;
 
 namespace {
 
 // Design point -> where the scene puts it in a 1024 by 768 window (the layout scales are 1).
-constexpr Vec2 d(float x, float y) {
+constexpr Point d(float x, float y) {
     return {x, y};
 }
 
@@ -28,7 +28,7 @@ struct GridCase {
     const char* list;
     int page;
     int item;
-    Vec2 expected;
+    Point expected;
 };
 
 inline void PrintTo(const GridCase& c, std::ostream* os) {
@@ -89,7 +89,7 @@ struct OpenerCase {
     int category;
     bool clearsBallSelect;
     int itemsShown;
-    Vec2 next, prev, none, del;
+    Point next, prev, none, del;
 };
 
 inline void PrintTo(const OpenerCase& c, std::ostream* os) {
@@ -126,12 +126,12 @@ TEST_P(OpenerTest, PlacesTheBoardItsItemsAndTheButtonsOfThePage) {
 
     // Only this page's items are on screen; every other item of every list is off it.
     int shown = 0;
-    for (engine::Node* child : scene()->getChildren()) {
-        const std::string& name = child->getName();
+    for (engine::Node* child : scene()->children()) {
+        const std::string& name = child->name();
         if (name.find("Item") == std::string::npos) continue;
         const bool mine = name.rfind(std::string(c.list) + "Item", 0) == 0 &&
                           std::isdigit(static_cast<unsigned char>(name[std::string(c.list).size() + 4]));
-        if (!offScreen(child->getPosition())) {
+        if (!offScreen(child->position())) {
             EXPECT_TRUE(mine) << name << " is on screen";
             ++shown;
         }
@@ -230,7 +230,7 @@ struct ToppingCase {
     const char* chosen;  // published key of the item chosen
     const char* flag;    // published chosen flag
     int flagAfterTouch;  // the flag once the choosing touch has ended
-    Vec2 place;
+    Point place;
     int first, second; // the two items chosen one after the other
     int nonePage;      // the page that shows the no-topping button
 };

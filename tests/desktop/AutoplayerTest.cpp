@@ -29,9 +29,9 @@ protected:
         auto holder = std::make_unique<engine::Node>();
         holder->setPosition(100, 50);
         holder->setScale(2.0f);
-        holder->addChild(desktoptest::solidSprite("box", 20, 10, 0xff0000ff, {50, 50}));
-        pad->addChild(std::move(holder));
-        pad->addChild(desktoptest::solidSprite("goal", 30, 30, 0x00ff00ff, {800, 600}));
+        holder->add(desktoptest::solidSprite("box", 20, 10, 0xff0000ff, {50, 50}));
+        pad->add(std::move(holder));
+        pad->add(desktoptest::solidSprite("goal", 30, 30, 0x00ff00ff, {800, 600}));
     }
     // Ticks and steps until the player stops or `frames` frames have passed; returns frames used.
     int play(Autoplayer& player, int frames = 10000) {
@@ -86,13 +86,13 @@ TEST_F(AutoplayPad, MovesWaitForTheirConditions) {
          [](TouchPad& p) { p.gate = true; }},
         {"node appears", autoplay::tap("late"), [](TouchPad&) {},
          [](TouchPad& p) {
-             p.addChild(desktoptest::solidSprite("late", 8, 8, 0xffffffff, {10, 10}));
+             p.add(desktoptest::solidSprite("late", 8, 8, 0xffffffff, {10, 10}));
          }},
         {"node stops moving", autoplay::tap("goal"),
          [](TouchPad& p) {
-             p.findNode("goal")->runAction(engine::moveTo(10.0f, {700, 500}));
+             p.find("goal")->run(engine::slideTo(10.0f, {700, 500}));
          },
-         [](TouchPad& p) { p.findNode("goal")->stopAllActions(); }},
+         [](TouchPad& p) { p.find("goal")->stopActions(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +111,7 @@ TEST_F(AutoplayPad, MovesWaitForTheirConditions) {
 
 TEST_F(AutoplayPad, OptingOutOfGateAndStillnessPressesAtOnce) {
     pad->gate = false;
-    pad->findNode("goal")->runAction(engine::moveTo(10.0f, {700, 500}));
+    pad->find("goal")->run(engine::slideTo(10.0f, {700, 500}));
     Autoplayer player({autoplay::tap("goal").noGate().moving()}, *session);
     EXPECT_EQ(play(player), 1);
     EXPECT_EQ(player.status(), Autoplayer::Status::Done);
@@ -119,13 +119,13 @@ TEST_F(AutoplayPad, OptingOutOfGateAndStillnessPressesAtOnce) {
 }
 
 TEST_F(AutoplayPad, WaitAndBackMoves) {
-    const auto start = session->director().getTotalFrames();
+    const auto start = session->runner().frameCount();
     Autoplayer player({autoplay::wait(0.5f), autoplay::back(), autoplay::wait(0.1f)}, *session);
     play(player);
     EXPECT_EQ(player.status(), Autoplayer::Status::Done);
     EXPECT_EQ(pad->backs, 1);
     // 30 + 0 + 6 frames of waiting; each later move starts on the frame after the one before it ended.
-    EXPECT_EQ(session->director().getTotalFrames() - start, 30u + 1u + 1u + 6u);
+    EXPECT_EQ(session->runner().frameCount() - start, 30u + 1u + 1u + 6u);
 }
 
 TEST_F(AutoplayPad, TimeoutNamesTheMoveAndWhatItWaitedFor) {
@@ -156,11 +156,11 @@ TEST_F(AutoplayPad, TimeoutNamesTheMoveAndWhatItWaitedFor) {
 }
 
 TEST_F(AutoplayPad, PausedTimeDoesNotCountTowardsTheTimeout) {
-    session->director().pause();
+    session->runner().pause();
     Autoplayer player({autoplay::tap("box").when("stage", 3)}, *session, 1.0);
     play(player, 200);
     EXPECT_EQ(player.status(), Autoplayer::Status::Running);
-    session->director().resume();
+    session->runner().resume();
     play(player);
     EXPECT_EQ(player.status(), Autoplayer::Status::Failed);
 }
@@ -176,7 +176,7 @@ TEST(AutoplayWholeGame, PlaysFromTheSplashToANewMakingScene) {
         o.settingsFile = dir.file("settings.json");
         frontend::Session session(o, out, err);
         ASSERT_EQ(session.autoplay(autoplay::wholeGame(flavour)), frontend::kExitOk) << err.str();
-        EXPECT_EQ(session.director().getRunningScene()->getLayer()->className(), "IceCreamMakerClass1");
+        EXPECT_EQ(session.runner().runningScene()->layer()->className(), "IceCreamMakerClass1");
         // The decoration scene's menu button asked the host for an advertisement on the way out.
         EXPECT_NE(out.str().find("host: showInterstitialAd"), std::string::npos) << out.str();
         // Every picture and sound that the whole game asked for was there.

@@ -30,9 +30,9 @@ inline std::shared_ptr<engine::Texture> solid(int w, int h, std::uint32_t rgba, 
 }
 
 inline std::unique_ptr<engine::Sprite> solidSprite(const std::string& name, int w, int h, std::uint32_t rgba,
-                                                   engine::Vec2 at) {
+                                                   engine::Point at) {
     auto s = std::make_unique<engine::Sprite>();
-    s->setTexture(solid(w, h, rgba));
+    s->setImage(solid(w, h, rgba));
     s->setName(name);
     s->setPosition(at);
     return s;
@@ -45,24 +45,24 @@ public:
     std::string className() const override { return "TouchPad"; }
     bool init() override {
         engine::Layer::init();
-        auto* d = engine::Director::getInstance()->getEventDispatcher();
-        auto touch = engine::EventListenerTouchOneByOne::create();
-        touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
-            began.push_back(t->getLocation());
-            beganFrame = engine::Director::getInstance()->getTotalFrames();
+        auto* d = &engine::SceneRunner::getInstance()->input();
+        auto touch = std::make_unique<engine::TouchHandler>();
+        touch->onDown = [this](engine::Touch* t) {
+            began.push_back(t->point());
+            beganFrame = engine::SceneRunner::getInstance()->frameCount();
             return true;
         };
-        touch->onTouchMoved = [this](engine::Touch* t, engine::Event*) { moved.push_back(t->getLocation()); };
-        touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
-            ended.push_back(t->getLocation());
-            endedFrame = engine::Director::getInstance()->getTotalFrames();
+        touch->onMove = [this](engine::Touch* t) { moved.push_back(t->point()); };
+        touch->onUp = [this](engine::Touch* t) {
+            ended.push_back(t->point());
+            endedFrame = engine::SceneRunner::getInstance()->frameCount();
         };
-        listener = d->addEventListenerWithSceneGraphPriority(std::move(touch), this);
-        auto keys = engine::EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
-            if (k == engine::KeyCode::Back) ++backs;
+        listener = d->add(std::move(touch), this);
+        auto keys = std::make_unique<engine::KeyHandler>();
+        keys->onRelease = [this](engine::Key k) {
+            if (k == engine::Key::Back) ++backs;
         };
-        d->addEventListenerWithSceneGraphPriority(std::move(keys), this);
+        d->add(std::move(keys), this);
         return true;
     }
     void inspect(engine::Inspector& out) const override {
@@ -73,20 +73,20 @@ public:
         out.set("ended", static_cast<int>(ended.size()));
         out.set("backs", backs);
     }
-    std::vector<engine::Vec2> began, moved, ended;
+    std::vector<engine::Point> began, moved, ended;
     std::uint64_t beganFrame = 0, endedFrame = 0;
     int backs = 0;
     int stage = 0;
     bool gate = true;
-    engine::EventListenerTouchOneByOne* listener = nullptr;
+    engine::TouchHandler* listener = nullptr;
 };
 
-// Runs a new scene holding a TouchPad on the current director; returns the pad (owned by the scene).
+// Runs a new scene holding a TouchPad on the current runner; returns the pad (owned by the scene).
 inline TouchPad* runTouchPad() {
-    auto scene = engine::Scene::create();
-    auto pad = engine::Layer::createLayer<TouchPad>();
-    TouchPad* raw = scene->addChild(std::move(pad));
-    engine::Director::getInstance()->runWithScene(std::move(scene));
+    auto scene = std::make_unique<engine::Scene>();
+    auto pad = engine::Layer::make<TouchPad>();
+    TouchPad* raw = scene->add(std::move(pad));
+    engine::SceneRunner::getInstance()->run(std::move(scene));
     return raw;
 }
 

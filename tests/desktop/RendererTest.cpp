@@ -32,7 +32,7 @@ int channel(std::uint32_t px, int c) {
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = engine::Scene::create();
+        auto s = std::make_unique<engine::Scene>();
         scene = s.get();
         h.run(std::move(s));
     }
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<frontend::OffscreenCanvas> draw(int w = 1024, int hgt = 768) {
         auto canvas = std::make_unique<frontend::OffscreenCanvas>(w, hgt);
         EXPECT_TRUE(canvas->ok()) << canvas->error();
-        canvas->draw(h.director());
+        canvas->draw(h.runner());
         return canvas;
     }
     // Pixel under the design point on a full-size canvas.
@@ -65,7 +65,7 @@ void expectProbes(const frontend::OffscreenCanvas& c, const std::vector<Probe>& 
 }
 
 TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentreAnchor) {
-    scene->addChild(solidSprite("box", 100, 50, kRed, {200, 300}));
+    scene->add(solidSprite("box", 100, 50, kRed, {200, 300}));
     auto c = draw();
     // Box (150..250, 275..325): corners just inside are red, just outside black.
     expectProbes(*c, {{200, 300, kRed},
@@ -79,24 +79,24 @@ TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentreAnchor) {
 }
 
 TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
-    auto* parked = scene->addChild(engine::Sprite::create("arrow2.png"));
+    auto* parked = scene->add(engine::Sprite::make("arrow2.png"));
     parked->setPosition(100000, 100000);
-    auto* shown = scene->addChild(engine::Sprite::create("home.png"));
+    auto* shown = scene->add(engine::Sprite::make("home.png"));
     shown->setPosition(500, 400);
     auto c = draw();
-    EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
-    EXPECT_FALSE(parked->getTexture()->wasDecoded()) << "a sprite far off screen had its pixels decoded";
+    EXPECT_EQ(shown->texture()->decodeCount(), 1);
+    EXPECT_FALSE(parked->texture()->wasDecoded()) << "a sprite far off screen had its pixels decoded";
     // Once uploaded, the renderer's copy is the only one: the engine does not keep the pixels twice.
-    EXPECT_FALSE(shown->getTexture()->isDecoded());
+    EXPECT_FALSE(shown->texture()->isDecoded());
     EXPECT_EQ(h.engine().textures().decodedBytes(), 0u);
-    EXPECT_EQ(h.engine().textures().bytes(), shown->getTexture()->bytes() + parked->getTexture()->bytes());
+    EXPECT_EQ(h.engine().textures().bytes(), shown->texture()->bytes() + parked->texture()->bytes());
     // Drawing it again uses the upload: no second decode.
-    c->draw(h.director());
-    EXPECT_EQ(shown->getTexture()->decodeCount(), 1);
+    c->draw(h.runner());
+    EXPECT_EQ(shown->texture()->decodeCount(), 1);
 }
 
 TEST_F(RenderScene, APictureOffScreenForSecondsIsDroppedAndDecodedAgainWhenItReturns) {
-    auto* sprite = scene->addChild(engine::Sprite::create("home.png"));
+    auto* sprite = scene->add(engine::Sprite::make("home.png"));
     sprite->setPosition(500, 400);
     auto c = draw();
     const std::uint32_t shownPixel = at(*c, 500, 400);
@@ -105,46 +105,46 @@ TEST_F(RenderScene, APictureOffScreenForSecondsIsDroppedAndDecodedAgainWhenItRet
     sprite->setPosition(100000, 100000);
     constexpr int kSecond = 60, kSeveralSeconds = 5 * 60;
     for (int i = 0; i < kSecond; ++i)
-        c->draw(h.director());
+        c->draw(h.runner());
     EXPECT_EQ(c->renderer().cachedTextures(), 1u);
     for (int i = 0; i < kSeveralSeconds; ++i)
-        c->draw(h.director());
+        c->draw(h.runner());
     EXPECT_EQ(c->renderer().cachedTextures(), 0u);
     EXPECT_EQ(c->renderer().uploadedBytes(), 0u);
     sprite->setPosition(500, 400);
-    c->draw(h.director());
-    EXPECT_EQ(sprite->getTexture()->decodeCount(), 2);
+    c->draw(h.runner());
+    EXPECT_EQ(sprite->texture()->decodeCount(), 2);
     EXPECT_EQ(hex(at(*c, 500, 400)), hex(shownPixel));
 }
 
 TEST_F(RenderScene, ASteadilyScaledPictureIsHeldOnceAsItsScaledCopy) {
     auto made = std::make_unique<engine::Sprite>();
-    made->setTexture(solid(100, 100, kRed, kBlue));
+    made->setImage(solid(100, 100, kRed, kBlue));
     made->setPosition(300, 300);
-    auto* sprite = scene->addChild(std::move(made));
+    auto* sprite = scene->add(std::move(made));
     sprite->setScale(0.5f);
     auto c = draw();
-    c->draw(h.director());
-    c->draw(h.director());
+    c->draw(h.runner());
+    c->draw(h.runner());
     ASSERT_EQ(c->renderer().scaledCopies(), 1u);
     // Only the 50 x 50 copy is held, not the 100 x 100 upload beside it.
     EXPECT_EQ(c->renderer().uploadedBytes(), 50u * 50u * 4u);
     expectProbes(*c, {{285, 300, kRed}, {315, 300, kBlue}, {270, 300, kBlack}, {330, 300, kBlack}});
     // At its own size again the upload is made again from the picture, and drawn right.
     sprite->setScale(1.0f);
-    c->draw(h.director());
+    c->draw(h.runner());
     expectProbes(*c, {{260, 300, kRed}, {340, 300, kBlue}, {245, 300, kBlack}, {355, 300, kBlack}});
     // Turned, it is drawn from the upload too.
     sprite->setScale(0.5f);
     for (int i = 0; i < 3; ++i)
-        c->draw(h.director());
+        c->draw(h.runner());
     sprite->setRotation(180.0f);
-    c->draw(h.director());
+    c->draw(h.runner());
     expectProbes(*c, {{285, 300, kBlue}, {315, 300, kRed}});
 }
 
 TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
-    scene->addChild(solidSprite("box", 100, 50, kRed, {200, 300}));
+    scene->add(solidSprite("box", 100, 50, kRed, {200, 300}));
     struct Size {
         int w, h;
     };
@@ -171,20 +171,20 @@ TEST_F(RenderScene, PixelsStayInsideTheBoundingBoxUnderRotationAndScale) {
     for (Case k : {Case{0, 1, 1}, Case{90, 1, 1}, Case{30, 1, 1}, Case{-45, 2, 0.5f}, Case{180, -1, 1}}) {
         SCOPED_TRACE("rotation " + std::to_string(k.rotation) + " scale " + std::to_string(k.sx) + "," +
                      std::to_string(k.sy));
-        if (auto* old = scene->findNode("box")) scene->removeChild(old);
-        engine::Sprite* s = scene->addChild(solidSprite("box", 160, 40, kRed, {500, 400}));
+        if (auto* old = scene->find("box")) scene->remove(old);
+        engine::Sprite* s = scene->add(solidSprite("box", 160, 40, kRed, {500, 400}));
         s->setRotation(k.rotation);
         s->setScale(k.sx, k.sy);
         auto c = draw();
-        const engine::Rect box = s->getBoundingBox();
+        const engine::Rect box = s->box();
         int red = 0, outside = 0;
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) {
                 if (channel(c->pixel(x, y), 0) < 128) continue;
                 ++red;
                 const float dx = x + 0.5f, dy = 768.0f - (y + 0.5f);
-                if (dx < box.getMinX() - 1.5f || dx > box.getMaxX() + 1.5f || dy < box.getMinY() - 1.5f ||
-                    dy > box.getMaxY() + 1.5f)
+                if (dx < box.left() - 1.5f || dx > box.right() + 1.5f || dy < box.bottom() - 1.5f ||
+                    dy > box.top() + 1.5f)
                     ++outside;
             }
         EXPECT_EQ(outside, 0);
@@ -197,8 +197,8 @@ TEST_F(RenderScene, PixelsStayInsideTheBoundingBoxUnderRotationAndScale) {
 
 TEST_F(RenderScene, RotationIsClockwiseAboutTheAnchor) {
     // A 100x20 bar anchored at its left end, turned 90 degrees clockwise, hangs down from its anchor.
-    engine::Sprite* bar = scene->addChild(solidSprite("bar", 100, 20, kRed, {500, 400}));
-    bar->setAnchorPoint({0.0f, 0.5f});
+    engine::Sprite* bar = scene->add(solidSprite("bar", 100, 20, kRed, {500, 400}));
+    bar->setPivot({0.0f, 0.5f});
     bar->setRotation(90);
     auto c = draw();
     expectProbes(*c, {{500, 350, kRed}, {500, 305, kRed}, {500, 450, kBlack}, {550, 400, kBlack}});
@@ -206,9 +206,9 @@ TEST_F(RenderScene, RotationIsClockwiseAboutTheAnchor) {
 
 TEST_F(RenderScene, MirroredScaleFlipsTheImage) {
     auto s = std::make_unique<engine::Sprite>();
-    s->setTexture(solid(100, 40, kRed, kGreen)); // left half red, right half green
+    s->setImage(solid(100, 40, kRed, kGreen)); // left half red, right half green
     s->setPosition(300, 300);
-    engine::Sprite* sprite = scene->addChild(std::move(s));
+    engine::Sprite* sprite = scene->add(std::move(s));
     auto plain = draw();
     expectProbes(*plain, {{270, 300, kRed}, {330, 300, kGreen}});
     sprite->setScaleX(-1.0f);
@@ -220,14 +220,14 @@ TEST_F(RenderScene, ParentTransformsAndTheScenesScaleApply) {
     auto holder = std::make_unique<engine::Node>();
     holder->setPosition(100, 100);
     holder->setScale(2.0f);
-    holder->addChild(solidSprite("child", 20, 20, kBlue, {50, 50})); // world box 180..220 x 180..220
-    scene->addChild(std::move(holder));
+    holder->add(solidSprite("child", 20, 20, kBlue, {50, 50})); // world box 180..220 x 180..220
+    scene->add(std::move(holder));
     auto c = draw();
     expectProbes(*c, {{200, 200, kBlue}, {183, 183, kBlue}, {217, 217, kBlue}, {176, 200, kBlack}});
 
     // The scene shrinks to 0.85 of its height about the screen centre: design y 200 lands on
     // 384 + (200 - 384) * 0.85 = 227.6, and the top rows stay black.
-    scene->addChild(solidSprite("backdrop", 1024, 768, kGreen, {512, 384}), -1);
+    scene->add(solidSprite("backdrop", 1024, 768, kGreen, {512, 384}), -1);
     scene->setScaleY(0.85f);
     auto scaled = draw();
     expectProbes(*scaled, {{200, 227, kBlue}, {200, 760, kBlack}, {200, 10, kBlack}, {200, 700, kGreen}});
@@ -240,22 +240,22 @@ TEST_F(RenderScene, OpacityMultipliesDownTheTree) {
     };
     for (Case k : {Case{255, 255, 255}, Case{255, 128, 128}, Case{128, 128, 64}, Case{0, 255, 0}}) {
         SCOPED_TRACE(std::to_string(k.parent) + " x " + std::to_string(k.child));
-        if (auto* old = scene->findNode("parent")) scene->removeChild(old);
+        if (auto* old = scene->find("parent")) scene->remove(old);
         auto parent = std::make_unique<engine::Node>();
         parent->setName("parent");
         parent->setOpacity(k.parent);
-        engine::Sprite* s = parent->addChild(solidSprite("box", 40, 40, kRed, {300, 300}));
+        engine::Sprite* s = parent->add(solidSprite("box", 40, 40, kRed, {300, 300}));
         s->setOpacity(k.child);
-        scene->addChild(std::move(parent));
+        scene->add(std::move(parent));
         auto c = draw();
         EXPECT_NEAR(channel(at(*c, 300, 300), 0), k.expectedRed, 3);
     }
 }
 
 TEST_F(RenderScene, TranslucentPixelsBlendAndOpaqueOnesCover) {
-    scene->addChild(solidSprite("under", 200, 100, kGreen, {300, 300}));
-    scene->addChild(solidSprite("glass", 50, 50, 0xff000080, {260, 300})); // half-transparent red
-    scene->addChild(solidSprite("wall", 50, 50, 0x0000ffff, {340, 300}));  // opaque blue
+    scene->add(solidSprite("under", 200, 100, kGreen, {300, 300}));
+    scene->add(solidSprite("glass", 50, 50, 0xff000080, {260, 300})); // half-transparent red
+    scene->add(solidSprite("wall", 50, 50, 0x0000ffff, {340, 300}));  // opaque blue
     auto c = draw();
     const std::uint32_t glass = at(*c, 260, 300);
     EXPECT_NEAR(channel(glass, 0), 128, 3) << hex(glass);
@@ -265,61 +265,61 @@ TEST_F(RenderScene, TranslucentPixelsBlendAndOpaqueOnesCover) {
 
 TEST_F(RenderScene, DrawOrderFollowsZThenArrivalWithNegativeChildrenUnderTheirParent) {
     // Three sprites on one spot: later arrival wins a z tie, higher z wins over arrival.
-    scene->addChild(solidSprite("a", 50, 50, kRed, {100, 100}), 1);
-    scene->addChild(solidSprite("b", 50, 50, kGreen, {100, 100}), 1);
-    scene->addChild(solidSprite("c", 50, 50, kBlue, {100, 100}), 0);
+    scene->add(solidSprite("a", 50, 50, kRed, {100, 100}), 1);
+    scene->add(solidSprite("b", 50, 50, kGreen, {100, 100}), 1);
+    scene->add(solidSprite("c", 50, 50, kBlue, {100, 100}), 0);
     // A parent with a child below it (z -1) and a child above it (z 1), each offset so all three show.
-    engine::Sprite* parent = scene->addChild(solidSprite("p", 60, 60, kRed, {500, 500}));
-    parent->addChild(solidSprite("under", 60, 60, kBlue, {50, 30}), -1); // parent space: covers the right
-    parent->addChild(solidSprite("over", 20, 20, kGreen, {30, 30}), 1);  // the parent's centre
+    engine::Sprite* parent = scene->add(solidSprite("p", 60, 60, kRed, {500, 500}));
+    parent->add(solidSprite("under", 60, 60, kBlue, {50, 30}), -1); // parent space: covers the right
+    parent->add(solidSprite("over", 20, 20, kGreen, {30, 30}), 1);  // the parent's centre
     auto c = draw();
     expectProbes(*c, {{100, 100, kGreen}, {510, 500, kRed}, {540, 500, kBlue}, {500, 500, kGreen}});
 }
 
 TEST_F(RenderScene, InvisibleNodesHideTheirSubtree) {
-    engine::Sprite* s = scene->addChild(solidSprite("box", 40, 40, kRed, {300, 300}));
-    s->addChild(solidSprite("inner", 10, 10, kGreen, {20, 20}));
+    engine::Sprite* s = scene->add(solidSprite("box", 40, 40, kRed, {300, 300}));
+    s->add(solidSprite("inner", 10, 10, kGreen, {20, 20}));
     s->setVisible(false);
     auto c = draw();
     expectProbes(*c, {{300, 300, kBlack}, {290, 290, kBlack}});
 }
 
 TEST_F(RenderScene, PressedButtonShowsItsPressedPicture) {
-    auto item = engine::MenuItemImage::create("setting_soundon.png", "setting_soundoff.png", nullptr);
-    engine::MenuItemImage* raw = item.get();
-    auto menu = engine::Menu::create(std::move(item));
+    auto item = engine::ImageButton::make("setting_soundon.png", "setting_soundoff.png", nullptr);
+    engine::ImageButton* raw = item.get();
+    auto menu = engine::ButtonRow::make(std::move(item));
     menu->setPosition(0, 0);
     raw->setPosition(300, 300);
-    scene->addChild(std::move(menu));
+    scene->add(std::move(menu));
     auto normal = draw();
-    raw->setSelected(true);
+    raw->setPressed(true);
     auto pressed = draw();
     int differing = 0;
-    const engine::Rect box = raw->getBoundingBox();
-    for (int y = int(box.getMinY()) + 2; y < int(box.getMaxY()) - 2; ++y)
-        for (int x = int(box.getMinX()) + 2; x < int(box.getMaxX()) - 2; ++x)
+    const engine::Rect box = raw->box();
+    for (int y = int(box.bottom()) + 2; y < int(box.top()) - 2; ++y)
+        for (int x = int(box.left()) + 2; x < int(box.right()) - 2; ++x)
             differing += at(*normal, x, y) != at(*pressed, x, y);
     EXPECT_GT(differing, 20) << "the pressed picture looked like the normal one";
-    EXPECT_NE(at(*normal, box.getMidX(), box.getMidY()), kBlack);
+    EXPECT_NE(at(*normal, box.centerX(), box.centerY()), kBlack);
 }
 
 TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
     struct Case {
-        engine::TextHAlignment h;
+        engine::HAlign h;
         float expectedMid; // design x of the text's middle, box 400..800
     };
-    for (Case k : {Case{engine::TextHAlignment::Left, -1}, Case{engine::TextHAlignment::Center, 600},
-                   Case{engine::TextHAlignment::Right, -1}}) {
+    for (Case k : {Case{engine::HAlign::Left, -1}, Case{engine::HAlign::Center, 600},
+                   Case{engine::HAlign::Right, -1}}) {
         SCOPED_TRACE(static_cast<int>(k.h));
-        if (auto* old = scene->findNode("text")) scene->removeChild(old);
-        auto label = engine::Label::createWithSystemFont("Tap to pour", "Arial", 40, {400, 200}, k.h,
-                                                         engine::TextVAlignment::Center);
+        if (auto* old = scene->find("text")) scene->remove(old);
+        auto label = engine::Label::make("Tap to pour", "Arial", 40, {400, 200}, k.h,
+                                                         engine::VAlign::Center);
         label->setName("text");
-        label->setTextColor({255, 255, 255, 255});
+        label->setColor({255, 255, 255, 255});
         label->setPosition(600, 400);
-        engine::Label* raw = scene->addChild(std::move(label));
+        engine::Label* raw = scene->add(std::move(label));
         auto c = draw();
-        const engine::Rect box = raw->getBoundingBox();
+        const engine::Rect box = raw->box();
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         int lit = 0;
         for (int y = 0; y < 768; ++y)
@@ -331,16 +331,16 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
                 minY = std::min(minY, dy), maxY = std::max(maxY, dy);
             }
         ASSERT_GT(lit, 200) << "no text drawn";
-        EXPECT_GE(minX, box.getMinX());
-        EXPECT_LE(maxX, box.getMaxX());
+        EXPECT_GE(minX, box.left());
+        EXPECT_LE(maxX, box.right());
         // Centred vertically: the ink sits around the box's middle line.
         EXPECT_NEAR((minY + maxY) / 2, 400, 12);
         EXPECT_NEAR(maxX - minX, raw->lines()[0].width, 12);
-        if (k.h == engine::TextHAlignment::Left) {
-            EXPECT_LT(minX, box.getMinX() + 8);
+        if (k.h == engine::HAlign::Left) {
+            EXPECT_LT(minX, box.left() + 8);
         }
-        if (k.h == engine::TextHAlignment::Right) {
-            EXPECT_GT(maxX, box.getMaxX() - 8);
+        if (k.h == engine::HAlign::Right) {
+            EXPECT_GT(maxX, box.right() - 8);
         }
         if (k.expectedMid > 0) {
             EXPECT_NEAR((minX + maxX) / 2, k.expectedMid, 4);
@@ -349,10 +349,10 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
 }
 
 TEST_F(RenderScene, FadeDarkensToBlackAtItsMidpoint) {
-    scene->addChild(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
-    auto next = engine::Scene::create();
-    next->addChild(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
-    h.director().replaceSceneWithFade(std::move(next), 0.1f);
+    scene->add(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
+    auto next = std::make_unique<engine::Scene>();
+    next->add(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
+    h.runner().replaceWithFade(std::move(next), 0.1f);
     h.step();
     std::vector<int> levels;
     for (int i = 0; i < 6; ++i) {

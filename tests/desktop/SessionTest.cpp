@@ -20,9 +20,9 @@ using desktoptest::TouchPad;
 // Records the lifecycle calls the session makes.
 class RecordingApp : public engine::Application {
 public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { calls += "B"; }
-    void applicationWillEnterForeground() override { calls += "F"; }
+    bool onLaunch() override { return true; }
+    void onBackground() override { calls += "B"; }
+    void onForeground() override { calls += "F"; }
     std::string calls;
 };
 
@@ -52,7 +52,7 @@ protected:
     TouchPad* pad = nullptr;
 };
 
-void expectNear(engine::Vec2 actual, engine::Vec2 expected) {
+void expectNear(engine::Point actual, engine::Point expected) {
     EXPECT_NEAR(actual.x, expected.x, 0.01) << "x";
     EXPECT_NEAR(actual.y, expected.y, 0.01) << "y";
 }
@@ -89,9 +89,9 @@ TEST_F(PadSession, DragMovesEveryFrameAlongTheLine) {
 }
 
 TEST_F(PadSession, WaitRoundsUpToWholeFrames) {
-    const auto before = session->director().getTotalFrames();
+    const auto before = session->runner().frameCount();
     ASSERT_EQ(runScript("wait 0.1\nwait 0.001"), frontend::kExitOk);
-    EXPECT_EQ(session->director().getTotalFrames() - before, 7u);
+    EXPECT_EQ(session->runner().frameCount() - before, 7u);
 }
 
 TEST_F(PadSession, BackKeyAndLifecycleReachTheGame) {
@@ -117,7 +117,7 @@ TEST_F(PadSession, DumpWritesTheEngineStateAtThatPoint) {
 }
 
 TEST_F(PadSession, ScreenshotCommandWritesAPicture) {
-    pad->addChild(desktoptest::solidSprite("box", 40, 40, 0xff0000ff, {100, 100}));
+    pad->add(desktoptest::solidSprite("box", 40, 40, 0xff0000ff, {100, 100}));
     const std::string shot = dir.file("shot.png");
     ASSERT_EQ(runScript("screenshot " + shot), frontend::kExitOk) << err.str();
     SDL_Surface* loaded = IMG_Load(shot.c_str());
@@ -157,10 +157,10 @@ TEST(SessionLaunch, StartsTheGameWithTheDesktopViewAndHost) {
     {
         frontend::Session session(o, out, err);
         // The launch used the front end's view rather than making its own.
-        EXPECT_EQ(session.director().getViewTitle(), "Ice Cream Maker");
+        EXPECT_EQ(session.runner().viewTitle(), "Ice Cream Maker");
         EXPECT_NE(bridge::host(), nullptr);
         session.wait(1.5);
-        auto* layer = session.director().getRunningScene()->getLayer();
+        auto* layer = session.runner().runningScene()->layer();
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->className(), "HelloWorld");
         // The home screen asks the host for its more-games button: one console line per call.
@@ -172,10 +172,10 @@ TEST(SessionLaunch, StartsTheGameWithTheDesktopViewAndHost) {
         EXPECT_EQ(hostLines, bridge::hostCalls().size());
 
         // The privacy link is not opened by a headless run; the address is named instead.
-        engine::Node* privacy = session.director().getRunningScene()->findNode("privacyLabel");
+        engine::Node* privacy = session.runner().runningScene()->find("privacyLabel");
         ASSERT_NE(privacy, nullptr);
-        const engine::Rect box = privacy->getBoundingBox();
-        session.tap(privacy->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()}));
+        const engine::Rect box = privacy->box();
+        session.tap(privacy->parent()->toWorld({box.centerX(), box.centerY()}));
         EXPECT_NE(out.str().find(std::string("platform: would open ") + ICECREAM_TEST_PRIVACY_URL),
                   std::string::npos)
             << out.str();

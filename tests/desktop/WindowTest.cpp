@@ -157,41 +157,41 @@ protected:
         }
     }
     std::string layerClass() {
-        auto* scene = session->director().getRunningScene();
-        auto* layer = scene ? scene->getLayer() : nullptr;
+        auto* scene = session->runner().runningScene();
+        auto* layer = scene ? scene->layer() : nullptr;
         return layer ? layer->className() : std::string();
     }
     // Steps the launched game (through the window, so a recording sees the frames) to the home screen and a
     // little over a second into it, when its Back key is live.
     void reachHome() {
         for (int i = 0; i < kFramesToHome && layerClass() != "HelloWorld"; ++i)
-            window->stepFrame();
+            window->advanceFrame();
         ASSERT_EQ(layerClass(), "HelloWorld");
         frames(kBackKeyLiveFrames);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            window->stepFrame();
+            window->advanceFrame();
     }
     // Steps frames until `done` holds (at most three seconds of real time: X events arrive on their own).
     bool framesUntil(const std::function<bool()>& done) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (std::chrono::steady_clock::now() < until) {
-            window->stepFrame();
+            window->advanceFrame();
             if (done()) return true;
             SDL_Delay(2);
         }
         return false;
     }
     // The window point over the middle of the running scene's node `name`.
-    engine::Vec2 viewOf(const std::string& name) {
-        engine::Node* node = session->director().getRunningScene()->findNode(name);
+    engine::Point viewOf(const std::string& name) {
+        engine::Node* node = session->runner().runningScene()->find(name);
         if (!node) return {-1.0f, -1.0f};
-        const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 world = node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
-        return session->director().convertToUI(world);
+        const engine::Rect box = node->box();
+        const engine::Point world = node->parent()->toWorld({box.centerX(), box.centerY()});
+        return session->runner().designToView(world);
     }
-    void clickAt(engine::Vec2 view) {
+    void clickAt(engine::Point view) {
         xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)) +
                 " click 1");
     }
@@ -253,7 +253,7 @@ TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
 TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     startSession(false);
     auto* pad = desktoptest::runTouchPad();
-    engine::Sprite* box = pad->addChild(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {100, 100}));
+    engine::Sprite* box = pad->add(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {100, 100}));
     pumpFrames(3);
     xdotool("mousemove --window %w 600 200 click 1");
     ASSERT_TRUE(pumpUntil([&] { return !pad->ended.empty(); }));
@@ -281,7 +281,7 @@ TEST_F(RealWindow, ResizingKeepsTheExactFit) {
     startSession(false);
     auto* pad = desktoptest::runTouchPad();
     SDL_SetWindowSize(window->sdlWindow(), 512, 600);
-    ASSERT_TRUE(pumpUntil([&] { return session->director().getFrameSize() == engine::Size(512, 600); }));
+    ASSERT_TRUE(pumpUntil([&] { return session->runner().viewSize() == engine::Size(512, 600); }));
     xdotool("mousemove --window %w 256 300 click 1");
     ASSERT_TRUE(pumpUntil([&] { return !pad->ended.empty(); }));
     EXPECT_NEAR(pad->began[0].x, 512, 2);
@@ -291,9 +291,9 @@ TEST_F(RealWindow, ResizingKeepsTheExactFit) {
 // Records the lifecycle calls the window makes.
 class RecordingApp : public engine::Application {
 public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { calls += "B"; }
-    void applicationWillEnterForeground() override { calls += "F"; }
+    bool onLaunch() override { return true; }
+    void onBackground() override { calls += "B"; }
+    void onForeground() override { calls += "F"; }
     std::string calls;
 };
 
@@ -316,13 +316,13 @@ TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
     press.button.button = SDL_BUTTON_LEFT;
     press.button.x = 10, press.button.y = 10;
     window->handleEvent(press);
-    EXPECT_TRUE(session->director().getEventDispatcher()->isTouchDown());
+    EXPECT_TRUE(session->runner().input().isTouchDown());
     for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
                        SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST})
         window->handleEvent(windowEvent(w, what));
     EXPECT_EQ(app.calls, "BFB");
     EXPECT_TRUE(window->isBackgrounded());
-    EXPECT_FALSE(session->director().getEventDispatcher()->isTouchDown());
+    EXPECT_FALSE(session->runner().input().isTouchDown());
     EXPECT_EQ(pad->began.size(), 1u);
 }
 
@@ -358,7 +358,7 @@ TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
 
 TEST_F(RealWindow, ClosingFlushesTheSettingsAndEndsTheLoop) {
     startSession(false);
-    session->engine().settings().setIntegerForKey("closeProbe", 7);
+    session->engine().settings().set("closeProbe", 7);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -370,22 +370,22 @@ TEST_F(RealWindow, ClosingFlushesTheSettingsAndEndsTheLoop) {
 TEST_F(RealWindow, RealClickOpensTheHomeScreensSettingsPanel) {
     startSession(true);
     auto layerClass = [&] {
-        auto* scene = session->director().getRunningScene();
-        auto* layer = scene ? scene->getLayer() : nullptr;
+        auto* scene = session->runner().runningScene();
+        auto* layer = scene ? scene->layer() : nullptr;
         return layer ? layer->className() : std::string();
     };
     ASSERT_TRUE(pumpUntil([&] { return layerClass() == "HelloWorld"; })) << layerClass();
     pumpFrames(5);
-    engine::Node* gear = session->director().getRunningScene()->findNode("settingsButton");
+    engine::Node* gear = session->runner().runningScene()->find("settingsButton");
     ASSERT_NE(gear, nullptr);
-    const engine::Rect box = gear->getBoundingBox();
-    const engine::Vec2 world = gear->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
-    const engine::Vec2 view = session->director().convertToUI(world);
+    const engine::Rect box = gear->box();
+    const engine::Point world = gear->parent()->toWorld({box.centerX(), box.centerY()});
+    const engine::Point view = session->runner().designToView(world);
     xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)) +
             " click 1");
     auto panelOpen = [&] {
         engine::Inspector state;
-        session->director().getRunningScene()->getLayer()->inspect(state);
+        session->runner().runningScene()->layer()->inspect(state);
         return state.number("panelOpen").value_or(0) == 1;
     };
     EXPECT_TRUE(pumpUntil(panelOpen)) << "the gear did not open the panel";
@@ -491,15 +491,15 @@ TEST(PicturesFolder, TheUsersPicturesFolderElseHomePictures) {
 
 // The quit question's panel colour at the design point between its title and its buttons.
 constexpr std::uint32_t kQuitPanelRgb = 0xfff6e6;
-constexpr engine::Vec2 kQuitPanelPoint{512.0f, 390.0f};
+constexpr engine::Point kQuitPanelPoint{512.0f, 390.0f};
 
 TEST_F(RealWindow, BackOnTheHomeScreenAsksQuitAndNoOrAClickElsewhereStays) {
     startSession(true);
     reachHome();
-    const engine::Vec2 panelView = session->director().convertToUI(kQuitPanelPoint);
+    const engine::Point panelView = session->runner().designToView(kQuitPanelPoint);
     struct Case {
         const char* name;
-        engine::Vec2 design; // where the answering click goes
+        engine::Point design; // where the answering click goes
     } cases[] = {{"No", window->quitDialog().noCentre()}, {"a click elsewhere", {900.0f, 700.0f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -510,12 +510,12 @@ TEST_F(RealWindow, BackOnTheHomeScreenAsksQuitAndNoOrAClickElsewhereStays) {
         ASSERT_TRUE(window->saveScreenshot(shown, &problem)) << problem;
         EXPECT_EQ(pngPixel(shown, int(panelView.x), int(panelView.y)), kQuitPanelRgb);
 
-        const auto touchesBefore = session->director().getEventDispatcher()->isTouchDown();
-        clickAt(session->director().convertToUI(c.design));
+        const auto touchesBefore = session->runner().input().isTouchDown();
+        clickAt(session->runner().designToView(c.design));
         ASSERT_TRUE(framesUntil([&] { return !window->quitDialog().isOpen(); })) << "still asking";
         frames(3);
         EXPECT_TRUE(window->handleEvents()) << "the window closed";
-        EXPECT_EQ(session->director().getEventDispatcher()->isTouchDown(), touchesBefore);
+        EXPECT_EQ(session->runner().input().isTouchDown(), touchesBefore);
         EXPECT_EQ(layerClass(), "HelloWorld") << "the answering click reached the game";
         const std::string after = dir.file(std::string("stayed-") + c.name + ".png");
         ASSERT_TRUE(window->saveScreenshot(after, &problem)) << problem;
@@ -534,11 +534,11 @@ TEST_F(RealWindow, EscapeAgainOrYesQuitsAndFlushesTheSettings) {
         std::filesystem::remove(dir.file("settings.json"));
         startSession(true);
         reachHome();
-        session->engine().settings().setIntegerForKey("quitProbe", 3);
+        session->engine().settings().set("quitProbe", 3);
         xdotool("mousemove --window %w 5 5 key Escape");
         ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); }));
         if (c.yes)
-            clickAt(session->director().convertToUI(window->quitDialog().yesCentre()));
+            clickAt(session->runner().designToView(window->quitDialog().yesCentre()));
         else
             xdotool("key Escape");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -555,13 +555,13 @@ TEST_F(RealWindow, EscapeAgainOrYesQuitsAndFlushesTheSettings) {
 TEST_F(RealWindow, ThePointerIsAHandOverWhatATapReachesNow) {
     startSession(true);
     reachHome();
-    auto pointAt = [&](engine::Vec2 view) {
+    auto pointAt = [&](engine::Point view) {
         xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)));
     };
     pointAt(viewOf("settingsButton"));
     EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over the gear";
     // The top right corner shows only the backdrop, which is not a thing to touch.
-    pointAt(session->director().convertToUI({1010.0f, 755.0f}));
+    pointAt(session->runner().designToView({1010.0f, 755.0f}));
     EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand over the backdrop";
     // Under the question only its buttons take a click.
     pointAt(viewOf("settingsButton"));
@@ -569,7 +569,7 @@ TEST_F(RealWindow, ThePointerIsAHandOverWhatATapReachesNow) {
     xdotool("key Escape");
     ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); }));
     EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand over the gear behind";
-    pointAt(session->director().convertToUI(window->quitDialog().yesCentre()));
+    pointAt(session->runner().designToView(window->quitDialog().yesCentre()));
     EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over Yes";
 }
 
@@ -601,7 +601,7 @@ TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
     frames(40);
     xdotool("key Escape");
     ASSERT_TRUE(framesUntil([&] { return window->quitDialog().isOpen(); }));
-    clickAt(session->director().convertToUI(window->quitDialog().noCentre()));
+    clickAt(session->runner().designToView(window->quitDialog().noCentre()));
     ASSERT_TRUE(framesUntil([&] { return !window->quitDialog().isOpen(); }));
     clickAt(viewOf("playButton"));
     ASSERT_TRUE(framesUntil([&] { return layerClass() != "HelloWorld"; })) << "play did not start";
@@ -681,8 +681,8 @@ TEST_F(RealWindow, ASoftwareGLRasteriserGivesWayToTheWindowSurface) {
         SDL_RendererInfo info;
         SDL_GetRendererInfo(r, &info);
         using GetString = const unsigned char* (*)(unsigned);
-        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        const unsigned char* name = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+        auto text = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = text ? text(0x1F01) : nullptr; // GL_RENDERER
         if (name && std::string(info.name).rfind("opengl", 0) == 0) gl = reinterpret_cast<const char*>(name);
         SDL_DestroyRenderer(r);
     }
@@ -702,7 +702,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     check = 1;
     temp = 1;
     flavour_global = 5;
-    session->director().runWithScene(IceCreamMakerClass2::createScene());
+    session->runner().run(IceCreamMakerClass2::createScene());
     const std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
     constexpr std::size_t kMovesWatched = 4;
     ASSERT_GT(moves.size(), kMovesWatched);
@@ -711,7 +711,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     constexpr long kFramesAllowed = 60L * 30;
     for (long frame = 0; frame < kFramesAllowed && doneAt.size() < kMovesWatched; ++frame) {
         const std::size_t before = player.movesDone();
-        window->stepFrame(&player);
+        window->advanceFrame(&player);
         if (player.movesDone() > before) doneAt.push_back(frame);
     }
     ASSERT_EQ(doneAt.size(), kMovesWatched) << "the demo stalled: " << player.failure();
@@ -721,7 +721,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     // Headless, the same moves follow each other as soon as the scene lets them.
     session.reset();
     startSession(false);
-    session->director().runWithScene(IceCreamMakerClass2::createScene());
+    session->runner().run(IceCreamMakerClass2::createScene());
     autoplay::Autoplayer headless(moves, *session);
     std::vector<long> headlessAt;
     for (long frame = 0; frame < kFramesAllowed && headlessAt.size() < kMovesWatched; ++frame) {

@@ -10,7 +10,7 @@
 namespace coretest {
 
 // Design point for readable failure messages.
-inline std::string str(engine::Vec2 p) {
+inline std::string str(engine::Point p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
 }
 inline std::string str(const engine::Rect& r) {
@@ -34,16 +34,16 @@ private:
 
 // A new scene holding one ProbeLayer; `layer` receives the layer.
 inline std::unique_ptr<engine::Scene> probeScene(ProbeLayer** layer, int* destroyed = nullptr) {
-    auto scene = engine::Scene::create();
-    *layer = scene->addChild(std::make_unique<ProbeLayer>(destroyed));
+    auto scene = std::make_unique<engine::Scene>();
+    *layer = scene->add(std::make_unique<ProbeLayer>(destroyed));
     return scene;
 }
 
 // A plain node of the given size, anchored at its centre like a sprite.
-inline std::unique_ptr<engine::Node> box(engine::Vec2 at, engine::Size size) {
+inline std::unique_ptr<engine::Node> box(engine::Point at, engine::Size size) {
     auto n = std::make_unique<engine::Node>();
-    n->setContentSize(size);
-    n->setAnchorPoint({0.5f, 0.5f});
+    n->setSize(size);
+    n->setPivot({0.5f, 0.5f});
     n->setPosition(at);
     return n;
 }
@@ -51,7 +51,7 @@ inline std::unique_ptr<engine::Node> box(engine::Vec2 at, engine::Size size) {
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() { h.run(probeScene(&layer)); }
-    engine::Director& director() { return h.director(); }
+    engine::SceneRunner& runner() { return h.runner(); }
     // Frames in `seconds` at the fixed step.
     static int frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 

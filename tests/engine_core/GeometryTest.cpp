@@ -17,7 +17,7 @@ void expectRect(const Rect& actual, const Rect& expected) {
                       std::abs(actual.size.height - expected.size.height) < kTol;
     EXPECT_TRUE(same) << "expected " << str(expected) << ", got " << str(actual);
 }
-void expectPoint(Vec2 actual, Vec2 expected) {
+void expectPoint(Point actual, Point expected) {
     EXPECT_TRUE(std::abs(actual.x - expected.x) < kTol && std::abs(actual.y - expected.y) < kTol)
         << "expected " << str(expected) << ", got " << str(actual);
 }
@@ -29,7 +29,7 @@ TEST_F(GeometryTest, BoundingBoxUnderScaleAndRotation) {
     struct Case {
         const char* name;
         float sx, sy, rotation;
-        Vec2 anchor;
+        Point anchor;
         Rect expected;
     };
     // A 100 x 50 node placed at (200, 200).
@@ -47,32 +47,32 @@ TEST_F(GeometryTest, BoundingBoxUnderScaleAndRotation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto n = box({200, 200}, {100, 50});
-        n->setAnchorPoint(c.anchor);
+        n->setPivot(c.anchor);
         n->setScale(c.sx, c.sy);
         n->setRotation(c.rotation);
-        expectRect(n->getBoundingBox(), c.expected);
+        expectRect(n->box(), c.expected);
     }
 }
 
 TEST_F(GeometryTest, PositiveRotationTurnsClockwiseOnScreen) {
-    Node* n = layer->addChild(box({500, 400}, {100, 20}));
+    Node* n = layer->add(box({500, 400}, {100, 20}));
     n->setRotation(90);
     // The right end of the bar swings down (y up), the left end up.
-    expectPoint(n->convertToWorldSpace({100, 10}), {500, 350});
-    expectPoint(n->convertToWorldSpace({0, 10}), {500, 450});
-    expectPoint(n->convertToNodeSpace({500, 350}), {100, 10});
+    expectPoint(n->toWorld({100, 10}), {500, 350});
+    expectPoint(n->toWorld({0, 10}), {500, 450});
+    expectPoint(n->toLocal({500, 350}), {100, 10});
 }
 
 TEST_F(GeometryTest, EdgesCountAsInside) {
     const Rect r{10, 20, 30, 40};
     struct Case {
-        Vec2 p;
+        Point p;
         bool inside;
     };
     const Case points[] = {{{10, 20}, true}, {{40, 60}, true},     {{25, 20}, true},
                            {{40, 40}, true}, {{9.99f, 30}, false}, {{25, 60.01f}, false}};
     for (const auto& c : points)
-        EXPECT_EQ(r.containsPoint(c.p), c.inside) << str(c.p);
+        EXPECT_EQ(r.contains(c.p), c.inside) << str(c.p);
     struct Overlap {
         Rect other;
         bool meets;
@@ -82,33 +82,33 @@ TEST_F(GeometryTest, EdgesCountAsInside) {
                               {{40.01f, 20, 5, 5}, false},
                               {{15, 25, 1, 1}, true}}; // inside
     for (const auto& c : others) {
-        EXPECT_EQ(r.intersectsRect(c.other), c.meets) << str(c.other);
-        EXPECT_EQ(c.other.intersectsRect(r), c.meets) << "reversed " << str(c.other);
+        EXPECT_EQ(r.overlaps(c.other), c.meets) << str(c.other);
+        EXPECT_EQ(c.other.overlaps(r), c.meets) << "reversed " << str(c.other);
     }
 }
 
 TEST_F(GeometryTest, AffineInverseAndComposition) {
-    Node* parent = layer->addChild(box({300, 300}, {200, 200}));
+    Node* parent = layer->add(box({300, 300}, {200, 200}));
     parent->setRotation(30);
     parent->setScale(1.5f, 0.75f);
-    Node* child = parent->addChild(box({40, 60}, {10, 10}));
+    Node* child = parent->add(box({40, 60}, {10, 10}));
     child->setRotation(-75);
     child->setScale(2);
-    for (Vec2 p : {Vec2{0, 0}, Vec2{5, 5}, Vec2{-30, 12}}) {
-        const Vec2 world = child->convertToWorldSpace(p);
-        expectPoint(child->convertToNodeSpace(world), p);
+    for (Point p : {Point{0, 0}, Point{5, 5}, Point{-30, 12}}) {
+        const Point world = child->toWorld(p);
+        expectPoint(child->toLocal(world), p);
     }
     // A collapsed node has no inverse; converting into it must still give finite numbers.
     child->setScale(0);
-    const Vec2 q = child->convertToNodeSpace({100, 100});
+    const Point q = child->toLocal({100, 100});
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
 
 TEST_F(GeometryTest, ViewToDesignWithExactFit) {
     struct Case {
         Size frame;
-        Vec2 view;
-        Vec2 design;
+        Point view;
+        Point design;
     };
     const Case cases[] = {
         {{1024, 768}, {0, 0}, {0, 768}}, // top left of the view is the design's top left
@@ -117,30 +117,30 @@ TEST_F(GeometryTest, ViewToDesignWithExactFit) {
         {{1280, 720}, {1280, 720}, {1024, 0}},
     };
     for (const auto& c : cases) {
-        director().setFrameSize(c.frame);
-        expectPoint(director().convertToGL(c.view), c.design);
-        expectPoint(director().convertToUI(c.design), c.view);
+        runner().setViewSize(c.frame);
+        expectPoint(runner().viewToDesign(c.view), c.design);
+        expectPoint(runner().designToView(c.design), c.view);
     }
 }
 
 TEST_F(GeometryTest, SceneScaledInYShrinksTowardsTheCentreAndTouchesFollow) {
-    Scene* scene = director().getRunningScene();
+    Scene* scene = runner().runningScene();
     scene->setScaleY(0.85f);
-    auto item = MenuItemImage::create("top.png", "top.png", nullptr);
+    auto item = ImageButton::make("top.png", "top.png", nullptr);
     int fired = 0;
-    item->setCallback([&](MenuItemImage*) { ++fired; });
-    auto* menu = layer->addChild(Menu::create(std::move(item)));
+    item->setOnTap([&](ImageButton*) { ++fired; });
+    auto* menu = layer->add(ButtonRow::make(std::move(item)));
     menu->setPosition(512, 668);
 
     // Where the button is drawn: 284 above the centre becomes 241.4 above it.
-    expectPoint(menu->convertToWorldSpace({0, 0}), {512, 384 + 284 * 0.85f});
-    expectPoint(layer->convertToNodeSpace({512, 384 + 284 * 0.85f}), {512, 668});
-    expectPoint(scene->convertToWorldSpace({512, 384}), {512, 384});
+    expectPoint(menu->toWorld({0, 0}), {512, 384 + 284 * 0.85f});
+    expectPoint(layer->toLocal({512, 384 + 284 * 0.85f}), {512, 668});
+    expectPoint(scene->toWorld({512, 384}), {512, 384});
 
     struct Case {
         const char* name;
         Size frame;
-        Vec2 design; // unscaled design point the finger is on
+        Point design; // unscaled design point the finger is on
         int fires;
     };
     const Case cases[] = {
@@ -151,31 +151,31 @@ TEST_F(GeometryTest, SceneScaledInYShrinksTowardsTheCentreAndTouchesFollow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fired = 0;
-        director().setFrameSize(c.frame);
+        runner().setViewSize(c.frame);
         h.tap(c.design.x, c.design.y);
         EXPECT_EQ(fired, c.fires);
     }
 }
 
 TEST_F(GeometryTest, ChildrenSortByZThenArrival) {
-    auto* a = layer->addChild(std::make_unique<Node>(), 1);
-    auto* b = layer->addChild(std::make_unique<Node>(), 0);
-    auto* c = layer->addChild(std::make_unique<Node>(), 1);
-    auto* d = layer->addChild(std::make_unique<Node>(), -2);
-    EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{d, b, a, c}));
-    b->setLocalZOrder(5);
-    EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{d, a, c, b}));
+    auto* a = layer->add(std::make_unique<Node>(), 1);
+    auto* b = layer->add(std::make_unique<Node>(), 0);
+    auto* c = layer->add(std::make_unique<Node>(), 1);
+    auto* d = layer->add(std::make_unique<Node>(), -2);
+    EXPECT_EQ(layer->children(), (std::vector<Node*>{d, b, a, c}));
+    b->setZ(5);
+    EXPECT_EQ(layer->children(), (std::vector<Node*>{d, a, c, b}));
     a->setName("a");
-    c->addChild(std::make_unique<Node>())->setName("deep");
-    EXPECT_EQ(layer->findNode("a"), a);
-    EXPECT_NE(layer->findNode("deep"), nullptr);
-    EXPECT_EQ(layer->findNode("missing"), nullptr);
-    EXPECT_EQ(layer->findNode("deep")->getScene(), director().getRunningScene());
+    c->add(std::make_unique<Node>())->setName("deep");
+    EXPECT_EQ(layer->find("a"), a);
+    EXPECT_NE(layer->find("deep"), nullptr);
+    EXPECT_EQ(layer->find("missing"), nullptr);
+    EXPECT_EQ(layer->find("deep")->scene(), runner().runningScene());
 }
 
 TEST_F(GeometryTest, VisibilityOnScreenFollowsAncestors) {
-    Node* parent = layer->addChild(std::make_unique<Node>());
-    Node* child = parent->addChild(std::make_unique<Node>());
+    Node* parent = layer->add(std::make_unique<Node>());
+    Node* child = parent->add(std::make_unique<Node>());
     EXPECT_TRUE(child->isVisibleOnScreen());
     parent->setVisible(false);
     EXPECT_TRUE(child->isVisible());
@@ -183,26 +183,26 @@ TEST_F(GeometryTest, VisibilityOnScreenFollowsAncestors) {
 }
 
 TEST_F(GeometryTest, DefaultsOfTheNodeKinds) {
-    auto sprite = Sprite::create("missing.png");
-    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(sprite->getContentSize(), Size(64, 64)) << "a missing image shows the 64x64 placeholder";
+    auto sprite = Sprite::make("missing.png");
+    EXPECT_EQ(sprite->pivot(), Point(0.5f, 0.5f));
+    EXPECT_EQ(sprite->size(), Size(64, 64)) << "a missing image shows the 64x64 placeholder";
     EXPECT_EQ(sprite->imageFile(), "missing.png");
-    EXPECT_EQ(Node().getAnchorPoint(), Vec2(0, 0));
-    EXPECT_EQ(Layer().getContentSize(), Size(1024, 768));
+    EXPECT_EQ(Node().pivot(), Point(0, 0));
+    EXPECT_EQ(Layer().size(), Size(1024, 768));
     Scene scene;
-    EXPECT_EQ(scene.getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(scene.getPosition(), Vec2(512, 384));
-    EXPECT_EQ(scene.getContentSize(), Size(1024, 768));
+    EXPECT_EQ(scene.pivot(), Point(0.5f, 0.5f));
+    EXPECT_EQ(scene.position(), Point(512, 384));
+    EXPECT_EQ(scene.size(), Size(1024, 768));
 
     // Swapping the image keeps the sprite's placement.
     sprite->setPosition(10, 20);
     sprite->setScale(0.5f);
     sprite->setRotation(15);
     sprite->setVisible(false);
-    sprite->setTexture("other.png");
+    sprite->setImage("other.png");
     EXPECT_EQ(sprite->imageFile(), "other.png");
-    EXPECT_EQ(sprite->getPosition(), Vec2(10, 20));
-    EXPECT_FLOAT_EQ(sprite->getScale(), 0.5f);
-    EXPECT_FLOAT_EQ(sprite->getRotation(), 15.0f);
+    EXPECT_EQ(sprite->position(), Point(10, 20));
+    EXPECT_FLOAT_EQ(sprite->scaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->rotation(), 15.0f);
     EXPECT_FALSE(sprite->isVisible());
 }

@@ -7,18 +7,18 @@ using coretest::CoreTest;
 namespace {
 
 // A listener that records every call as "<tag>:<phase>" into a shared log.
-EventListenerTouchOneByOne* recorder(Node* node, const std::string& tag, std::vector<std::string>& log,
+TouchHandler* recorder(Node* node, const std::string& tag, std::vector<std::string>& log,
                                      bool claims = true, bool swallows = false) {
-    auto l = EventListenerTouchOneByOne::create();
-    l->setSwallowTouches(swallows);
-    l->onTouchBegan = [&log, tag, claims](Touch*, Event*) {
+    auto l = std::make_unique<TouchHandler>();
+    l->setExclusive(swallows);
+    l->onDown = [&log, tag, claims](Touch*) {
         log.push_back(tag + ":began");
         return claims;
     };
-    l->onTouchMoved = [&log, tag](Touch*, Event*) { log.push_back(tag + ":moved"); };
-    l->onTouchEnded = [&log, tag](Touch*, Event*) { log.push_back(tag + ":ended"); };
-    l->onTouchCancelled = [&log, tag](Touch*, Event*) { log.push_back(tag + ":cancelled"); };
-    return Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(l),
+    l->onMove = [&log, tag](Touch*) { log.push_back(tag + ":moved"); };
+    l->onUp = [&log, tag](Touch*) { log.push_back(tag + ":ended"); };
+    l->onCancel = [&log, tag](Touch*) { log.push_back(tag + ":cancelled"); };
+    return SceneRunner::getInstance()->input().add(std::move(l),
                                                                                                  node);
 }
 
@@ -37,19 +37,19 @@ protected:
     std::vector<std::string> fired;
 
     // A menu of one 64x64 button (the placeholder image) at `at` in the layer.
-    Menu* button(const std::string& name, Vec2 at, int z = 0) {
-        auto item = MenuItemImage::create(name + ".png", name + "-down.png",
-                                          [this, name](MenuItemImage*) { fired.push_back(name); });
+    ButtonRow* button(const std::string& name, Point at, int z = 0) {
+        auto item = ImageButton::make(name + ".png", name + "-down.png",
+                                          [this, name](ImageButton*) { fired.push_back(name); });
         item->setName(name);
-        auto* menu = layer->addChild(Menu::create(std::move(item)), z);
+        auto* menu = layer->add(ButtonRow::make(std::move(item)), z);
         menu->setPosition(at);
         return menu;
     }
 };
 
 TEST_F(InputTest, ClaimedTouchGetsMovedAndEndedOthersDoNot) {
-    Node* low = layer->addChild(std::make_unique<Node>(), 0);
-    Node* high = layer->addChild(std::make_unique<Node>(), 1);
+    Node* low = layer->add(std::make_unique<Node>(), 0);
+    Node* high = layer->add(std::make_unique<Node>(), 1);
     recorder(low, "low", log);
     recorder(high, "high", log, /*claims=*/false);
     h.drag(100, 100, 200, 200, 2.0 / 60.0);
@@ -73,8 +73,8 @@ TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        Node* a = layer->addChild(std::make_unique<Node>(), c.zA);
-        Node* b = layer->addChild(std::make_unique<Node>(), c.zB);
+        Node* a = layer->add(std::make_unique<Node>(), c.zA);
+        Node* b = layer->add(std::make_unique<Node>(), c.zB);
         recorder(a, "A", log, true, c.aSwallows);
         recorder(b, "B", log);
         h.down(10, 10);
@@ -83,15 +83,15 @@ TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
         for (const auto& e : log)
             if (e.ends_with(":began")) began.push_back(e);
         EXPECT_EQ(joined(began), c.expected);
-        a->removeFromParent();
-        b->removeFromParent();
+        a->removeSelf();
+        b->removeSelf();
     }
-    EXPECT_EQ(director().getEventDispatcher()->touchListenerCount(), 0u) << "listeners die with their nodes";
+    EXPECT_EQ(runner().input().touchHandlerCount(), 0u) << "listeners die with their nodes";
 }
 
 TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsListener) {
     auto* gate = recorder(layer, "layer", log);
-    Node* child = layer->addChild(std::make_unique<Node>());
+    Node* child = layer->add(std::make_unique<Node>());
     recorder(child, "child", log, /*claims=*/false);
     h.tap(50, 50);
     EXPECT_EQ(joined(log), "child:began layer:began layer:ended");
@@ -113,13 +113,13 @@ TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsLis
 
 TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
     recorder(layer, "layer", log);
-    Menu* menu = button("play", {300, 300});
+    ButtonRow* menu = button("play", {300, 300});
     auto* item = menu->items().front();
 
     struct Case {
         const char* name;
         std::function<void()> setUp;
-        Vec2 at;
+        Point at;
         bool buttonFires;
         bool layerGetsIt;
     };
@@ -147,21 +147,21 @@ TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
 }
 
 TEST_F(InputTest, OverlappingButtonsTopmostWins) {
-    Menu* under = button("under", {300, 300}, 1);
+    ButtonRow* under = button("under", {300, 300}, 1);
     button("over", {320, 300}, 2);
     h.tap(310, 300);
     EXPECT_EQ(joined(fired), "over");
-    under->setLocalZOrder(3);
+    under->setZ(3);
     h.tap(310, 300);
     EXPECT_EQ(joined(fired), "over under");
 
     // Within one menu, the later button is on top.
     fired.clear();
-    std::vector<std::unique_ptr<MenuItemImage>> items;
+    std::vector<std::unique_ptr<ImageButton>> items;
     for (const char* name : {"first", "second"})
         items.push_back(
-            MenuItemImage::create("b.png", "b.png", [this, name](MenuItemImage*) { fired.push_back(name); }));
-    auto* pair = layer->addChild(Menu::create(std::move(items)), 10);
+            ImageButton::make("b.png", "b.png", [this, name](ImageButton*) { fired.push_back(name); }));
+    auto* pair = layer->add(ButtonRow::make(std::move(items)), 10);
     pair->setPosition(700, 300);
     pair->items()[1]->setPosition(20, 0);
     h.tap(710, 300);
@@ -169,67 +169,67 @@ TEST_F(InputTest, OverlappingButtonsTopmostWins) {
 }
 
 TEST_F(InputTest, ButtonShowsPressedWhileHeldAndFiresOnlyWhenReleasedOnIt) {
-    Menu* menu = button("home", {200, 200});
-    MenuItemImage* item = menu->items().front();
-    EXPECT_EQ(item->currentTexture()->file(), "home.png");
+    ButtonRow* menu = button("home", {200, 200});
+    ImageButton* item = menu->items().front();
+    EXPECT_EQ(item->shownTexture()->file(), "home.png");
     h.down(200, 200);
-    EXPECT_TRUE(item->isSelected());
-    EXPECT_EQ(item->currentTexture()->file(), "home-down.png");
+    EXPECT_TRUE(item->isPressed());
+    EXPECT_EQ(item->shownTexture()->file(), "home-down.png");
     h.move(400, 400);
-    EXPECT_FALSE(item->isSelected()) << "finger left the button";
+    EXPECT_FALSE(item->isPressed()) << "finger left the button";
     h.up(400, 400);
     EXPECT_TRUE(fired.empty()) << "released off the button";
 
     h.down(200, 200);
     h.move(400, 400);
     h.move(210, 190);
-    EXPECT_TRUE(item->isSelected());
+    EXPECT_TRUE(item->isPressed());
     h.up(210, 190);
     EXPECT_EQ(joined(fired), "home");
-    EXPECT_FALSE(item->isSelected());
+    EXPECT_FALSE(item->isPressed());
 }
 
 TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnMenu) {
-    auto item = MenuItemImage::create("close.png", "close.png", [this](MenuItemImage* self) {
+    auto item = ImageButton::make("close.png", "close.png", [this](ImageButton* self) {
         fired.push_back("close");
-        self->getParent()->removeFromParent();
+        self->parent()->removeSelf();
     });
-    auto* menu = layer->addChild(Menu::create(std::move(item)));
+    auto* menu = layer->add(ButtonRow::make(std::move(item)));
     menu->setPosition(100, 100);
     h.tap(100, 100);
     EXPECT_EQ(joined(fired), "close");
-    EXPECT_TRUE(layer->getChildren().empty());
+    EXPECT_TRUE(layer->children().empty());
     h.tap(100, 100);
-    EXPECT_EQ(director().getEventDispatcher()->touchListenerCount(), 0u);
+    EXPECT_EQ(runner().input().touchHandlerCount(), 0u);
 }
 
 TEST_F(InputTest, AlignItemsHorizontallyCentresTheRowOnTheMenu) {
-    std::vector<std::unique_ptr<MenuItemImage>> items;
+    std::vector<std::unique_ptr<ImageButton>> items;
     for (int i = 0; i < 3; ++i)
-        items.push_back(MenuItemImage::create("i.png", "i.png", nullptr));
+        items.push_back(ImageButton::make("i.png", "i.png", nullptr));
     items[1]->setScale(0.5f); // 32 units wide
-    auto* menu = layer->addChild(Menu::create(std::move(items)));
-    menu->alignItemsHorizontallyWithPadding(10);
+    auto* menu = layer->add(ButtonRow::make(std::move(items)));
+    menu->layOutInRow(10);
     // Widths 64 + 32 + 64 plus two gaps of 10: 180, from -90 to 90.
     const float expected[] = {-58, 0, 58};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(menu->items()[i]->getPositionX(), expected[i]) << "item " << i;
-        EXPECT_FLOAT_EQ(menu->items()[i]->getPositionY(), 0.0f) << "item " << i;
+        EXPECT_FLOAT_EQ(menu->items()[i]->x(), expected[i]) << "item " << i;
+        EXPECT_FLOAT_EQ(menu->items()[i]->y(), 0.0f) << "item " << i;
     }
-    EXPECT_EQ(menu->getPosition(), Vec2(512, 384)) << "menus start at the screen centre";
+    EXPECT_EQ(menu->position(), Point(512, 384)) << "menus start at the screen centre";
 }
 
 TEST_F(InputTest, KeyListenersGetKeysWhileEnabled) {
-    std::vector<KeyCode> keys;
-    auto l = EventListenerKeyboard::create();
-    l->onKeyReleased = [&](KeyCode k, Event*) { keys.push_back(k); };
-    auto* kl = director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(l), layer);
-    director().handleKeyReleased(KeyCode::Back);
+    std::vector<Key> keys;
+    auto l = std::make_unique<KeyHandler>();
+    l->onRelease = [&](Key k) { keys.push_back(k); };
+    auto* kl = runner().input().add(std::move(l), layer);
+    runner().keyUp(Key::Back);
     kl->setEnabled(false);
-    director().handleKeyReleased(KeyCode::Menu);
+    runner().keyUp(Key::ButtonRow);
     kl->setEnabled(true);
-    director().handleKeyReleased(KeyCode::Enter);
-    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Enter}));
+    runner().keyUp(Key::Enter);
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Enter}));
 }
 
 TEST_F(InputTest, ListenersOfAScenethatIsNotRunningGetNothing) {

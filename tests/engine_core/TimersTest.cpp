@@ -21,12 +21,12 @@ protected:
     std::vector<Firing> fired;
     // A one-shot on `n` that records its name and frame.
     void once(Node* n, const std::string& name, float delay, const std::string& key = {}) {
-        n->scheduleOnce([this, name] { fired.push_back({name, director().getTotalFrames()}); }, delay, key);
+        n->callAfter(delay, [this, name] { fired.push_back({name, runner().frameCount()}); }, key);
     }
 };
 
 TEST_F(TimersTest, TimersDueInOneFrameFireInSchedulingOrder) {
-    Node* other = layer->addChild(std::make_unique<Node>());
+    Node* other = layer->add(std::make_unique<Node>());
     once(layer, "A", 0.5f);
     once(other, "B", 0.25f);
     once(other, "C", 0.5f);
@@ -35,16 +35,15 @@ TEST_F(TimersTest, TimersDueInOneFrameFireInSchedulingOrder) {
     h.steps(40);
     const std::vector<Firing> expected = {{"E", 1}, {"B", 15}, {"A", 30}, {"C", 30}, {"D", 30}};
     EXPECT_EQ(fired, expected);
-    EXPECT_EQ(director().timerCount(), 0u);
+    EXPECT_EQ(runner().pendingTimerCount(), 0u);
 }
 
 TEST_F(TimersTest, TimerScheduledWhileFiringIsFirstConsideredNextFrame) {
-    layer->scheduleOnce(
-        [this] {
-            fired.push_back({"outer", director().getTotalFrames()});
+    layer->callAfter(
+        0.0f, [this] {
+            fired.push_back({"outer", runner().frameCount()});
             once(layer, "inner", 0.0f);
-        },
-        0.0f);
+        });
     h.steps(3);
     const std::vector<Firing> expected = {{"outer", 1}, {"inner", 2}};
     EXPECT_EQ(fired, expected);
@@ -53,16 +52,16 @@ TEST_F(TimersTest, TimerScheduledWhileFiringIsFirstConsideredNextFrame) {
 TEST_F(TimersTest, RepeatingTimersAndEveryFrameTimers) {
     std::vector<float> everyFrame;
     int ticks = 0;
-    layer->schedule([&](float dt) { everyFrame.push_back(dt); }, 0.0f, "frame");
-    layer->schedule([&](float) { ++ticks; }, 0.5f, "half");
+    layer->callEvery(0.0f, [&](float dt) { everyFrame.push_back(dt); }, "frame");
+    layer->callEvery(0.5f, [&](float) { ++ticks; }, "half");
     h.steps(60);
     EXPECT_EQ(everyFrame.size(), 60u);
     EXPECT_NEAR(everyFrame.front(), 1.0f / 60.0f, 1e-6f);
     EXPECT_EQ(ticks, 2);
-    EXPECT_TRUE(layer->isScheduled("half"));
-    layer->unschedule("half");
-    EXPECT_FALSE(layer->isScheduled("half"));
-    EXPECT_TRUE(layer->isScheduled("frame"));
+    EXPECT_TRUE(layer->hasTimer("half"));
+    layer->cancelTimer("half");
+    EXPECT_FALSE(layer->hasTimer("half"));
+    EXPECT_TRUE(layer->hasTimer("frame"));
     h.steps(60);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(everyFrame.size(), 120u);
@@ -72,25 +71,24 @@ TEST_F(TimersTest, RepeatedKeysMakeSeparateTimersAndUnscheduleCancelsAll) {
     once(layer, "first", 0.2f, "k");
     once(layer, "second", 0.3f, "k");
     once(layer, "kept", 0.3f, "other");
-    EXPECT_EQ(director().timerCount(), 3u);
-    layer->unschedule("k");
-    EXPECT_FALSE(layer->isScheduled("k"));
+    EXPECT_EQ(runner().pendingTimerCount(), 3u);
+    layer->cancelTimer("k");
+    EXPECT_FALSE(layer->hasTimer("k"));
     h.steps(30);
     const std::vector<Firing> expected = {{"kept", 18}};
     EXPECT_EQ(fired, expected);
 }
 
 TEST_F(TimersTest, UnschedulingAndRemovingFromInsideATimer) {
-    Node* victim = layer->addChild(std::make_unique<Node>());
+    Node* victim = layer->add(std::make_unique<Node>());
     // The first timer due this frame removes the node owning the next two and cancels a fourth.
-    layer->scheduleOnce(
-        [&] {
-            victim->removeFromParent();
-            layer->unschedule("cancelled");
-        },
-        0.1f);
+    layer->callAfter(
+        0.1f, [&] {
+            victim->removeSelf();
+            layer->cancelTimer("cancelled");
+        });
     once(victim, "victim-a", 0.1f);
-    victim->schedule([&](float) { fired.push_back({"victim-b", 0}); }, 0.0f, "tick");
+    victim->callEvery(0.0f, [&](float) { fired.push_back({"victim-b", 0}); }, "tick");
     once(layer, "cancelled", 0.1f, "cancelled");
     once(layer, "survivor", 0.1f);
     h.steps(10);
@@ -98,68 +96,67 @@ TEST_F(TimersTest, UnschedulingAndRemovingFromInsideATimer) {
     ASSERT_GE(fired.size(), 1u);
     EXPECT_EQ(fired.back(), (Firing{"survivor", 6}));
     EXPECT_EQ(std::count(fired.begin(), fired.end(), Firing{"victim-a", 6}), 0);
-    EXPECT_EQ(director().timerCount(), 0u);
+    EXPECT_EQ(runner().pendingTimerCount(), 0u);
 }
 
 TEST_F(TimersTest, NodeRemovingItselfInsideItsOwnTimer) {
-    Node* n = layer->addChild(std::make_unique<Node>());
+    Node* n = layer->add(std::make_unique<Node>());
     int calls = 0;
-    n->schedule(
-        [&](float) {
+    n->callEvery(
+        0.0f, [&](float) {
             ++calls;
-            n->removeFromParent();
-        },
-        0.0f, "self");
+            n->removeSelf();
+        }, "self");
     h.steps(3);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(layer->getChildren().empty());
+    EXPECT_TRUE(layer->children().empty());
 }
 
 TEST_F(TimersTest, TimersAndActionsFrozenWhileTheirSceneIsNotRunning) {
     ProbeLayer* waiting = nullptr;
     auto next = coretest::probeScene(&waiting);
     once(waiting, "waiting", 0.5f);
-    Node* mover = waiting->addChild(std::make_unique<Node>());
-    mover->runAction(moveBy(0.5f, {50, 0}));
+    Node* mover = waiting->add(std::make_unique<Node>());
+    mover->run(slideBy(0.5f, {50, 0}));
     h.steps(60);
     EXPECT_TRUE(fired.empty()) << "a scene that is not running gets no time";
-    EXPECT_FLOAT_EQ(mover->getPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(mover->x(), 0.0f);
 
-    director().replaceScene(std::move(next));
+    runner().replace(std::move(next));
     h.step(); // the change applies at the start of this step, which then runs the new scene
-    const auto start = director().getTotalFrames() - 1;
+    const auto start = runner().frameCount() - 1;
     h.steps(40);
     const std::vector<Firing> expected = {{"waiting", start + 30}};
     EXPECT_EQ(fired, expected);
-    EXPECT_FLOAT_EQ(mover->getPositionX(), 50.0f);
+    EXPECT_FLOAT_EQ(mover->x(), 50.0f);
 }
 
 TEST_F(TimersTest, PauseFreezesTimeActionsAndTimersButNotInput) {
-    Node* n = layer->addChild(std::make_unique<Node>());
-    n->runAction(moveBy(1.0f, {60, 0}));
+    Node* n = layer->add(std::make_unique<Node>());
+    n->run(slideBy(1.0f, {60, 0}));
     once(layer, "due", 0.5f);
     int touches = 0;
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) { return ++touches, true; };
-    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener), layer);
+    auto listener = std::make_unique<TouchHandler>();
+    listener->onDown = [&](Touch*) { return ++touches, true; };
+    runner().input().add(std::move(listener), layer);
 
     h.steps(15);
-    const double before = director().getTotalTime();
-    director().pause();
-    EXPECT_TRUE(director().isPaused());
-    const auto frames = director().getTotalFrames();
+    const double before = runner().sceneTime();
+    runner().pause();
+    EXPECT_TRUE(runner().isPaused());
+    const auto frames = runner().frameCount();
     h.steps(120);
     h.tap(500, 500);
-    EXPECT_DOUBLE_EQ(director().getTotalTime(), before);
-    EXPECT_EQ(director().getTotalFrames(), frames + 121) << "paused steps still count as frames";
-    EXPECT_NEAR(n->getPositionX(), 15.0f, 0.01f);
+    EXPECT_DOUBLE_EQ(runner().sceneTime(), before);
+    EXPECT_EQ(runner().frameCount(), frames + 121) << "paused steps still count as frames";
+    EXPECT_NEAR(n->x(), 15.0f, 0.01f);
     EXPECT_TRUE(fired.empty());
     EXPECT_EQ(touches, 1) << "input still reaches listeners while paused";
 
-    director().resume();
+    runner().resume();
     h.steps(15);
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0].name, "due");
-    EXPECT_NEAR(director().getTotalTime(), 0.5, 1e-6);
-    EXPECT_NEAR(n->getPositionX(), 30.0f, 0.01f);
+    EXPECT_NEAR(runner().sceneTime(), 0.5, 1e-6);
+    EXPECT_NEAR(n->x(), 30.0f, 0.01f);
 }

@@ -57,8 +57,8 @@ protected:
 
 TEST_F(Resources, ImageSizeIsContentSize) {
     harness::GameHarness h;
-    auto sprite = engine::Sprite::create("a.png");
-    EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 30));
+    auto sprite = engine::Sprite::make("a.png");
+    EXPECT_EQ(sprite->size(), engine::Size(40, 30));
     EXPECT_EQ(sprite->imageFile(), "a.png");
     EXPECT_EQ(h.engine().textures().count(), 1u);
     EXPECT_EQ(h.engine().textures().bytes(), 40u * 30u * 4u);
@@ -66,20 +66,20 @@ TEST_F(Resources, ImageSizeIsContentSize) {
 
 TEST_F(Resources, MissingImageGivesPlaceholderAndOneLogLine) {
     harness::GameHarness h;
-    auto first = engine::Sprite::create("nowhere.png");
-    auto second = engine::Sprite::create("nowhere.png");
-    EXPECT_TRUE(first->getTexture()->isPlaceholder());
-    EXPECT_EQ(first->getContentSize(), engine::Size(64, 64));
+    auto first = engine::Sprite::make("nowhere.png");
+    auto second = engine::Sprite::make("nowhere.png");
+    EXPECT_TRUE(first->texture()->isPlaceholder());
+    EXPECT_EQ(first->size(), engine::Size(64, 64));
     EXPECT_EQ(h.engine().textures().missingFiles(), std::vector<std::string>{"nowhere.png"});
     EXPECT_EQ(logCount("texture"), 1u);
 }
 
 TEST_F(Resources, PixelsAreDecodedOnlyWhenFirstAskedFor) {
     harness::GameHarness h;
-    auto sprite = engine::Sprite::create("a.png");
-    const auto& tex = sprite->getTexture();
+    auto sprite = engine::Sprite::make("a.png");
+    const auto& tex = sprite->texture();
     EXPECT_FALSE(tex->isDecoded()) << "loading a sprite decoded its pixels";
-    EXPECT_EQ(tex->getContentSize(), engine::Size(40, 30)) << "the size comes from the header";
+    EXPECT_EQ(tex->size(), engine::Size(40, 30)) << "the size comes from the header";
     SDL_Surface* px = tex->surface();
     ASSERT_NE(px, nullptr);
     EXPECT_TRUE(tex->isDecoded());
@@ -98,35 +98,35 @@ TEST_F(Resources, BrokenPixelsBehindAGoodHeaderShowThePlaceholderAtTheHeaderSize
     ASSERT_GT(png.size(), 33u);
     writeText(kFixture / "torn.png", png.substr(0, 33) + "not deflate data at all");
     harness::GameHarness h;
-    auto sprite = engine::Sprite::create("torn.png");
-    EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 30));
-    SDL_Surface* px = sprite->getTexture()->surface();
+    auto sprite = engine::Sprite::make("torn.png");
+    EXPECT_EQ(sprite->size(), engine::Size(40, 30));
+    SDL_Surface* px = sprite->texture()->surface();
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(px->w, 40);
-    EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+    EXPECT_TRUE(sprite->texture()->isPlaceholder());
     EXPECT_EQ(logCount("texture"), 1u);
 }
 
 TEST_F(Resources, ReleaseDropsOnlyTexturesNoNodeUses) {
     harness::GameHarness h;
-    auto kept = engine::Sprite::create("a.png");
-    { auto gone = engine::Sprite::create("b.png"); }
+    auto kept = engine::Sprite::make("a.png");
+    { auto gone = engine::Sprite::make("b.png"); }
     auto& cache = h.engine().textures();
     ASSERT_EQ(cache.count(), 2u);
-    cache.removeUnusedTextures();
+    cache.releaseUnused();
     EXPECT_EQ(cache.files(), std::vector<std::string>{"a.png"});
 }
 
 TEST_F(Resources, SwappedImageReleasesTheOldOne) {
     harness::GameHarness h;
-    auto s = engine::Sprite::create("a.png");
+    auto s = engine::Sprite::make("a.png");
     s->setPosition(5, 6);
     s->setRotation(30);
-    s->setTexture("b.png");
-    EXPECT_EQ(s->getContentSize(), engine::Size(10, 20));
-    EXPECT_EQ(s->getPosition(), engine::Vec2(5, 6));
-    EXPECT_EQ(s->getRotation(), 30.0f);
-    h.engine().textures().removeUnusedTextures();
+    s->setImage("b.png");
+    EXPECT_EQ(s->size(), engine::Size(10, 20));
+    EXPECT_EQ(s->position(), engine::Point(5, 6));
+    EXPECT_EQ(s->rotation(), 30.0f);
+    h.engine().textures().releaseUnused();
     EXPECT_EQ(h.engine().textures().files(), std::vector<std::string>{"b.png"});
 }
 
@@ -134,11 +134,11 @@ TEST_F(Resources, SwappedImageReleasesTheOldOne) {
 
 TEST_F(Resources, LabelShrinksToFitItsBox) {
     harness::GameHarness h;
-    auto label = engine::Label::createWithSystemFont("Drag the chocolate powder pack to the bowl", "Arial",
-                                                     40, {590, 115}, engine::TextHAlignment::Center,
-                                                     engine::TextVAlignment::Center);
-    label->setOverflow(engine::LabelOverflow::Shrink);
-    EXPECT_EQ(label->getContentSize(), engine::Size(590, 115));
+    auto label = engine::Label::make("Drag the chocolate powder pack to the bowl", "Arial",
+                                                     40, {590, 115}, engine::HAlign::Center,
+                                                     engine::VAlign::Center);
+    label->setOverflow(engine::Overflow::Shrink);
+    EXPECT_EQ(label->size(), engine::Size(590, 115));
     float widest = 0;
     for (const auto& l : label->lines())
         widest = std::max(widest, l.width);
@@ -150,8 +150,8 @@ TEST_F(Resources, LabelShrinksToFitItsBox) {
 TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
     harness::GameHarness h;
     auto label =
-        engine::Label::createWithSystemFont("Tap on the container cap \nto close", "Arial", 40, {590, 115});
-    label->setOverflow(engine::LabelOverflow::Shrink);
+        engine::Label::make("Tap on the container cap \nto close", "Arial", 40, {590, 115});
+    label->setOverflow(engine::Overflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, "Tap on the container cap");
     EXPECT_EQ(label->lines()[1].text, "to close");
@@ -160,11 +160,11 @@ TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
 TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
     harness::GameHarness h;
     const std::string first = "Drag the chocolate milk mixture";
-    const float width = engine::Label::createWithSystemFont(first, "Arial", 40)->lines().at(0).width;
+    const float width = engine::Label::make(first, "Arial", 40)->lines().at(0).width;
     // the box is just wide enough for the words, not for the space after them
     auto label =
-        engine::Label::createWithSystemFont(first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
-    label->setOverflow(engine::LabelOverflow::Shrink);
+        engine::Label::make(first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
+    label->setOverflow(engine::Overflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, first);
     EXPECT_EQ(label->lines()[1].text, "bowl into the oven");
@@ -173,10 +173,10 @@ TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
 
 TEST_F(Resources, UnboxedLabelIsAsBigAsItsText) {
     harness::GameHarness h;
-    auto small = engine::Label::createWithSystemFont("Privacy", "Arial", 20);
-    auto large = engine::Label::createWithSystemFont("Privacy Policy", "Arial", 40);
-    EXPECT_GT(large->getContentSize().width, small->getContentSize().width);
-    EXPECT_GT(large->getContentSize().height, small->getContentSize().height);
+    auto small = engine::Label::make("Privacy", "Arial", 20);
+    auto large = engine::Label::make("Privacy Policy", "Arial", 40);
+    EXPECT_GT(large->size().width, small->size().width);
+    EXPECT_GT(large->size().height, small->size().height);
     EXPECT_EQ(large->renderFontSize(), 40.0f);
 }
 
@@ -191,9 +191,9 @@ TEST_F(Resources, VolumesAreClampedToZeroOne) {
     auto& s = h.engine().sound();
     for (const Case& c : cases) {
         s.setEffectsVolume(c.asked);
-        s.setBackgroundMusicVolume(c.asked);
-        EXPECT_FLOAT_EQ(s.getEffectsVolume(), c.kept) << "asked " << c.asked;
-        EXPECT_FLOAT_EQ(s.getBackgroundMusicVolume(), c.kept) << "asked " << c.asked;
+        s.setMusicVolume(c.asked);
+        EXPECT_FLOAT_EQ(s.effectsVolume(), c.kept) << "asked " << c.asked;
+        EXPECT_FLOAT_EQ(s.musicVolume(), c.kept) << "asked " << c.asked;
     }
 }
 
@@ -206,9 +206,9 @@ TEST_F(Resources, EffectsAreTrackedByIdAndFile) {
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     ASSERT_EQ(s.liveEffects().size(), 2u);
-    s.pauseAllEffects();
+    s.pauseEffects();
     EXPECT_TRUE(s.liveEffects()[0].paused && s.liveEffects()[1].paused);
-    s.resumeAllEffects();
+    s.resumeEffects();
     s.stopEffect(a);
     ASSERT_EQ(s.liveEffects().size(), 1u);
     EXPECT_EQ(s.liveEffects()[0].id, b);
@@ -234,9 +234,9 @@ TEST_F(Resources, MissingSoundLogsOnceAndPlaysNothing) {
     auto& s = h.engine().sound();
     EXPECT_EQ(s.playEffect("gone.mp3"), 0u);
     EXPECT_EQ(s.playEffect("gone.mp3"), 0u);
-    s.playBackgroundMusic("gone too.mp3", true);
+    s.playMusic("gone too.mp3", true);
     EXPECT_TRUE(s.liveEffects().empty());
-    EXPECT_EQ(s.getBackgroundMusic(), "");
+    EXPECT_EQ(s.musicFile(), "");
     EXPECT_EQ(s.missingFiles(), (std::vector<std::string>{"gone.mp3", "gone too.mp3"}));
 }
 
@@ -244,11 +244,11 @@ TEST_F(Resources, MusicKeepsPlayingAtNearZeroVolume) {
     writeText(kFixture / "tune.mp3", "x");
     harness::GameHarness h;
     auto& s = h.engine().sound();
-    s.playBackgroundMusic("tune.mp3", true);
-    s.setBackgroundMusicVolume(0.000001f);
-    EXPECT_TRUE(s.isBackgroundMusicPlaying());
-    EXPECT_EQ(s.getBackgroundMusic(), "tune.mp3");
-    EXPECT_TRUE(s.isBackgroundMusicLooping());
+    s.playMusic("tune.mp3", true);
+    s.setMusicVolume(0.000001f);
+    EXPECT_TRUE(s.isMusicPlaying());
+    EXPECT_EQ(s.musicFile(), "tune.mp3");
+    EXPECT_TRUE(s.isMusicLooping());
 }
 
 // ---- settings store -------------------------------------------------------------------------------------
@@ -257,35 +257,35 @@ TEST_F(Resources, SettingsRoundTripEveryType) {
     const std::string file = harness::tempSettingsPath("roundtrip");
     {
         engine::Settings s(file);
-        s.setFloatForKey("Scale_Ratio", 0.85f);
-        s.setBoolForKey("Ad_Gravity_Bottom", true);
-        s.setIntegerForKey("count", 7);
-        s.setStringForKey("name", "peach");
+        s.set("Scale_Ratio", 0.85f);
+        s.set("Ad_Gravity_Bottom", true);
+        s.set("count", 7);
+        s.set("name", "peach");
         ASSERT_TRUE(s.flush());
     }
     engine::Settings again(file);
-    EXPECT_FLOAT_EQ(again.getFloatForKey("Scale_Ratio"), 0.85f);
-    EXPECT_TRUE(again.getBoolForKey("Ad_Gravity_Bottom"));
-    EXPECT_EQ(again.getIntegerForKey("count"), 7);
-    EXPECT_EQ(again.getStringForKey("name"), "peach");
-    EXPECT_EQ(again.getIntegerForKey("absent", 42), 42);
+    EXPECT_FLOAT_EQ(again.get<float>("Scale_Ratio"), 0.85f);
+    EXPECT_TRUE(again.get<bool>("Ad_Gravity_Bottom"));
+    EXPECT_EQ(again.get<int>("count"), 7);
+    EXPECT_EQ(again.get<std::string>("name"), "peach");
+    EXPECT_EQ(again.get<int>("absent", 42), 42);
 }
 
 TEST_F(Resources, NumbersBeyondATypesRangeAreClamped) {
     const fs::path file = harness::tempSettingsPath("range");
     writeText(file, "{\"big\": 1e300, \"small\": -1e19, \"huge\": 9007199254740993}");
     engine::Settings s(file.string());
-    EXPECT_EQ(s.getIntegerForKey("big"), std::numeric_limits<int>::max());
-    EXPECT_EQ(s.getIntegerForKey("small"), std::numeric_limits<int>::min());
-    EXPECT_EQ(s.getFloatForKey("big"), std::numeric_limits<float>::max());
-    EXPECT_EQ(s.getIntegerForKey("huge"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.get<int>("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.get<int>("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.get<float>("big"), std::numeric_limits<float>::max());
+    EXPECT_EQ(s.get<int>("huge"), std::numeric_limits<int>::max());
 }
 
 TEST_F(Resources, FlushReplacesTheFileAndLeavesNoTemporary) {
     const fs::path file = harness::tempSettingsPath("atomic");
     writeText(file, "{\"old\": 1}");
     engine::Settings s(file.string());
-    s.setFloatForKey("AdScaleRatio", 1.0f);
+    s.set("AdScaleRatio", 1.0f);
     ASSERT_TRUE(s.flush());
     std::size_t siblings = 0;
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
@@ -307,7 +307,7 @@ TEST_F(Resources, CorruptSettingsReadAsEmptyAndAreRewritten) {
         if (!content.empty()) {
             EXPECT_EQ(logCount("settings"), 1u) << "content: " << content;
         }
-        s.setBoolForKey("Ad_Gravity_Bottom", true);
+        s.set("Ad_Gravity_Bottom", true);
         ASSERT_TRUE(s.flush());
         EXPECT_TRUE(json::parse(std::ifstream(file))["Ad_Gravity_Bottom"].get<bool>())
             << "content: " << content;
@@ -318,9 +318,9 @@ TEST_F(Resources, UnwritableSettingsFolderFailsWithoutCrashing) {
     const fs::path blocker = harness::tempSettingsPath("blocker");
     writeText(blocker, "a file where a folder should be");
     engine::Settings s((blocker / "settings.json").string());
-    s.setIntegerForKey("k", 1);
+    s.set("k", 1);
     EXPECT_FALSE(s.flush());
-    EXPECT_EQ(s.getIntegerForKey("k"), 1);
+    EXPECT_EQ(s.get<int>("k"), 1);
 }
 
 TEST_F(Resources, DefaultPathFollowsXdgDataHome) {
@@ -349,15 +349,15 @@ public:
 
 TEST_F(Resources, DumpShowsSceneStateNodesAndSections) {
     harness::GameHarness h;
-    auto scene = engine::Scene::create();
+    auto scene = std::make_unique<engine::Scene>();
     auto layer = std::make_unique<Published>();
     layer->init();
-    auto* sprite = layer->addChild(engine::Sprite::create("a.png"), 3);
+    auto* sprite = layer->add(engine::Sprite::make("a.png"), 3);
     sprite->setName("milkBowl");
     sprite->setPosition(100, 200);
-    scene->addChild(std::move(layer));
+    scene->add(std::move(layer));
     h.run(std::move(scene));
-    h.engine().addInspector("globals", [](engine::Inspector& in) { in.set("check", 1); });
+    h.engine().addDumpSection("globals", [](engine::Inspector& in) { in.set("check", 1); });
     h.steps(3);
 
     json doc = json::parse(engine::dumpState());

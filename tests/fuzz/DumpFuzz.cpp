@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Engine eng(config);
     engine::clearLog();
     for (const std::string& t : texts) {
-        eng.settings().setStringForKey(t, t);
+        eng.settings().set(t, t);
         engine::log(t, t);
-        eng.textures().addImage(t);
+        eng.textures().load(t);
         eng.sound().playEffect(t);
     }
-    eng.addInspector("fuzz", [&](engine::Inspector& in) {
+    eng.addDumpSection("fuzz", [&](engine::Inspector& in) {
         for (const std::string& t : texts)
             in.set(t, t);
     });

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream file(folder + "/picture.png", std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    engine::TextureCache cache(folder);
-    const auto tex = cache.addImage("picture.png");
+    engine::TextureStore cache(folder);
+    const auto tex = cache.load("picture.png");
     if (tex->width() < 1 || tex->height() < 1) std::abort();
     if (tex->width() > engine::kMaxTextureSide || tex->height() > engine::kMaxTextureSide) std::abort();
     const SDL_Surface* pixels = tex->surface();

@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Settings first(path);
     for (const auto& entry : first.values()) {
         const std::string& key = entry.first;
-        (void)first.getFloatForKey(key);
-        (void)first.getDoubleForKey(key);
-        (void)first.getBoolForKey(key);
-        (void)first.getIntegerForKey(key);
-        (void)first.getStringForKey(key);
+        (void)first.get<float>(key);
+        (void)first.get<double>(key);
+        (void)first.get<bool>(key);
+        (void)first.get<int>(key);
+        (void)first.get<std::string>(key);
     }
     if (!first.flush()) std::abort(); // the scratch file is always writable
     engine::Settings second(path);

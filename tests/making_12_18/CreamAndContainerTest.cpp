@@ -26,7 +26,7 @@ TEST_F(CreamPourTest, TheBowlSnapsOverTheMixtureOnContactAndATapPours) {
     EXPECT_TRUE(near(pos("creamBowl"), design(830, 360)));
     EXPECT_TRUE(near(pos("whiskBowl"), design(222, 294))) << "the mixture bowl is down from the shelf";
 
-    const engine::Vec2 from = h.centre("creamBowl");
+    const engine::Point from = h.centre("creamBowl");
     h.down(from.x, from.y);
     EXPECT_EQ(h.num("dragItem"), 13);
     carry(from, h.centre("refrigeratorTrans4"), 30);
@@ -38,8 +38,8 @@ TEST_F(CreamPourTest, TheBowlSnapsOverTheMixtureOnContactAndATapPours) {
     EXPECT_TRUE(near(pos("creamBowl"), design(364, 590))) << "released over the zone it stays";
 
     h.step();
-    const auto start = h.director().getTotalFrames();
-    const engine::Vec2 bowl = h.centre("creamBowl");
+    const auto start = h.runner().frameCount();
+    const engine::Point bowl = h.centre("creamBowl");
     h.down(bowl.x, bowl.y);
     h.up(bowl.x, bowl.y);
     EXPECT_FALSE(gateOpen());
@@ -48,13 +48,13 @@ TEST_F(CreamPourTest, TheBowlSnapsOverTheMixtureOnContactAndATapPours) {
     EXPECT_TRUE(near(pos("creamPourRim"), design(220, 227)));
     EXPECT_EQ(pictures("creamBowl", 3.25), making::frameRange("step13_cream", 1, 22));
     ASSERT_TRUE(waitFor([&] { return h.num("stage") == 14; }, 1.0));
-    EXPECT_EQ(h.director().getTotalFrames() - start, 198u) << "step 14 begins 3.3 s after the pour tap";
+    EXPECT_EQ(h.runner().frameCount() - start, 198u) << "step 14 begins 3.3 s after the pour tap";
 }
 
 TEST_F(CreamPourTest, ABowlLetGoAwayGoesHomeAndLaterTouchesStillCarryIt) {
-    const engine::Vec2 from = h.centre("creamBowl");
+    const engine::Point from = h.centre("creamBowl");
     h.down(from.x, from.y);
-    carry(from, from + engine::Vec2{0, -120});
+    carry(from, from + engine::Point{0, -120});
     h.up(from.x, from.y - 120);
     EXPECT_TRUE(near(pos("creamBowl"), design(830, 360)));
     EXPECT_EQ(h.num("creamOverBowl"), 0);
@@ -83,8 +83,8 @@ protected:
     int state() { return static_cast<int>(h.num("containerState")); }
     // The lid lies mostly left of the screen: tap its on-screen end.
     void tapLid() {
-        const engine::Rect box = node("containerLid")->getBoundingBox();
-        h.tap(box.getMaxX() - 30, box.getMidY());
+        const engine::Rect box = node("containerLid")->box();
+        h.tap(box.right() - 30, box.centerY());
     }
 };
 
@@ -105,7 +105,7 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
     EXPECT_TRUE(near(pos("openContainer"), design(261, 233)));
 
     // One touch arms the bowl and carries it; it snaps over the container on contact.
-    const engine::Vec2 from = h.centre("mixedBowl");
+    const engine::Point from = h.centre("mixedBowl");
     h.down(from.x, from.y);
     EXPECT_EQ(state(), 2);
     carry(from, h.centre("refrigeratorTrans4"), 30);
@@ -117,8 +117,8 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
     EXPECT_TRUE(near(pos("mixedBowl"), design(427, 471)));
 
     h.step();
-    const auto start = h.director().getTotalFrames();
-    const engine::Vec2 bowl = h.centre("mixedBowl");
+    const auto start = h.runner().frameCount();
+    const engine::Point bowl = h.centre("mixedBowl");
     h.down(bowl.x, bowl.y);
     h.up(bowl.x, bowl.y);
     EXPECT_EQ(state(), 4);
@@ -132,7 +132,7 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
     EXPECT_FALSE(offScreen(pos("containerLid")));
 
     ASSERT_TRUE(waitFor([&] { return gateOpen(); }, 1.0));
-    EXPECT_EQ(h.director().getTotalFrames() - start, 189u) << "the gate opens 3.15 s after the pour tap";
+    EXPECT_EQ(h.runner().frameCount() - start, 189u) << "the gate opens 3.15 s after the pour tap";
     EXPECT_EQ(image("containerPour"), "step15_" + stem() + "_box16.png")
         << "the pour is cut on its 16th frame";
     EXPECT_TRUE(offScreen(pos("containerPour")));
@@ -153,10 +153,10 @@ TEST_P(ContainerTest, FiveSubStatesInOrderWithTheLidAcceptedOnlyAfterThePour) {
 
 TEST_P(ContainerTest, ABowlLetGoAwayFromTheContainerGoesBack) {
     h.tapNode("closedContainer");
-    const engine::Vec2 from = h.centre("mixedBowl");
+    const engine::Point from = h.centre("mixedBowl");
     h.down(from.x, from.y);
-    carry(from, from + engine::Vec2{-150, 80});
-    EXPECT_TRUE(near(pos("mixedBowl"), from + engine::Vec2{-150, 80}, 0.5f));
+    carry(from, from + engine::Point{-150, 80});
+    EXPECT_TRUE(near(pos("mixedBowl"), from + engine::Point{-150, 80}, 0.5f));
     EXPECT_EQ(z("mixedBowl"), 1);
     h.up(from.x - 150, from.y + 80);
     EXPECT_TRUE(near(pos("mixedBowl"), design(785, 219)));

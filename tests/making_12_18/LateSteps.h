@@ -29,11 +29,11 @@ protected:
     engine::Node* node(const std::string& name) { return h.node(name); }
     int z(const std::string& name) {
         engine::Node* n = h.node(name);
-        return n ? n->getLocalZOrder() : -1000;
+        return n ? n->z() : -1000;
     }
     float scale(const std::string& name) {
         engine::Node* n = h.node(name);
-        return n ? n->getScaleX() : -1.0f;
+        return n ? n->scaleX() : -1.0f;
     }
 
     // Chooses `flavour` through the chooser's own operation, lets step 1's opening timers pass, then starts
@@ -52,23 +52,23 @@ protected:
     bool stillAll() {
         bool still = true;
         std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
-            if (n->getName() != "arrow" && n->getNumberOfRunningActions() != 0) still = false;
-            for (engine::Node* c : n->getChildren())
+            if (n->name() != "arrow" && n->runningActions() != 0) still = false;
+            for (engine::Node* c : n->children())
                 visit(c);
         };
-        if (auto* s = h.director().getRunningScene()) visit(s);
+        if (auto* s = h.runner().runningScene()) visit(s);
         return still;
     }
 
     // Touch helpers at node centres (design space).
-    void downOn(const std::string& name, engine::Vec2 offset = {}) {
-        engine::Vec2 c = h.centre(name) + offset;
+    void downOn(const std::string& name, engine::Point offset = {}) {
+        engine::Point c = h.centre(name) + offset;
         h.down(c.x, c.y);
     }
-    void moveTo(engine::Vec2 p) { h.move(p.x, p.y); }
-    void upAt(engine::Vec2 p) { h.up(p.x, p.y); }
+    void slideTo(engine::Point p) { h.move(p.x, p.y); }
+    void upAt(engine::Point p) { h.up(p.x, p.y); }
     // Carries a touch already down from `from` to `to` in `n` moves, a frame apart (no touch-up).
-    void carry(engine::Vec2 from, engine::Vec2 to, int n = 10) {
+    void carry(engine::Point from, engine::Point to, int n = 10) {
         for (int i = 1; i <= n; ++i) {
             const float t = static_cast<float>(i) / n;
             h.step();

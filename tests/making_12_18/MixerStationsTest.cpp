@@ -20,8 +20,8 @@ struct MixerCase {
     const char* openingHint;
     const char* dragHint;
     const char* switchOnHint;
-    engine::Vec2 switchOnTable;
-    engine::Vec2 switchInBowl;
+    engine::Point switchOnTable;
+    engine::Point switchInBowl;
     // The next step has begun (its show operation ran).
     bool (*nextShown)(harness::GameHarness&);
 };
@@ -47,7 +47,7 @@ protected:
     }
     // Carries the mixer from the table into the bowl with one touch, lifted at the end.
     void carryIntoBowl() {
-        const engine::Vec2 from = h.centre("electricMixer");
+        const engine::Point from = h.centre("electricMixer");
         h.down(from.x, from.y);
         carry(from, h.centre("whiskZone"));
         h.up(h.centre("whiskZone").x, h.centre("whiskZone").y);
@@ -58,7 +58,7 @@ protected:
         carryIntoBowl();
     }
     bool live(const std::string& file) {
-        const auto& fx = engine::SoundEngine::getInstance()->liveEffects();
+        const auto& fx = engine::Sound::getInstance()->liveEffects();
         return std::any_of(fx.begin(), fx.end(), [&](const engine::LiveEffect& e) { return e.file == file; });
     }
 };
@@ -76,8 +76,8 @@ TEST_P(MixerStationTest, ShelfTapBringsTheMixerDownAndTheDropHappensOnContact) {
     EXPECT_FLOAT_EQ(scale("mixerSwitch"), 1.0f);
 
     // One touch on the mixer, moved towards the bowl and not lifted.
-    const engine::Vec2 from = h.centre("electricMixer");
-    const engine::Vec2 to = h.centre("whiskZone");
+    const engine::Point from = h.centre("electricMixer");
+    const engine::Point to = h.centre("whiskZone");
     h.down(from.x, from.y);
     EXPECT_EQ(h.num("dragItem"), c.stage);
     int movesToContact = 0;
@@ -97,15 +97,15 @@ TEST_P(MixerStationTest, ShelfTapBringsTheMixerDownAndTheDropHappensOnContact) {
     EXPECT_TRUE(node("mixerSwitch")->isVisible());
     EXPECT_EQ(z("mixerSwitch"), 2);
     EXPECT_EQ(image("mixerSwitch"), "OFF.png");
-    EXPECT_FLOAT_EQ(node("arrow")->getRotation(), 135.0f) << "the arrow points at the switch";
+    EXPECT_FLOAT_EQ(node("arrow")->rotation(), 135.0f) << "the arrow points at the switch";
     h.up(to.x, to.y);
     EXPECT_EQ(state(), 2);
 }
 
 TEST_P(MixerStationTest, AMixerLetGoShortOfTheBowlJumpsBackWithoutItsSwitch) {
     bringDown();
-    const engine::Vec2 from = h.centre("electricMixer");
-    const engine::Vec2 away = from + engine::Vec2{0, 120};
+    const engine::Point from = h.centre("electricMixer");
+    const engine::Point away = from + engine::Point{0, 120};
     h.down(from.x, from.y);
     carry(from, away);
     EXPECT_TRUE(near(pos("electricMixer"), away, 0.5f)) << "the mixer follows the finger";
@@ -115,7 +115,7 @@ TEST_P(MixerStationTest, AMixerLetGoShortOfTheBowlJumpsBackWithoutItsSwitch) {
     EXPECT_EQ(state(), 1);
 
     // The grab is remembered: a touch that starts away from the mixer still carries it into the bowl.
-    const engine::Vec2 elsewhere{900, 650};
+    const engine::Point elsewhere{900, 650};
     h.down(elsewhere.x, elsewhere.y);
     carry(elsewhere, h.centre("whiskZone"), 30);
     EXPECT_EQ(state(), 2);
@@ -132,7 +132,7 @@ TEST_P(MixerStationTest, TapsOffTheActiveObjectDoNothing) {
     EXPECT_TRUE(near(pos("electricMixer"), design(771, 303)));
 
     carryIntoBowl();
-    const engine::Vec2 table = design(771, 303);
+    const engine::Point table = design(771, 303);
     h.tap(table.x, table.y); // where the mixer stood
     EXPECT_EQ(state(), 2);
     EXPECT_TRUE(gateOpen());
@@ -145,8 +145,8 @@ TEST_P(MixerStationTest, RunLastsSixSecondsAndTheMixerStopsBeforeTheNextStepInTh
     const MixerCase& c = GetParam();
     dropInBowl();
     h.step();
-    const auto start = h.director().getTotalFrames();
-    const engine::Vec2 sw = h.centre("mixerSwitch");
+    const auto start = h.runner().frameCount();
+    const engine::Point sw = h.centre("mixerSwitch");
     h.down(sw.x, sw.y);
     h.up(sw.x, sw.y);
     EXPECT_EQ(image("mixerSwitch"), "ON.png");
@@ -155,7 +155,7 @@ TEST_P(MixerStationTest, RunLastsSixSecondsAndTheMixerStopsBeforeTheNextStepInTh
     EXPECT_TRUE(live("mixer grinder.mp3"));
 
     ASSERT_TRUE(waitFor([&] { return c.nextShown(h); }, 8.0));
-    const auto frames = h.director().getTotalFrames() - start;
+    const auto frames = h.runner().frameCount() - start;
     EXPECT_EQ(frames, 360u) << "the run lasts 6 s";
     // completeStep opened the gate, then the next step's show closed it again within this frame.
     EXPECT_FALSE(gateOpen());
@@ -206,12 +206,12 @@ protected:
         startAt(flavour, show);
         h.tapNode("electricMixer");
         ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
-        const engine::Vec2 from = h.centre("electricMixer");
+        const engine::Point from = h.centre("electricMixer");
         h.down(from.x, from.y);
         carry(from, h.centre("whiskZone"));
         h.up(from.x, from.y);
         h.step();
-        const engine::Vec2 sw = h.centre("mixerSwitch");
+        const engine::Point sw = h.centre("mixerSwitch");
         h.down(sw.x, sw.y);
         h.up(sw.x, sw.y);
     }
@@ -274,7 +274,7 @@ TEST_F(LateStepsTest, AfterStepFourteenMixerAndSwitchStandOnTheShelfAtZOrderZero
     startAt(7, making::stage::kElectricMixer);
     h.tapNode("electricMixer");
     ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
-    const engine::Vec2 from = h.centre("electricMixer");
+    const engine::Point from = h.centre("electricMixer");
     h.down(from.x, from.y);
     carry(from, h.centre("whiskZone"));
     h.up(from.x, from.y);

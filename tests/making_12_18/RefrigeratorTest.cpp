@@ -22,8 +22,8 @@ protected:
     std::string stem() const { return GetParam() == 5 ? "chocolate" : "fuzzypeach"; }
     int state() { return static_cast<int>(h.num("fridgeState")); }
     // Carries the container from the table towards `to` with one touch and lifts it there.
-    void dragContainerTo(engine::Vec2 to) {
-        const engine::Vec2 from = h.centre("openContainer");
+    void dragContainerTo(engine::Point to) {
+        const engine::Point from = h.centre("openContainer");
         h.down(from.x, from.y);
         carry(from, to, 30);
         h.up(to.x, to.y);
@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(state(), 4);
     }
     bool played(const std::string& file) {
-        const auto& files = engine::SoundEngine::getInstance()->playedFiles();
+        const auto& files = engine::Sound::getInstance()->playedFiles();
         return std::find(files.begin(), files.end(), file) != files.end();
     }
 };
@@ -98,7 +98,7 @@ TEST_P(RefrigeratorTest, NineStatesInOrderWithTheirPicturesAndHints) {
     EXPECT_TRUE(near(pos("openContainer"), design(261, 233)));
     EXPECT_TRUE(near(pos("containerLid"), design(264, 238)));
     EXPECT_EQ(z("containerLid"), 1);
-    EXPECT_FLOAT_EQ(node("containerLid")->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(node("containerLid")->rotation(), 0.0f);
     EXPECT_TRUE(offScreen(pos("containerInFreezer")));
 
     tapAndSettle("containerLid");
@@ -110,16 +110,16 @@ TEST_P(RefrigeratorTest, NineStatesInOrderWithTheirPicturesAndHints) {
 TEST_P(RefrigeratorTest, TheContainerLandsInsideTheFreezerWhereverItMeetsTheZone) {
     tapAndSettle("fridgeDoorZone");
     tapAndSettle("freezerDoorZone");
-    const engine::Rect zone = node("freezerInsideZone")->getBoundingBox();
-    const engine::Vec2 aims[] = {
-        {zone.getMidX(), zone.getMidY()},
-        {zone.getMinX(), zone.getMaxY()},
-        {zone.getMaxX(), zone.getMinY()},
+    const engine::Rect zone = node("freezerInsideZone")->box();
+    const engine::Point aims[] = {
+        {zone.centerX(), zone.centerY()},
+        {zone.left(), zone.top()},
+        {zone.right(), zone.bottom()},
     };
-    for (const engine::Vec2& aim : aims) {
+    for (const engine::Point& aim : aims) {
         SCOPED_TRACE("aimed at (" + std::to_string(aim.x) + ", " + std::to_string(aim.y) + ")");
         ASSERT_EQ(state(), 2);
-        const engine::Vec2 from = h.centre("openContainer");
+        const engine::Point from = h.centre("openContainer");
         h.down(from.x, from.y);
         carry(from, aim, 30);
         EXPECT_EQ(state(), 3) << "the container goes in during the drag";
@@ -145,7 +145,7 @@ TEST_P(RefrigeratorTest, AContainerLetGoOutsideTheFreezerGoesBackToTheTable) {
 
 TEST_P(RefrigeratorTest, TheFreezingWaitsOnTheClockAndATapDuringItsLastSecondDoesNotStartItAgain) {
     closeDoorsOnTheContainer();
-    const auto start = h.director().getTotalFrames();
+    const auto start = h.runner().frameCount();
     tapAndSettle("fridgeOpenDoorZone");
     EXPECT_FALSE(gateOpen());
     EXPECT_TRUE(near(pos("clockFace"), design(668, 265)));
@@ -153,7 +153,7 @@ TEST_P(RefrigeratorTest, TheFreezingWaitsOnTheClockAndATapDuringItsLastSecondDoe
     EXPECT_TRUE(played("watch2.mp3"));
 
     ASSERT_TRUE(waitFor([&] { return gateOpen(); }, 6.5));
-    EXPECT_EQ(h.director().getTotalFrames() - start, 360u) << "touch comes back after 6 s";
+    EXPECT_EQ(h.runner().frameCount() - start, 360u) << "touch comes back after 6 s";
     EXPECT_TRUE(played("watch1.mp3"));
     EXPECT_EQ(state(), 4);
     h.wait(0.5);
@@ -161,7 +161,7 @@ TEST_P(RefrigeratorTest, TheFreezingWaitsOnTheClockAndATapDuringItsLastSecondDoe
     EXPECT_TRUE(gateOpen()) << "the wait is not started a second time";
 
     ASSERT_TRUE(waitFor([&] { return state() == 5; }, 1.0));
-    EXPECT_EQ(h.director().getTotalFrames() - start, 420u) << "the freezing ends 7 s after the doors closed";
+    EXPECT_EQ(h.runner().frameCount() - start, 420u) << "the freezing ends 7 s after the doors closed";
     EXPECT_TRUE(offScreen(pos("clockFace")));
     tapAndSettle("fridgeDoorZone");
     tapAndSettle("freezerDoorZone");

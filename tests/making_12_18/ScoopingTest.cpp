@@ -26,7 +26,7 @@ protected:
         h.wait(2.5);
         // Where step 17 leaves the frozen container.
         kitchen()->shelf.openContainer->setPosition(design(261, 233));
-        kitchen()->shelf.openContainer->setTexture("step17_" + stem() + "_box.png");
+        kitchen()->shelf.openContainer->setImage("step17_" + stem() + "_box.png");
         kitchen()->show(making::stage::kScooping);
         ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
     }
@@ -34,7 +34,7 @@ protected:
     int state() { return static_cast<int>(h.num("scoopState")); }
     // Drags the scoop onto the container and waits for the scooping to end (scoopState 1, gate open).
     void scoop() {
-        const engine::Vec2 from = h.centre("scoopSpoon");
+        const engine::Point from = h.centre("scoopSpoon");
         h.down(from.x, from.y);
         carry(from, h.centre("openContainer"), 30);
         h.up(from.x, from.y); // the gate is closed: this lift reaches no step
@@ -43,7 +43,7 @@ protected:
     }
     // After scoop(): a move takes the loaded scoop (scoopState 2) and, once the gate is back, a drag carries
     // it to `to` and lifts it there.
-    void carryLoadedScoopTo(engine::Vec2 to) {
+    void carryLoadedScoopTo(engine::Point to) {
         h.down(500, 600);
         h.step();
         h.move(505, 600);
@@ -54,7 +54,7 @@ protected:
         h.up(to.x, to.y);
     }
     bool played(const std::string& file) {
-        const auto& files = engine::SoundEngine::getInstance()->playedFiles();
+        const auto& files = engine::Sound::getInstance()->playedFiles();
         return std::find(files.begin(), files.end(), file) != files.end();
     }
 };
@@ -64,10 +64,10 @@ TEST_P(ScoopingTest, TheScoopingStartsOnContactDuringTheDragAndTheServingBowlSli
     EXPECT_TRUE(near(pos("scoopSpoon"), design(821, 190)));
     EXPECT_EQ(z("arrow"), 0);
 
-    const engine::Vec2 from = h.centre("scoopSpoon");
+    const engine::Point from = h.centre("scoopSpoon");
     h.down(from.x, from.y);
     EXPECT_EQ(h.num("dragItem"), 18);
-    const engine::Vec2 to = h.centre("openContainer");
+    const engine::Point to = h.centre("openContainer");
     for (int i = 1; i <= 30 && state() == 0; ++i) {
         h.step();
         h.move(from.x + (to.x - from.x) * i / 30.0f, from.y + (to.y - from.y) * i / 30.0f);
@@ -120,7 +120,7 @@ TEST_P(ScoopingTest, TheDropIsDecidedByTheLoadedScoopNotByTheFinger) {
     EXPECT_EQ(state(), 2);
 
     // Left over the bowl, a tap far away drops the ice ball.
-    const engine::Vec2 bowl = h.centre("servingBowl");
+    const engine::Point bowl = h.centre("servingBowl");
     h.down(450, 600);
     carry({450, 600}, bowl, 20);
     h.up(bowl.x, bowl.y);
@@ -149,7 +149,7 @@ protected:
             ASSERT_EQ(state(), 3);
             EXPECT_EQ(h.sceneClass(), "IceCreamMakerClass1");
         }
-        const engine::Vec2 finish = design(829, 161);
+        const engine::Point finish = design(829, 161);
         h.down(finish.x, finish.y);
         h.step();
         EXPECT_EQ(h.sceneClass(), "IceCreamMakerClass2") << "no transition, no delay";

@@ -22,7 +22,7 @@ TEST_P(WholeRunTest, PlaysFromTheFlavourChoiceToTheDecorationScene) {
     h.wait(1.7);
     h.tapNode(flavour == 5 ? "flavour5Button" : "flavour7Button");
     ASSERT_EQ(h.num("flavour"), flavour);
-    const double chosenAt = h.director().getTotalTime();
+    const double chosenAt = h.runner().sceneTime();
 
     std::vector<autoplay::AutoMove> moves = autoplay::makingSteps1To4(flavour);
     for (auto* part : {&autoplay::makingSteps5To11, &autoplay::makingSteps12To18})
@@ -31,14 +31,14 @@ TEST_P(WholeRunTest, PlaysFromTheFlavourChoiceToTheDecorationScene) {
 
     double step12At = -1.0;
     play(moves, [&] {
-        if (step12At < 0 && h.num("stage") == 12) step12At = h.director().getTotalTime();
+        if (step12At < 0 && h.num("stage") == 12) step12At = h.runner().sceneTime();
         return h.sceneClass() == "IceCreamMakerClass2";
     });
     ASSERT_EQ(h.sceneClass(), "IceCreamMakerClass2");
     EXPECT_EQ(flavour_global, flavour) << "the flavour reaches the decoration scene through the global";
 
-    const double total = h.director().getTotalTime() - chosenAt;
-    const double lastSteps = h.director().getTotalTime() - step12At;
+    const double total = h.runner().sceneTime() - chosenAt;
+    const double lastSteps = h.runner().sceneTime() - step12At;
     RecordProperty("gameSecondsFromChoice", std::to_string(total));
     RecordProperty("gameSecondsOfSteps12To18", std::to_string(lastSteps));
     ASSERT_GE(step12At, 0.0) << "stage 12 was never seen";

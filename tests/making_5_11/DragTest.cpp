@@ -22,8 +22,8 @@ struct DropCase {
     const char* zone;
     const char* doneKey; // sub-state set by the drop
     int doneValue;
-    engine::Vec2 snap;  // where the drop puts the object (design); (0, 0): parked by the whisking
-    engine::Vec2 home;  // where a miss puts it back (design)
+    engine::Point snap;  // where the drop puts the object (design); (0, 0): parked by the whisking
+    engine::Point home;  // where a miss puts it back (design)
     float homeRotation; // rotation after a miss
     const char* hint;   // hint right after the drop
 };
@@ -85,7 +85,7 @@ const DropCase kDrops[] = {
 };
 
 // A point far from every drop zone, reached without crossing one.
-constexpr engine::Vec2 kFarAway{985, 60};
+constexpr engine::Point kFarAway{985, 60};
 
 class DropTest : public Steps5To11Test, public ::testing::WithParamInterface<DropCase> {
 protected:
@@ -97,9 +97,9 @@ protected:
     }
     // Presses on the object, then moves a frame at a time towards `to`; the finger stays down. True if the
     // drop happened during the moves.
-    bool dragTowards(engine::Vec2 to, int moves = 30) {
+    bool dragTowards(engine::Point to, int moves = 30) {
         const DropCase& c = GetParam();
-        const engine::Vec2 from = h.centre(c.node);
+        const engine::Point from = h.centre(c.node);
         h.down(from.x, from.y);
         h.step();
         for (int i = 1; i <= moves; ++i) {
@@ -144,19 +144,19 @@ TEST_P(DropTest, SnapsDuringTheDrag) {
 
 TEST_P(DropTest, AnEdgeContactIsEnoughAndOneUnitShortIsAMiss) {
     const DropCase& c = GetParam();
-    const engine::Rect zone = h.node(c.zone)->getBoundingBox();
+    const engine::Rect zone = h.node(c.zone)->box();
     h.node(c.node)->setRotation(c.homeRotation); // the whisk tilts on the first move; measure it tilted
-    const engine::Rect box = h.node(c.node)->getBoundingBox();
+    const engine::Rect box = h.node(c.node)->box();
     // With its centre on the finger the object's left edge meets the zone's right edge.
-    const float touchingX = zone.getMaxX() + box.size.width / 2 - 0.01f;
-    const engine::Vec2 from = h.centre(c.node);
+    const float touchingX = zone.right() + box.size.width / 2 - 0.01f;
+    const engine::Point from = h.centre(c.node);
 
     h.down(from.x, from.y);
     h.step();
-    h.move(touchingX + 1.0f, zone.getMidY());
+    h.move(touchingX + 1.0f, zone.centerY());
     EXPECT_NE(h.num(c.doneKey), c.doneValue) << "one unit short";
     h.step();
-    h.move(touchingX, zone.getMidY());
+    h.move(touchingX, zone.centerY());
     expectDropped(true);
 }
 
@@ -168,7 +168,7 @@ TEST_P(DropTest, AMissFollowsTheFingerThenGoesHome) {
     h.up(kFarAway.x, kFarAway.y);
     EXPECT_EQ(h.num(c.readyKey), c.readyValue);
     EXPECT_TRUE(near(pos(c.node), design(c.home.x, c.home.y)));
-    EXPECT_FLOAT_EQ(h.node(c.node)->getRotation(), c.homeRotation);
+    EXPECT_FLOAT_EQ(h.node(c.node)->rotation(), c.homeRotation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, DropTest, ::testing::ValuesIn(kDrops),
@@ -224,7 +224,7 @@ TEST_F(ExtractTest, TheCapOnlyComesIntoReachOnceTheBottleIsDown) {
     EXPECT_EQ(h.num("extractState"), 1);
     EXPECT_EQ(h.num("touchGate"), 1);
     EXPECT_TRUE(near(pos("extractBottle"), design(649, 236)));
-    EXPECT_FLOAT_EQ(h.node("extractBottle")->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(h.node("extractBottle")->scaleX(), 1.0f);
     EXPECT_EQ(image("extractBottle"), "step9_choclate_02.png");
     EXPECT_TRUE(near(pos("extractCap"), design(647, 324)));
 }
@@ -232,8 +232,8 @@ TEST_F(ExtractTest, TheCapOnlyComesIntoReachOnceTheBottleIsDown) {
 TEST_F(ExtractTest, TheBottleCannotBeDraggedBeforeItsCapIsOff) {
     reach(5, [&] { return h.num("extractState") == 1; });
     ASSERT_TRUE(waitFor([&] { return h.num("touchGate") == 1 && still("extractBottle"); }));
-    const engine::Vec2 from = h.centre("extractBottle");
-    const engine::Vec2 to = h.centre("refrigeratorTrans4");
+    const engine::Point from = h.centre("extractBottle");
+    const engine::Point to = h.centre("refrigeratorTrans4");
     h.down(from.x, from.y);
     for (int i = 1; i <= 20; ++i) {
         h.step();
@@ -278,7 +278,7 @@ TEST_F(SaltTest, ATapBesideTheSaltDoesNothing) {
 
 TEST_F(SaltTest, OneTapBringsTheSaltDownAndArmsItsDragAtOnce) {
     reachSaltOnShelf();
-    const engine::Vec2 c = h.centre("saltShaker");
+    const engine::Point c = h.centre("saltShaker");
     h.down(c.x, c.y);
     EXPECT_EQ(h.num("saltState"), 2) << "passes 1 and ends at 2 within the press";
     EXPECT_EQ(h.text("hint"), "Drag the salt into the bowl");
@@ -289,11 +289,11 @@ TEST_F(SaltTest, OneTapBringsTheSaltDownAndArmsItsDragAtOnce) {
     until(0.85);
     EXPECT_TRUE(h.node("arrow")->isVisible()) << "the arrow bounces over the salt on the table";
     EXPECT_TRUE(near(pos("saltShaker"), design(649, 236)));
-    EXPECT_FLOAT_EQ(h.node("saltShaker")->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(h.node("saltShaker")->scaleX(), 1.0f);
     EXPECT_EQ(h.num("saltState"), 2);
 }
 
-class SprinkleTest : public SaltTest, public ::testing::WithParamInterface<engine::Vec2> {};
+class SprinkleTest : public SaltTest, public ::testing::WithParamInterface<engine::Point> {};
 
 TEST_P(SprinkleTest, ATapAnywhereSprinklesOnceTheSaltIsOverTheBowl) {
     reachSaltOverBowl();
@@ -310,8 +310,8 @@ TEST_P(SprinkleTest, ATapAnywhereSprinklesOnceTheSaltIsOverTheBowl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TapPoints, SprinkleTest,
-                         ::testing::Values(engine::Vec2{20, 20}, engine::Vec2{1000, 740},
-                                           engine::Vec2{512, 384}, engine::Vec2{334, 468}),
+                         ::testing::Values(engine::Point{20, 20}, engine::Point{1000, 740},
+                                           engine::Point{512, 384}, engine::Point{334, 468}),
                          [](const auto& info) {
                              return "x" + std::to_string(static_cast<int>(info.param.x)) + "_y" +
                                     std::to_string(static_cast<int>(info.param.y));
@@ -340,14 +340,14 @@ class WhiskTest : public Steps5To11Test {};
 TEST_F(WhiskTest, TheBowlTapIsIgnoredUntilTheWhiskingThenPutsTheBowlAside) {
     reachStill(
         5, [&] { return h.num("stage") == 11; }, "whisk");
-    const engine::Vec2 bowlAt = pos("whiskBowl");
+    const engine::Point bowlAt = pos("whiskBowl");
     h.tapNode("whiskBowl");
     h.step();
     EXPECT_EQ(h.num("whiskState"), 0);
     EXPECT_TRUE(near(pos("whiskBowl"), bowlAt));
 
     // Whisking starts during the drag, the moment the whisk meets the zone; the finger is still down.
-    const engine::Vec2 from = h.centre("whisk"), to = h.centre("whiskZone");
+    const engine::Point from = h.centre("whisk"), to = h.centre("whiskZone");
     h.down(from.x, from.y);
     for (int i = 1; i <= 30 && h.num("whiskState") == 0; ++i) {
         h.step();
@@ -373,7 +373,7 @@ TEST_F(WhiskTest, TheBowlTapIsIgnoredUntilTheWhiskingThenPutsTheBowlAside) {
     EXPECT_TRUE(offScreen(pos("bowlRim")));
     until(0.46);
     EXPECT_TRUE(near(pos("whiskBowl"), design(338, 490)));
-    EXPECT_FLOAT_EQ(h.node("whiskBowl")->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(h.node("whiskBowl")->scaleX(), 0.4f);
     EXPECT_EQ(h.num("stage"), 11);
     until(0.48);
     EXPECT_EQ(h.num("stage"), 12);

@@ -39,7 +39,7 @@ protected:
             return e.file == file && e.played <= seconds;
         });
     }
-    void tapAt(engine::Vec2 p) { h.tap(p.x, p.y); }
+    void tapAt(engine::Point p) { h.tap(p.x, p.y); }
 
     // Chooses the flavour, lets step 1's own timers run out, then starts step 5 and waits for its gate.
     void startAtStep5(int flavour) {

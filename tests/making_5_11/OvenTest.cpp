@@ -78,7 +78,7 @@ TEST_F(OvenTest, SubStatesInOrderAndTheTapsThatDoNothing) {
     EXPECT_TRUE(near(pos("clockHand"), design(775, 432)));
     EXPECT_TRUE(near(pos("ovenGlow"), design(760, 257)));
     EXPECT_TRUE(near(pos("bowlInOven"), design(755, 250)));
-    EXPECT_FLOAT_EQ(h.node("bowlInOven")->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(h.node("bowlInOven")->scaleX(), 0.6f);
     EXPECT_FALSE(h.node("ovenBowl")->isVisible());
 }
 
@@ -104,13 +104,13 @@ TEST_F(OvenTest, TheDoorDoesNothingDuringTheBakeAndUntilSevenSeconds) {
     until(7.05);
     EXPECT_EQ(h.num("bakingDone"), 1);
     EXPECT_EQ(image("bowlInOven"), "step6_oven_back.png");
-    EXPECT_EQ(h.node("bowlInOven")->getOpacity(), 255);
+    EXPECT_EQ(h.node("bowlInOven")->opacity(), 255);
     EXPECT_EQ(image("ovenButton"), "step6_button2.png");
     EXPECT_TRUE(offScreen(pos("clockFace")));
     EXPECT_TRUE(offScreen(pos("clockHand")));
     EXPECT_EQ(h.text("hint"), "Tap the oven door to open");
-    EXPECT_FLOAT_EQ(h.node("arrow")->getRotation(), 180.0f);
-    EXPECT_FALSE(scene()->isScheduled("changeBowl"));
+    EXPECT_FLOAT_EQ(h.node("arrow")->rotation(), 180.0f);
+    EXPECT_FALSE(scene()->hasTimer("changeBowl"));
 
     h.tapNode("ovenDoorZone");
     h.step();
@@ -123,17 +123,17 @@ TEST_F(OvenTest, TheDoorDoesNothingDuringTheBakeAndUntilSevenSeconds) {
 TEST_F(OvenTest, TheClockHandTurnsOnceInSixSeconds) {
     switchOn();
     until(3.0);
-    EXPECT_NEAR(h.node("clockHand")->getRotation(), 181.0f, 1.0f);
+    EXPECT_NEAR(h.node("clockHand")->rotation(), 181.0f, 1.0f);
     until(6.05);
-    EXPECT_NEAR(h.node("clockHand")->getRotation(), 361.0f, 0.01f);
+    EXPECT_NEAR(h.node("clockHand")->rotation(), 361.0f, 0.01f);
 }
 
-class BakedBowlTest : public OvenTest, public ::testing::WithParamInterface<engine::Vec2> {};
+class BakedBowlTest : public OvenTest, public ::testing::WithParamInterface<engine::Point> {};
 
 TEST_P(BakedBowlTest, LandsOnTheTableWhereverItIsReleased) {
-    const engine::Vec2 r = GetParam();
+    const engine::Point r = GetParam();
     reachBakedBowlInOpenOven();
-    const engine::Vec2 from = h.centre("bowlInOven");
+    const engine::Point from = h.centre("bowlInOven");
     h.down(from.x, from.y);
     h.step();
     h.move(from.x - 5, from.y);
@@ -153,10 +153,10 @@ TEST_P(BakedBowlTest, LandsOnTheTableWhereverItIsReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReleasePoints, BakedBowlTest,
-                         ::testing::Values(engine::Vec2{760, 258},  // still over the oven
-                                           engine::Vec2{40, 730},   // top left corner
-                                           engine::Vec2{221, 234},  // on its place
-                                           engine::Vec2{1010, 20}), // bottom right corner
+                         ::testing::Values(engine::Point{760, 258},  // still over the oven
+                                           engine::Point{40, 730},   // top left corner
+                                           engine::Point{221, 234},  // on its place
+                                           engine::Point{1010, 20}), // bottom right corner
                          [](const auto& info) {
                              return "x" + std::to_string(static_cast<int>(info.param.x)) + "_y" +
                                     std::to_string(static_cast<int>(info.param.y));
@@ -185,7 +185,7 @@ TEST_F(OvenTest, TheBowlInTheOvenFadesBy13EveryHalfSecond) {
     int last = 255;
     while (h.num("bakingDone") == 0 && framesSinceMark() < 9 * 60) {
         h.step();
-        const int o = h.node("bowlInOven")->getOpacity();
+        const int o = h.node("bowlInOven")->opacity();
         if (o != last) changes.push_back({framesSinceMark(), o});
         last = o;
     }
@@ -209,7 +209,7 @@ struct ClockRow {
     int stage;
     std::vector<const char*> timers; // timer keys WatchAction leaves pending
     bool hintCleared;
-    engine::Vec2 arrowAt; // (0, 0): the arrow is left where it was
+    engine::Point arrowAt; // (0, 0): the arrow is left where it was
     float arrowRotation;  // checked when the arrow moves
 };
 const char* const kAllClockTimers[] = {"changeBowl",     "WatchAction1",   "completeStep6",
@@ -223,28 +223,28 @@ TEST_P(ClockStageTest, TurnsTheHandAndStartsTheStagesTimers) {
     startAtStep5(5);
     making::Kitchen& s = *kitchen();
     s.stage = row.stage;
-    s.hintLabel->setString("before");
+    s.hintLabel->setText("before");
     s.arrow->setPosition(300, 300);
     s.arrow->setRotation(123);
     s.WatchAction();
     EXPECT_FALSE(s.isTouchGateOpen());
     EXPECT_EQ(played("watch2.mp3"), 1);
-    EXPECT_FLOAT_EQ(s.clockHand->getRotation(), 1.0f);
-    EXPECT_EQ(s.clockHand->getNumberOfRunningActions(), 1u);
+    EXPECT_FLOAT_EQ(s.clockHand->rotation(), 1.0f);
+    EXPECT_EQ(s.clockHand->runningActions(), 1u);
     std::set<std::string> pending;
     for (const char* key : kAllClockTimers)
-        if (s.isScheduled(key)) pending.insert(key);
+        if (s.hasTimer(key)) pending.insert(key);
     EXPECT_EQ(pending, std::set<std::string>(row.timers.begin(), row.timers.end()));
-    EXPECT_EQ(s.hintLabel->getString(), row.hintCleared ? " " : "before");
+    EXPECT_EQ(s.hintLabel->text(), row.hintCleared ? " " : "before");
     if (row.arrowAt.x == 0) {
-        EXPECT_TRUE(near(s.arrow->getPosition(), {300, 300}));
+        EXPECT_TRUE(near(s.arrow->position(), {300, 300}));
     } else {
-        EXPECT_TRUE(near(s.arrow->getPosition(), row.arrowAt));
-        EXPECT_FLOAT_EQ(s.arrow->getRotation(), row.arrowRotation);
+        EXPECT_TRUE(near(s.arrow->position(), row.arrowAt));
+        EXPECT_FLOAT_EQ(s.arrow->rotation(), row.arrowRotation);
     }
     // Half a turn after three seconds; nothing else fires before six.
     h.wait(3.0);
-    EXPECT_NEAR(s.clockHand->getRotation(), 181.0f, 1.0f);
+    EXPECT_NEAR(s.clockHand->rotation(), 181.0f, 1.0f);
     EXPECT_FALSE(s.isTouchGateOpen());
 }
 
@@ -263,21 +263,21 @@ TEST_P(ClockOtherStageTest, OnlyClosesTheGate) {
     startAtStep5(5);
     making::Kitchen& s = *kitchen();
     s.stage = stage;
-    const std::string hint = s.hintLabel->getString();
-    const engine::Vec2 arrowAt = s.arrow->getPosition();
-    const std::size_t arrowActions = s.arrow->getNumberOfRunningActions();
+    const std::string hint = s.hintLabel->text();
+    const engine::Point arrowAt = s.arrow->position();
+    const std::size_t arrowActions = s.arrow->runningActions();
     const std::size_t soundsBefore = h.engine().sound().playedFiles().size();
     ASSERT_TRUE(s.isTouchGateOpen());
     s.WatchAction();
     EXPECT_FALSE(s.isTouchGateOpen());
     EXPECT_EQ(h.engine().sound().playedFiles().size(), soundsBefore);
-    EXPECT_EQ(s.hintLabel->getString(), hint);
-    EXPECT_TRUE(near(s.arrow->getPosition(), arrowAt));
-    EXPECT_EQ(s.arrow->getNumberOfRunningActions(), arrowActions);
-    EXPECT_FLOAT_EQ(s.clockHand->getRotation(), 0.0f);
-    EXPECT_EQ(s.clockHand->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(s.hintLabel->text(), hint);
+    EXPECT_TRUE(near(s.arrow->position(), arrowAt));
+    EXPECT_EQ(s.arrow->runningActions(), arrowActions);
+    EXPECT_FLOAT_EQ(s.clockHand->rotation(), 0.0f);
+    EXPECT_EQ(s.clockHand->runningActions(), 0u);
     for (const char* key : kAllClockTimers)
-        EXPECT_FALSE(s.isScheduled(key)) << key;
+        EXPECT_FALSE(s.hasTimer(key)) << key;
     h.wait(8.0);
     EXPECT_FALSE(s.isTouchGateOpen()) << "no ding opens the gate later";
     EXPECT_EQ(played("watch1.mp3"), 0);
@@ -299,6 +299,6 @@ TEST_F(OvenTest, ChangeBowlOnlyFadesInStageSeven) {
         bowlInOven->setOpacity(255);
         s.stage = row.stage;
         oven.changeBowl();
-        EXPECT_EQ(bowlInOven->getOpacity(), row.opacityAfter) << "stage " << row.stage;
+        EXPECT_EQ(bowlInOven->opacity(), row.opacityAfter) << "stage " << row.stage;
     }
 }

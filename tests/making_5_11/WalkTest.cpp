@@ -89,8 +89,8 @@ TEST_P(WalkTest, TheAutoplayerPlaysStepsFiveToElevenWithTheFlavoursPicturesAndHi
     EXPECT_EQ(h.text("hint"), f.mixtureHint);
     EXPECT_EQ(image("mixturePour"), f.mixtureFirst);
     for (auto [n, at] :
-         {std::pair{"bakedBowl2", engine::Vec2{221, 232}}, std::pair{"bakedBowl1", engine::Vec2{211, 243}},
-          std::pair{"bakedBowl3", engine::Vec2{221, 232}}})
+         {std::pair{"bakedBowl2", engine::Point{221, 232}}, std::pair{"bakedBowl1", engine::Point{211, 243}},
+          std::pair{"bakedBowl3", engine::Point{221, 232}}})
         EXPECT_TRUE(near(pos(n), design(at.x, at.y))) << n;
 
     playOn([&] { return h.num("stage") == 9; });
@@ -143,7 +143,7 @@ TEST_P(WalkTest, MilkPourAndTheOvensArrival) {
     EXPECT_EQ(h.text("hint"), "Tap the oven door to open");
     EXPECT_TRUE(offScreen(pos("condensedMilkBowl")));
     EXPECT_TRUE(near(pos("ovenBowl"), design(221, 234)));
-    EXPECT_FLOAT_EQ(h.node("arrow")->getRotation(), 180.0f);
+    EXPECT_FLOAT_EQ(h.node("arrow")->rotation(), 180.0f);
     EXPECT_TRUE(near(pos("arrow"), design(717, 46)));
     EXPECT_EQ(h.num("touchGate"), 0);
     until(2.2 + 0.45);
@@ -176,7 +176,7 @@ TEST_P(WalkTest, MixtureAndExtractPours) {
     tapWhen("extractState", 3, "extractBottle");
     skipMove();
     EXPECT_EQ(h.text("hint"), " ");
-    EXPECT_EQ(h.node("bowlRim")->getLocalZOrder(), 3);
+    EXPECT_EQ(h.node("bowlRim")->z(), 3);
     EXPECT_TRUE(near(pos("extractBottle"), design(299, 383)));
     until(2.8);
     EXPECT_EQ(image("extractBottle"), f.extractLast);
@@ -184,7 +184,7 @@ TEST_P(WalkTest, MixtureAndExtractPours) {
     until(2.9);
     EXPECT_EQ(h.num("stage"), 10);
     EXPECT_EQ(h.text("hint"), "Tap on salt");
-    EXPECT_EQ(h.node("bowlRim")->getLocalZOrder(), 1);
+    EXPECT_EQ(h.node("bowlRim")->z(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, WalkTest, ::testing::Values(kChocolate, kPeach), [](const auto& info) {

@@ -57,7 +57,7 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
         making::Kitchen* s = kitchen();
         ASSERT_NE(s, nullptr);
         engine::Sprite* target = s->shelf.powderBowl;
-        target->stopAllActions();
+        target->stopActions();
         target->setPosition(design(300, 300));
         target->setScale(0.5f);
         s->playFlipBook(target, c.frames, c.delay);
@@ -69,14 +69,14 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
             EXPECT_EQ(target->imageFile(), p.image) << "at " << p.at << " s";
         }
         until(std::max(last, c.ends - 2.0 / 60.0));
-        EXPECT_EQ(target->getNumberOfRunningActions(), 1u) << "still playing just before its end";
+        EXPECT_EQ(target->runningActions(), 1u) << "still playing just before its end";
         until(std::max(last, c.ends + 1.0 / 60.0));
-        EXPECT_EQ(target->getNumberOfRunningActions(), 0u) << "over after frames x delay";
+        EXPECT_EQ(target->runningActions(), 0u) << "over after frames x delay";
         EXPECT_EQ(target->imageFile(), c.frames.back());
         until(c.ends + 1.0);
         EXPECT_EQ(target->imageFile(), c.frames.back()) << "the last frame stays";
-        EXPECT_TRUE(near(target->getPosition(), design(300, 300)));
-        EXPECT_FLOAT_EQ(target->getScaleX(), 0.5f);
+        EXPECT_TRUE(near(target->position(), design(300, 300)));
+        EXPECT_FLOAT_EQ(target->scaleX(), 0.5f);
     }
 }
 
@@ -85,10 +85,10 @@ TEST_F(MakingTest, FlipBookLeavesAMoveOnTheSameSpriteRunning) {
     ASSERT_NE(s, nullptr);
     engine::Sprite* target = s->shelf.mixtureBowl;
     target->setPosition(design(100, 100));
-    target->runAction(engine::moveTo(1.0f, design(500, 100)));
+    target->run(engine::slideTo(1.0f, design(500, 100)));
     s->playFlipBook(target, making::frameRange("choclate_water_mixer", 1, 3), 0.1f);
     h.wait(1.1);
-    EXPECT_TRUE(near(target->getPosition(), design(500, 100)));
+    EXPECT_TRUE(near(target->position(), design(500, 100)));
     EXPECT_EQ(target->imageFile(), "choclate_water_mixer3.png");
 }
 
@@ -102,11 +102,11 @@ TEST_F(MakingTest, SwapImageKeepsPlacementAndShowsTheNewPicture) {
     target->setVisible(false);
     s->swapImage(target, "pack7.png");
     EXPECT_EQ(target->imageFile(), "pack7.png");
-    EXPECT_TRUE(near(target->getPosition(), design(200, 210)));
-    EXPECT_FLOAT_EQ(target->getRotation(), 30.0f);
-    EXPECT_FLOAT_EQ(target->getScaleX(), 0.7f);
+    EXPECT_TRUE(near(target->position(), design(200, 210)));
+    EXPECT_FLOAT_EQ(target->rotation(), 30.0f);
+    EXPECT_FLOAT_EQ(target->scaleX(), 0.7f);
     EXPECT_FALSE(target->isVisible());
-    EXPECT_EQ(target->getLocalZOrder(), 1);
+    EXPECT_EQ(target->z(), 1);
 }
 
 TEST_F(MakingTest, SoundRulePlaysOnlyWhileSoundIsOn) {

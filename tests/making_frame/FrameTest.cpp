@@ -53,7 +53,7 @@ TEST_P(ChooserTest, IgnoresTapsForOnePointSixSecondsThenChooses) {
 TEST_P(ChooserTest, ASecondTapWhereTheButtonsWereChangesNothing) {
     const ChooserCase& c = GetParam();
     h.wait(1.7);
-    const engine::Vec2 other = h.centre(c.flavour == 5 ? "flavour7Button" : "flavour5Button");
+    const engine::Point other = h.centre(c.flavour == 5 ? "flavour7Button" : "flavour5Button");
     h.tapNode(c.button);
     h.tap(other.x, other.y);
     EXPECT_EQ(h.num("flavour"), c.flavour);
@@ -88,7 +88,7 @@ TEST_F(MakingTest, FrameStartsWithItsNodesInPlace) {
     auto* five = h.node("flavour5Button");
     auto* seven = h.node("flavour7Button");
     ASSERT_TRUE(five && seven);
-    const float gap = seven->getBoundingBox().getMinX() - five->getBoundingBox().getMaxX();
+    const float gap = seven->box().left() - five->box().right();
     EXPECT_NEAR(gap, 100.0f * 1026.0f / 1024.0f, 0.5f);
     EXPECT_NEAR(h.centre("flavour5Button").y, 384.0f, 0.5f);
     // The host hears that the home screen is gone and hides its more-games button.
@@ -96,12 +96,12 @@ TEST_F(MakingTest, FrameStartsWithItsNodesInPlace) {
     EXPECT_TRUE(hostWasAsked("AppActivity", "hideMore"));
     auto* label = dynamic_cast<engine::Label*>(h.node("hintLabel"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getOverflow(), engine::LabelOverflow::Shrink);
-    EXPECT_EQ(label->getDimensions(), engine::Size(590, 115));
-    const engine::Rect box = label->getBoundingBox();
-    EXPECT_GE(box.getMinX(), 0.0f) << "the hint's box starts off the left edge";
-    EXPECT_LE(box.getMaxX(), 1026.0f);
-    EXPECT_EQ(label->getLocalZOrder(), 5);
+    EXPECT_EQ(label->overflow(), engine::Overflow::Shrink);
+    EXPECT_EQ(label->wrapBox(), engine::Size(590, 115));
+    const engine::Rect box = label->box();
+    EXPECT_GE(box.left(), 0.0f) << "the hint's box starts off the left edge";
+    EXPECT_LE(box.right(), 1026.0f);
+    EXPECT_EQ(label->z(), 5);
 }
 
 // ---- home and menu buttons --------------------------------------------------------------------------------
@@ -171,7 +171,7 @@ TEST_F(MakingTest, SetTextShowsTheTextOfTheCurrentStageOnly) {
     ASSERT_NE(s, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
-        s->hintLabel->setString("earlier text");
+        s->hintLabel->setText("earlier text");
         s->stage = c.stage;
         s->setText();
         EXPECT_EQ(h.text("hint"), c.expected ? c.expected : "earlier text");
@@ -195,7 +195,7 @@ TEST_F(MakingTest, ArrowBouncesInPlaceAndComesBackToItsPlace) {
     EXPECT_TRUE(near(pos("arrow"), design(400, 300), 0.1f));
     until(5.0 + 5.0 / 12.0); // the top of the first jump of the second round
     EXPECT_NEAR(pos("arrow").y, 330.0f, 1.0f);
-    EXPECT_EQ(s->arrow->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(s->arrow->runningActions(), 1u);
 }
 
 // ---- touch gate, menu button during drags, Back key, the grabbed object ----------------------------------
@@ -206,7 +206,7 @@ TEST_F(MakingTest, ClosedGateKeepsTouchesAwayFromTheStep) {
     until(2.35); // stage 2, the pack is still coming in, the gate not yet open
     ASSERT_EQ(h.num("stage"), 2);
     ASSERT_EQ(h.num("touchGate"), 0);
-    const engine::Vec2 pack = h.centre("flavourPack");
+    const engine::Point pack = h.centre("flavourPack");
     h.down(pack.x, pack.y);
     h.step();
     h.move(400, 600);
@@ -219,7 +219,7 @@ TEST_F(MakingTest, ClosedGateKeepsTouchesAwayFromTheStep) {
 
 TEST_F(MakingTest, MenuButtonHidesDuringADragAndComesBackWhenTheFingerLifts) {
     reachStage(5, 2);
-    const engine::Vec2 pack = h.centre("flavourPack");
+    const engine::Point pack = h.centre("flavourPack");
     h.down(pack.x, pack.y);
     h.step();
     h.move(pack.x - 20, pack.y + 20);
@@ -252,7 +252,7 @@ TEST_F(MakingTest, BackKeyChangesNothing) {
     ASSERT_EQ(h.num("keyBack"), 1) << "the Back listener is on after 1 s";
     IceCreamMakerClass1* before = scene();
     const auto values = h.state().values();
-    h.director().handleKeyReleased(engine::KeyCode::Back);
+    h.runner().keyUp(engine::Key::Back);
     h.step();
     EXPECT_EQ(scene(), before);
     EXPECT_EQ(h.state().values(), values);
@@ -268,7 +268,7 @@ TEST_F(MakingTest, BackListenerIsOffForTheFirstSecond) {
 TEST_F(MakingTest, GrabbedObjectStaysGrabbedAfterTheFingerLifts) {
     reachStage(5, 2);
     // Grab the pack and let it go away from the bowl: it goes home at once.
-    const engine::Vec2 pack = h.centre("flavourPack");
+    const engine::Point pack = h.centre("flavourPack");
     h.drag(pack.x, pack.y, 600, 650, 0.2);
     EXPECT_TRUE(near(pos("flavourPack"), design(821, 234)));
     EXPECT_EQ(h.num("dragItem"), 1);

@@ -21,7 +21,7 @@ protected:
     }
     // Presses and releases at the centre of `name` with no frame in between (the press acts at once).
     void press(const std::string& name) {
-        engine::Vec2 c = h.centre(name);
+        engine::Point c = h.centre(name);
         h.down(c.x, c.y);
         h.up(c.x, c.y);
     }

@@ -61,7 +61,7 @@ std::string pieceName(int flavour, int i) {
     return "fruitPieces[" + std::to_string(flavour) + "][" + std::to_string(i) + "]";
 }
 
-constexpr engine::Vec2 kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
+constexpr engine::Point kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
                                    {789, 242}, {710, 234}, {747, 205}, {770, 225}};
 
 class StepsTest : public MakingTest, public ::testing::WithParamInterface<FlavourCase> {
@@ -72,7 +72,7 @@ protected:
     }
     // Presses at `from`, then moves a frame at a time towards `to` until `done` holds or the end is reached;
     // the finger stays down. True if `done` became true during the moves.
-    bool dragUntil(engine::Vec2 from, engine::Vec2 to, const std::function<bool()>& done, int moves = 40) {
+    bool dragUntil(engine::Point from, engine::Point to, const std::function<bool()>& done, int moves = 40) {
         h.down(from.x, from.y);
         h.step();
         for (int i = 1; i <= moves; ++i) {
@@ -102,7 +102,7 @@ TEST_P(StepsTest, Step1TimelineFromTheChoice) {
     EXPECT_TRUE(near(pos("menuButtonHolder"), design(963, 635)));
     struct Shelf {
         const char* node;
-        engine::Vec2 at;
+        engine::Point at;
         float scale; // 0: the node keeps the scale its station gave it
     };
     const Shelf shelf[] = {{"refrigeratorTrans4", {221, 360}, 0.0f}, {"extractBottle", {651, 453}, 0.0f},
@@ -111,7 +111,7 @@ TEST_P(StepsTest, Step1TimelineFromTheChoice) {
     for (const Shelf& s : shelf) {
         EXPECT_TRUE(near(pos(s.node), design(s.at.x, s.at.y))) << s.node;
         if (s.scale > 0) {
-            EXPECT_FLOAT_EQ(h.node(s.node)->getScaleX(), s.scale) << s.node;
+            EXPECT_FLOAT_EQ(h.node(s.node)->scaleX(), s.scale) << s.node;
         }
     }
 
@@ -146,7 +146,7 @@ TEST_P(StepsTest, Step1TapBeforeTheDropOnlyGrabsAndAMissGoesHome) {
     EXPECT_NEAR(pos("arrow").x, design(244, 408).x, 0.05f) << "the arrow moves over the bowl";
     EXPECT_TRUE(h.node("arrow")->isVisible());
 
-    const engine::Vec2 pack = h.centre("flavourPack");
+    const engine::Point pack = h.centre("flavourPack");
     h.drag(pack.x, pack.y, 620, 660, 0.2);
     EXPECT_TRUE(near(pos("flavourPack"), design(821, 234))) << "a miss sends the pack home at once";
     EXPECT_EQ(h.num("packOverBowl"), 0);
@@ -184,7 +184,7 @@ TEST_P(StepsTest, Step1PackSnapsOverTheBowlDuringTheDragAndPours) {
     until(2.42);
     EXPECT_EQ(h.num("stage"), 3) << "step 2 comes 2.4 s after the tap, even with chocolate's longer pour";
     EXPECT_TRUE(offScreen(pos("flavourPack")));
-    EXPECT_EQ(h.node("flavourPack")->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(h.node("flavourPack")->runningActions(), 0u);
 
     // Step 2 comes in: the gate opens 0.82 s after it began.
     EXPECT_EQ(image("powderBowl"), f.powderBowl);
@@ -210,7 +210,7 @@ TEST_P(StepsTest, Step2HotWaterMissesGoHomeAndASnapThenTapPours) {
     EXPECT_EQ(h.num("waterOverBowl"), 0) << "a tap before the drop only grabs";
     EXPECT_EQ(h.num("touchGate"), 1);
 
-    const engine::Vec2 water = h.centre("hotWaterBowl");
+    const engine::Point water = h.centre("hotWaterBowl");
     h.drag(water.x, water.y, 900, 500, 0.2); // up and to the right, never over the bowl
     EXPECT_TRUE(near(pos("hotWaterBowl"), design(778, 220)));
 
@@ -266,7 +266,7 @@ TEST_P(StepsTest, Step2SilentWhenTheSoundIsOff) {
 TEST_P(StepsTest, Step3WhiskHidesWhileHeldAndGoesHomeStillTurned) {
     const FlavourCase& f = GetParam();
     reachStage(f.id, 4);
-    const engine::Vec2 whisk = h.centre("whisk");
+    const engine::Point whisk = h.centre("whisk");
     h.down(whisk.x, whisk.y);
     EXPECT_TRUE(offScreen(pos("whisk"))) << "hidden until the finger moves";
     EXPECT_EQ(h.num("dragItem"), 3);
@@ -274,18 +274,18 @@ TEST_P(StepsTest, Step3WhiskHidesWhileHeldAndGoesHomeStillTurned) {
     h.step();
     h.up(whisk.x, whisk.y);
     EXPECT_TRUE(near(pos("whisk"), design(756, 180)));
-    EXPECT_FLOAT_EQ(h.node("whisk")->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(h.node("whisk")->rotation(), 0.0f);
 
     h.drag(whisk.x, whisk.y, 620, 650, 0.2);
     EXPECT_TRUE(near(pos("whisk"), design(756, 180)));
-    EXPECT_FLOAT_EQ(h.node("whisk")->getRotation(), 315.0f) << "a missed drag leaves the whisk turned";
+    EXPECT_FLOAT_EQ(h.node("whisk")->rotation(), 315.0f) << "a missed drag leaves the whisk turned";
     EXPECT_EQ(h.num("whiskDone"), 0);
 
     h.down(whisk.x, whisk.y);
-    EXPECT_FLOAT_EQ(h.node("whisk")->getRotation(), 0.0f) << "the next grab sets it upright";
+    EXPECT_FLOAT_EQ(h.node("whisk")->rotation(), 0.0f) << "the next grab sets it upright";
     h.step();
     h.move(600, 640);
-    EXPECT_FLOAT_EQ(h.node("whisk")->getRotation(), 315.0f);
+    EXPECT_FLOAT_EQ(h.node("whisk")->rotation(), 315.0f);
     EXPECT_TRUE(near(pos("whisk"), {600, 640}, 0.5f));
     h.up(600, 640);
 }
@@ -312,16 +312,16 @@ TEST_P(StepsTest, Step3WhiskingStartsOnContactAndTheBowlGoesToTheShelf) {
     EXPECT_TRUE(near(pos("mixtureBowl"), design(223, 320)));
 
     until(f.whiskSeconds - 0.05);
-    EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(h.node("mixtureBowl")->runningActions(), 1u);
     if (f.whiskSeconds + 0.03 < 2.2) {
         until(f.whiskSeconds + 0.03);
-        EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 0u) << "the shorter whisking is over";
+        EXPECT_EQ(h.node("mixtureBowl")->runningActions(), 0u) << "the shorter whisking is over";
     }
     until(2.2);
     EXPECT_EQ(h.num("touchGate"), 0) << "the gate opens at 2.25 s for both flavours";
     until(2.3);
     EXPECT_EQ(h.num("touchGate"), 1);
-    EXPECT_EQ(h.node("mixtureBowl")->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(h.node("mixtureBowl")->runningActions(), 0u);
     EXPECT_EQ(image("mixtureBowl"), f.lastWhiskFrame);
     EXPECT_EQ(h.text("hint"), "Tap on the bowl to put it aside");
     EXPECT_TRUE(h.node("arrow")->isVisible());
@@ -334,13 +334,13 @@ TEST_P(StepsTest, Step3WhiskingStartsOnContactAndTheBowlGoesToTheShelf) {
     EXPECT_TRUE(offScreen(pos("arrow")));
     until(0.46);
     EXPECT_TRUE(near(pos("mixtureBowl"), design(338, 490)));
-    EXPECT_FLOAT_EQ(h.node("mixtureBowl")->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(h.node("mixtureBowl")->scaleX(), 0.4f);
     EXPECT_EQ(h.num("stage"), 4);
     until(0.5);
     EXPECT_EQ(h.num("stage"), 5);
     EXPECT_EQ(h.num("touchGate"), 0) << "step 4 closes the gate again at once";
     EXPECT_TRUE(offScreen(pos("whisk")));
-    EXPECT_FLOAT_EQ(h.node("whisk")->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(h.node("whisk")->rotation(), 0.0f);
 }
 
 // ---- step 4
@@ -356,7 +356,7 @@ TEST_P(StepsTest, Step4PlateSlidesInOverTwentyFramesThenTheGateOpens) {
     EXPECT_TRUE(near(pos("pieceBowlRim"), design(221, 234)));
     EXPECT_EQ(image(pieceName(f.id, 0)), f.pieceImage0);
     for (int i = 0; i < 9; ++i)
-        EXPECT_TRUE(near(pos(pieceName(f.id, i)), design(kHomes[i].x, kHomes[i].y) + engine::Vec2{500, 0}))
+        EXPECT_TRUE(near(pos(pieceName(f.id, i)), design(kHomes[i].x, kHomes[i].y) + engine::Point{500, 0}))
             << "piece " << i << " waits 500 units right of home";
     mark();
     ASSERT_TRUE(waitFor([&] { return h.num("touchGate") == 1; }, 2.0));
@@ -379,14 +379,14 @@ TEST_P(StepsTest, Step4DropsLandOnTheNextPlaceAndMissesGoHome) {
     EXPECT_EQ(h.num("piecesNeeded"), 9) << "every touch sets the count";
 
     // Pieces 0, 5 and 8 overlap here: the highest index is taken.
-    const engine::Vec2 overlap = design(780, 235);
+    const engine::Point overlap = design(780, 235);
     h.tap(overlap.x, overlap.y);
     EXPECT_EQ(h.num("grabbedPiece"), 8);
     EXPECT_EQ(h.num("dragItem"), 5);
     EXPECT_NEAR(pos("arrow").x, design(244, 408).x, 0.05f);
 
     const std::string p3 = pieceName(f.id, 3);
-    const engine::Vec2 c3 = h.centre(p3);
+    const engine::Point c3 = h.centre(p3);
     h.drag(c3.x, c3.y, 500, 620, 0.2);
     EXPECT_TRUE(near(pos(p3), design(813, 218))) << "a miss sends the piece to its own home";
     EXPECT_EQ(h.num("piecesPlaced"), 0);
@@ -408,7 +408,7 @@ TEST_P(StepsTest, Step4DropsLandOnTheNextPlaceAndMissesGoHome) {
     EXPECT_NEAR(pos("arrow").x, design(786, 366).x, 0.05f);
 
     // With no piece grabbed, a drag moves nothing.
-    std::vector<engine::Vec2> before;
+    std::vector<engine::Point> before;
     for (int i = 0; i < 9; ++i)
         before.push_back(pos(pieceName(f.id, i)));
     h.drag(500, 620, 300, 240, 0.2);
@@ -416,7 +416,7 @@ TEST_P(StepsTest, Step4DropsLandOnTheNextPlaceAndMissesGoHome) {
         EXPECT_TRUE(near(pos(pieceName(f.id, i)), before[i])) << "piece " << i;
 
     // A piece in the bowl can be touched but neither moves nor counts again.
-    const engine::Vec2 in = pos(p4);
+    const engine::Point in = pos(p4);
     h.drag(in.x, in.y, in.x + 10, in.y + 5, 0.2);
     EXPECT_EQ(h.num("grabbedPiece"), 4);
     EXPECT_TRUE(near(pos(p4), design(300, 234)));
@@ -436,12 +436,12 @@ TEST_P(StepsTest, AutoplayerFillsTheBowlAndTheCheckEndsTheStepOnce) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(h.num("piecesNeeded"), 9);
     EXPECT_EQ(h.num("nextSlot"), 9);
-    const engine::Rect bowl = h.node("pieceBowl")->getBoundingBox();
+    const engine::Rect bowl = h.node("pieceBowl")->box();
     for (int i = 0; i < 9; ++i)
-        EXPECT_TRUE(h.node(pieceName(f.id, i))->getBoundingBox().intersectsRect(bowl)) << "piece " << i;
-    EXPECT_TRUE(s->isScheduled("step4check"));
+        EXPECT_TRUE(h.node(pieceName(f.id, i))->box().overlaps(bowl)) << "piece " << i;
+    EXPECT_TRUE(s->hasTimer("step4check"));
     h.wait(1.0);
-    EXPECT_FALSE(s->isScheduled("step4check")) << "the one-second check stops after it started step 5";
+    EXPECT_FALSE(s->hasTimer("step4check")) << "the one-second check stops after it started step 5";
     EXPECT_EQ(h.num("stage"), 6);
     EXPECT_TRUE(offScreen(pos("piecePlate"))) << "step 5 has taken the plate away";
 }

@@ -120,12 +120,12 @@ public:
 
 private:
     engine::Node* layer() {
-        engine::Scene* scene = s_.director().getRunningScene();
-        return scene ? scene->getLayer() : nullptr;
+        engine::Scene* scene = s_.runner().runningScene();
+        return scene ? scene->layer() : nullptr;
     }
     engine::Node* find(const std::string& name) {
         engine::Node* l = layer();
-        return l ? l->findNode(name) : nullptr;
+        return l ? l->find(name) : nullptr;
     }
     double num(const std::string& key) {
         engine::Inspector st;
@@ -144,7 +144,7 @@ private:
     }
     // The autoplayer's own conditions for a move.
     bool ready(const autoplay::AutoMove& m) {
-        if (s_.director().isInTransition()) return false;
+        if (s_.runner().isFading()) return false;
         engine::Node* l = layer();
         if (!m.scene.empty() && (!l || l->className() != m.scene)) return false;
         for (const autoplay::Await& a : m.until)
@@ -153,7 +153,7 @@ private:
         if (m.kind == autoplay::AutoMove::Kind::Tap || m.kind == autoplay::AutoMove::Kind::Drag) {
             engine::Node* n = find(m.node);
             if (!n) return false;
-            if (m.still && n->getNumberOfRunningActions() > 0) return false;
+            if (m.still && n->runningActions() > 0) return false;
         }
         return true;
     }
@@ -168,7 +168,7 @@ private:
     float screenWidth() { return making() ? 1026.0f : 1024.0f; }
 
     // The middle of the node's drawn pixels that lie on screen.
-    std::optional<engine::Vec2> middleOf(const engine::Node& n) {
+    std::optional<engine::Point> middleOf(const engine::Node& n) {
         const eye::Box b = look_.opaqueBox(n).clippedTo(eye::screen(screenWidth()));
         if (b.empty()) return std::nullopt;
         return b.centre();
@@ -176,7 +176,7 @@ private:
     // The arrow, when it shows on screen.
     const engine::Node* arrowOnScreen() {
         const engine::Node* a = find("arrow");
-        if (!a || !a->isVisibleOnScreen() || a->getOpacity() == 0) return nullptr;
+        if (!a || !a->isVisibleOnScreen() || a->opacity() == 0) return nullptr;
         return eye::boundsOf(*a).intersects(eye::screen(screenWidth())) ? a : nullptr;
     }
 
@@ -208,17 +208,17 @@ private:
         for (const engine::Label::Line& line : label->lines())
             width = std::max(width, line.width);
         const float height = float(label->lines().size()) * label->lineHeight();
-        const engine::Vec2 c = box.centre();
+        const engine::Point c = box.centre();
         return {c.x - width / 2, c.y - height / 2, c.x + width / 2, c.y + height / 2};
     }
 
     // Where the arrow points: the first point past its tip where something other than a background is drawn
     // on top.
-    std::optional<engine::Vec2> pointedAt(const engine::Node& arrow) {
+    std::optional<engine::Point> pointedAt(const engine::Node& arrow) {
         const eye::Pointer p = eye::pointerOf(arrow, pictures_);
         std::set<const engine::Node*> skip = {&arrow};
         for (float d = 0; d < 600; d += 1.0f) {
-            const engine::Vec2 at{p.tip.x + p.direction.x * d, p.tip.y + p.direction.y * d};
+            const engine::Point at{p.tip.x + p.direction.x * d, p.tip.y + p.direction.y * d};
             const engine::Node* top = look_.topAt(*layer(), at, skip);
             if (top && !kBackgrounds.count(top->imageFile())) return at;
         }
@@ -228,7 +228,7 @@ private:
     void tapByEye(const autoplay::AutoMove& m) {
         engine::Node* n = find(m.node);
         ASSERT_NE(n, nullptr);
-        std::optional<engine::Vec2> at;
+        std::optional<engine::Point> at;
         if (making()) {
             checkScreen(m);
             // an arrow that is on its way in gets a moment to arrive
@@ -262,7 +262,7 @@ private:
             ASSERT_TRUE(from) << m.node << " draws nothing on screen";
             engine::Node* t = m.target.empty() ? n : find(m.target);
             ASSERT_NE(t, nullptr) << m.target;
-            const engine::Vec2 to = *middleOf(*t);
+            const engine::Point to = *middleOf(*t);
             drag(m.note, *from, {to.x + m.offset.x, to.y + m.offset.y}, m.seconds);
             return;
         }
@@ -270,13 +270,13 @@ private:
         const int stage = int(num("stage"));
         // the loaded scoop only shows once the finger moves: a move anywhere over the table takes it
         if (stage == 18 && num("scoopState") == 1) {
-            const engine::Vec2 from = *middleOf(*find("scoopedContainer"));
+            const engine::Point from = *middleOf(*find("scoopedContainer"));
             drag(m.note, from, {from.x + 40, from.y}, m.seconds);
             return;
         }
         // the baked bowl lands on the table wherever it is let go
         if (stage == 7 && num("ovenState") == 4) {
-            const engine::Vec2 from = *middleOf(*n);
+            const engine::Point from = *middleOf(*n);
             drag(m.note, from, {from.x + m.offset.x, from.y + m.offset.y}, m.seconds);
             return;
         }
@@ -303,18 +303,18 @@ private:
     void checkSnap(const engine::Node& object, const eye::Box& mouth) {
         const engine::Node* hint = find("hintLabel");
         const auto* label = dynamic_cast<const engine::Label*>(hint);
-        if (!label || label->getString() != "Tap to pour") return;
+        if (!label || label->text() != "Tap to pour") return;
         const eye::Box drawn = look_.opaqueBox(object);
         const float shared = std::min(drawn.r, mouth.r) - std::max(drawn.l, mouth.l);
-        EXPECT_GE(shared, drawn.width() / 4) << object.getName() << " " << eye::describe(drawn)
+        EXPECT_GE(shared, drawn.width() / 4) << object.name() << " " << eye::describe(drawn)
                                              << " waits beside its target's mouth " << eye::describe(mouth);
-        EXPECT_GE(drawn.centre().y, mouth.b) << object.getName() << " " << eye::describe(drawn)
+        EXPECT_GE(drawn.centre().y, mouth.b) << object.name() << " " << eye::describe(drawn)
                                              << " waits below its target's mouth " << eye::describe(mouth);
     }
 
     // Saves the screen as the player sees it before the press, with the press marked: a green cross where
     // the finger goes down and a red one where it is lifted (build/<preset>/screenshots/play-by-eye/).
-    void shoot(const std::string& what, engine::Vec2 down, engine::Vec2 up) {
+    void shoot(const std::string& what, engine::Point down, engine::Point up) {
         const fs::path dir = fs::path(ICECREAM_SCREENSHOT_DIR) / "play-by-eye";
         fs::create_directories(dir);
         char name[32];
@@ -327,7 +327,7 @@ private:
         SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
         const float sx = shot->w / screenWidth();
-        auto cross = [&](engine::Vec2 p, Uint32 colour) {
+        auto cross = [&](engine::Point p, Uint32 colour) {
             const int cx = int(p.x * sx), cy = shot->h - 1 - int(p.y);
             for (int d = -12; d <= 12; ++d)
                 for (int t = -1; t <= 1; ++t) {
@@ -342,11 +342,11 @@ private:
         SDL_FreeSurface(shot);
         log_ << name << "  " << what << "\n";
     }
-    void tap(const std::string& what, engine::Vec2 at) {
+    void tap(const std::string& what, engine::Point at) {
         shoot(what, at, at);
         s_.tap(at);
     }
-    void drag(const std::string& what, engine::Vec2 from, engine::Vec2 to, float seconds) {
+    void drag(const std::string& what, engine::Point from, engine::Point to, float seconds) {
         shoot(what, from, to);
         s_.drag(from, to, seconds);
     }

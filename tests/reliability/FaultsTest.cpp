@@ -123,10 +123,10 @@ TEST_P(SettingsFaultTest, LaunchGoesOnWithTheStoredOrDefaultValues) {
     ASSERT_TRUE(game.launch());
     EXPECT_EQ(game.h.sceneClass(), "SplashScreen");
     engine::Settings& s = game.h.engine().settings();
-    EXPECT_FLOAT_EQ(s.getFloatForKey("AdScaleRatio", -1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(s.getFloatForKey("Scale_Ratio", -1.0f), 1.0f);
-    EXPECT_TRUE(s.getBoolForKey("Ad_Gravity_Bottom", false));
-    EXPECT_EQ(s.hasKey("playerKey"), fault.keepsPlayerKey);
+    EXPECT_FLOAT_EQ(s.get<float>("AdScaleRatio", -1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(s.get<float>("Scale_Ratio", -1.0f), 1.0f);
+    EXPECT_TRUE(s.get<bool>("Ad_Gravity_Bottom", false));
+    EXPECT_EQ(s.has("playerKey"), fault.keepsPlayerKey);
     const int launchFlushes = s.flushCount();
     game.h.wait(1.2);
     EXPECT_EQ(game.h.sceneClass(), "HelloWorld") << "the launch did not go on to the home screen";
@@ -136,8 +136,8 @@ TEST_P(SettingsFaultTest, LaunchGoesOnWithTheStoredOrDefaultValues) {
         const auto doc = nlohmann::json::parse(readFile(file), nullptr, false);
         ASSERT_TRUE(doc.is_object()) << "the file does not parse after the launch:\n" << readFile(file);
         // The file holds what the game holds (the home screen has stored its own scale by now).
-        EXPECT_EQ(doc.value("AdScaleRatio", 0.0), s.getDoubleForKey("AdScaleRatio"));
-        EXPECT_EQ(doc.value("Scale_Ratio", 0.0), s.getDoubleForKey("Scale_Ratio"));
+        EXPECT_EQ(doc.value("AdScaleRatio", 0.0), s.get<double>("AdScaleRatio"));
+        EXPECT_EQ(doc.value("Scale_Ratio", 0.0), s.get<double>("Scale_Ratio"));
         EXPECT_EQ(doc.value("Ad_Gravity_Bottom", false), true);
         if (fault.keepsPlayerKey) {
             EXPECT_EQ(doc.value("playerKey", std::string()), "kept");
@@ -193,11 +193,11 @@ TEST(SettingsCrash, AKillDuringFlushNeverLosesAFlushedValue) {
             ::close(pipeFds[0]);
             engine::setLogQuiet(true);
             engine::Settings s(file.string());
-            long long n = s.getIntegerForKey("counter", 0);
+            long long n = s.get<int>("counter", 0);
             const std::string padding(4096, 'x'); // a file large enough to be written in several pieces
-            s.setStringForKey("padding", padding);
+            s.set("padding", padding);
             for (;;) {
-                s.setIntegerForKey("counter", static_cast<int>(++n));
+                s.set("counter", static_cast<int>(++n));
                 if (s.flush()) {
                     if (::write(pipeFds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
                 }
@@ -217,10 +217,10 @@ TEST(SettingsCrash, AKillDuringFlushNeverLosesAFlushedValue) {
         engine::setLogQuiet(true);
         engine::Settings after(file.string());
         EXPECT_TRUE(logged("settings").empty()) << "round " << round << ": the file was torn";
-        const long long stored = after.getIntegerForKey("counter", -1);
+        const long long stored = after.get<int>("counter", -1);
         EXPECT_GE(stored, acked) << "round " << round << ": a flushed value was lost";
         EXPECT_LE(stored, acked + 1) << "round " << round;
-        EXPECT_EQ(after.getStringForKey("padding").size(), 4096u) << "round " << round;
+        EXPECT_EQ(after.get<std::string>("padding").size(), 4096u) << "round " << round;
         lastSeen = std::max(stored, acked);
     }
 }
@@ -267,7 +267,7 @@ TEST_P(MissingAssetTest, OneLogLineAPlaceholderAndTheGameGoesOn) {
     engine::Engine& eng = game.h.engine();
     if (std::string(m.tag) == "texture") {
         EXPECT_EQ(eng.textures().missingFiles(), std::vector<std::string>{m.file});
-        auto shown = eng.textures().addImage(m.file);
+        auto shown = eng.textures().load(m.file);
         EXPECT_TRUE(shown->isPlaceholder());
         EXPECT_EQ(shown->width(), 64);
         EXPECT_EQ(shown->height(), 64);
@@ -292,7 +292,7 @@ TEST(NoSoundDevice, FallsBackToSilenceAndTheGameKeepsItsSoundState) {
     {
         rel::Game game(config);
         ASSERT_TRUE(game.launch());
-        engine::SoundEngine& sound = game.h.engine().sound();
+        engine::Sound& sound = game.h.engine().sound();
         EXPECT_EQ(sound.backendName(), "null");
         EXPECT_FALSE(logged("sound").empty()) << "the log should say that no device opened";
         std::vector<autoplay::AutoMove> moves = autoplay::shellMoves(5);
@@ -301,7 +301,7 @@ TEST(NoSoundDevice, FallsBackToSilenceAndTheGameKeepsItsSoundState) {
         EXPECT_EQ(game.play(moves), "");
         EXPECT_EQ(game.h.num("stage"), 5) << "steps 1 to 4 should be done";
         EXPECT_FALSE(sound.playedFiles().empty()) << "sounds are still tracked without a device";
-        EXPECT_EQ(sound.getBackgroundMusic(), "sound_mainscreen.mp3");
+        EXPECT_EQ(sound.musicFile(), "sound_mainscreen.mp3");
     }
     ::unsetenv("SDL_AUDIODRIVER");
 }

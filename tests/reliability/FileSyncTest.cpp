@@ -201,7 +201,7 @@ TEST_F(FileSync, SettingsThatFailToReadAreNeverFlushedOver) {
     stopWatching();
     EXPECT_NE(settings.keptFileReason().find(std::strerror(EIO)), std::string::npos)
         << settings.keptFileReason();
-    settings.setFloatForKey("Scale_Ratio", 1.0f);
+    settings.set("Scale_Ratio", 1.0f);
     EXPECT_FALSE(settings.flush());
     EXPECT_EQ(slurp(file), stored);
 }

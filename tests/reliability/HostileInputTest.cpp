@@ -130,7 +130,7 @@ fs::path nullDevice(const fs::path& dir) {
 std::string pictureHeaderOver4096IsRefused(const fs::path& dir) {
     put(dir / "huge.png", pngHeader(16384, 16384, "\0\0\0\0"));
     engine::Engine eng({dir.string(), (dir / "s.json").string()});
-    auto tex = eng.textures().addImage("huge.png");
+    auto tex = eng.textures().load("huge.png");
     Checks c;
     c.that(tex->isPlaceholder(), "a 16384x16384 header was accepted");
     c.that(tex->width() <= 64 && tex->height() <= 64,
@@ -142,7 +142,7 @@ std::string pictureHeaderOver4096IsRefused(const fs::path& dir) {
 std::string brokenPictureShowsASmallPlaceholder(const fs::path& dir) {
     put(dir / "torn.png", pngHeader(4000, 3000, std::string(200, '\x55')));
     engine::Engine eng({dir.string(), (dir / "s.json").string()});
-    auto tex = eng.textures().addImage("torn.png");
+    auto tex = eng.textures().load("torn.png");
     SDL_Surface* px = tex->surface();
     Checks c;
     c.that(tex->isPlaceholder(), "broken pixels were not noticed");
@@ -354,7 +354,7 @@ std::string linkPlantedAtTheTemporaryName(const fs::path& dir) {
     // Where a flush of this process used to write before renaming.
     fs::create_symlink(dir / "victim", dir / ("s.json.tmp-" + std::to_string(::getpid())));
     engine::Settings s(file.string());
-    s.setIntegerForKey("counter", 7);
+    s.set("counter", 7);
     Checks c;
     c.that(s.flush(), "the flush failed");
     c.that(slurp(dir / "victim") == "mine", "the planted link's target was overwritten");
@@ -439,7 +439,7 @@ std::string staleTemporariesBesideALinkedSettingsFile(const fs::path& dir) {
     Checks c;
     c.that(!fs::exists(dir / "real" / dead),
            "the dead process's temporary file beside the real file is still there");
-    c.that(s.getFloatForKey("Scale_Ratio") == 1.0f, "the linked file was not read");
+    c.that(s.get<float>("Scale_Ratio") == 1.0f, "the linked file was not read");
     return c.failures;
 }
 
@@ -487,7 +487,7 @@ std::string unreadableSettingsAreNeverOverwritten(const fs::path& dir) {
     std::string reason;
     {
         engine::Settings s(file.string());
-        s.setFloatForKey("Scale_Ratio", 1.0f);
+        s.set("Scale_Ratio", 1.0f);
         flushed = s.flush();
         reason = s.keptFileReason();
     }
@@ -594,11 +594,11 @@ std::string garbageSoundIsTriedAndLoggedOnce(const fs::path& dir) {
     engine::clearLog();
     Checks c;
     {
-        engine::SoundEngine sound(dir.string(), std::move(backend));
+        engine::Sound sound(dir.string(), std::move(backend));
         for (int i = 0; i < 5; ++i)
             c.that(sound.playEffect("garbage.mp3") == 0, "a garbage sound was played");
         for (int i = 0; i < 5; ++i)
-            sound.playBackgroundMusic("garbage-music.mp3", true);
+            sound.playMusic("garbage-music.mp3", true);
         c.that(sound.missingFiles() == std::vector<std::string>{"garbage.mp3", "garbage-music.mp3"},
                "not remembered as missing");
     }
@@ -619,9 +619,9 @@ std::string soundThatIsAFifoDoesNotBlock(const fs::path& dir) {
     auto backend = engine::makeSdlSoundBackend();
     if (!backend) return "\n  the dummy audio driver did not open";
     Checks c;
-    engine::SoundEngine sound(dir.string(), std::move(backend));
+    engine::Sound sound(dir.string(), std::move(backend));
     c.that(sound.playEffect("fifo.wav") == 0, "a FIFO was played as an effect");
-    sound.playBackgroundMusic("fifo.mp3", true);
+    sound.playMusic("fifo.mp3", true);
     c.that(sound.missingFiles() == std::vector<std::string>{"fifo.wav", "fifo.mp3"}, "not listed as missing");
     return c.failures;
 }
@@ -756,7 +756,7 @@ std::string stoppingAnOldSoundSparesTheNewOne(const fs::path& dir) {
     put(dir / "a.wav", "a");
     put(dir / "b.wav", "b");
     std::vector<int> stops;
-    engine::SoundEngine sound(dir.string(), std::make_unique<OneChannel>(&stops));
+    engine::Sound sound(dir.string(), std::make_unique<OneChannel>(&stops));
     const unsigned first = sound.playEffect("a.wav");
     const unsigned second = sound.playEffect("b.wav"); // the mixer gave "a.wav"'s channel to this one
     sound.stopEffect(first);

@@ -15,13 +15,13 @@ namespace {
 // Everything a trip to the background must leave alone, one line per fact.
 std::vector<std::string> snapshot(rel::Game& game) {
     std::vector<std::string> lines;
-    engine::Director& d = game.h.director();
+    engine::SceneRunner& d = game.h.runner();
     std::ostringstream head;
-    head << "scene " << game.h.sceneClass() << " time " << d.getTotalTime() << " timers " << d.timerCount()
-         << " actions " << d.actionCount() << " fade " << d.isInTransition() << " darkness "
-         << d.getTransitionDarkness() << " textures " << game.h.engine().textures().count() << " music "
-         << game.h.engine().sound().getBackgroundMusic() << " touchDown "
-         << d.getEventDispatcher()->isTouchDown();
+    head << "scene " << game.h.sceneClass() << " time " << d.sceneTime() << " timers " << d.pendingTimerCount()
+         << " actions " << d.runningActionCount() << " fade " << d.isFading() << " darkness "
+         << d.fadeDarkness() << " textures " << game.h.engine().textures().count() << " music "
+         << game.h.engine().sound().musicFile() << " touchDown "
+         << d.input().isTouchDown();
     lines.push_back(head.str());
     const engine::Inspector state = game.h.state();
     for (const auto& [key, value] : state.values()) {
@@ -30,13 +30,13 @@ std::vector<std::string> snapshot(rel::Game& game) {
         std::visit([&](const auto& v) { s << v; }, value);
         lines.push_back(s.str());
     }
-    rel::forEachNode(d.getRunningScene(), [&](engine::Node* n) {
+    rel::forEachNode(d.runningScene(), [&](engine::Node* n) {
         std::ostringstream s;
-        s << "node " << n->getName() << " " << n->className() << " at " << n->getPositionX() << ","
-          << n->getPositionY() << " scale " << n->getScaleX() << "," << n->getScaleY() << " rot "
-          << n->getRotation() << " visible " << n->isVisible() << " opacity "
-          << static_cast<int>(n->getOpacity()) << " image " << n->imageFile() << " actions "
-          << n->getNumberOfRunningActions();
+        s << "node " << n->name() << " " << n->className() << " at " << n->x() << ","
+          << n->y() << " scale " << n->scaleX() << "," << n->scaleY() << " rot "
+          << n->rotation() << " visible " << n->isVisible() << " opacity "
+          << static_cast<int>(n->opacity()) << " image " << n->imageFile() << " actions "
+          << n->runningActions();
         lines.push_back(s.str());
     });
     return lines;
@@ -56,15 +56,15 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
 // nothing changes, then brings it back; adds a failure naming `where` for every difference.
 void tripToBackground(rel::Game& game, const std::string& where, double seconds = 2.0) {
     const std::vector<std::string> before = snapshot(game);
-    const double time = game.h.director().getTotalTime();
+    const double time = game.h.runner().sceneTime();
     game.background();
-    EXPECT_TRUE(game.h.director().isPaused()) << where;
+    EXPECT_TRUE(game.h.runner().isPaused()) << where;
     for (auto& e : game.h.engine().sound().liveEffects())
         EXPECT_TRUE(e.paused) << where << ": effect " << e.file << " still plays in the background";
     const int frames = static_cast<int>(seconds * 60.0);
     for (int i = 0; i < frames; ++i) {
         game.h.step();
-        if (game.h.director().getTotalTime() != time) {
+        if (game.h.runner().sceneTime() != time) {
             ADD_FAILURE() << where << ": scene time ran in the background";
             break;
         }
@@ -72,7 +72,7 @@ void tripToBackground(rel::Game& game, const std::string& where, double seconds 
     const std::string inBackground = firstDifference(before, snapshot(game));
     EXPECT_EQ(inBackground, "") << where << ": the game changed while in the background";
     game.foreground();
-    EXPECT_FALSE(game.h.director().isPaused()) << where;
+    EXPECT_FALSE(game.h.runner().isPaused()) << where;
     const std::string afterwards = firstDifference(before, snapshot(game));
     EXPECT_EQ(afterwards, "") << where << ": the game is not as it was after coming back";
 }
@@ -97,7 +97,7 @@ TEST_P(EveryStageTest, BackgroundAndForegroundBeforeEveryMoveAndDuringEveryFade)
     bool lastFading = false;
     int trips = 0, heldTrips = 0, heldFrames = 0;
     const std::string failure = game.play(autoplay::wholeGame(flavour), [&] {
-        const bool fading = game.h.director().isInTransition();
+        const bool fading = game.h.runner().isFading();
         const double stage = game.h.num("stage");
         const std::string key =
             game.h.sceneClass() +
@@ -107,7 +107,7 @@ TEST_P(EveryStageTest, BackgroundAndForegroundBeforeEveryMoveAndDuringEveryFade)
             game.h.steps(3);
             tripToBackground(game, "fade after " + lastKey, 1.0);
             ++trips;
-        } else if (game.h.director().getEventDispatcher()->isTouchDown()) {
+        } else if (game.h.runner().input().isTouchDown()) {
             // Ten frames into every drag, with the finger still down.
             if (++heldFrames == 10) {
                 tripToBackground(game, "holding a drag in " + key, 0.5);
@@ -119,8 +119,8 @@ TEST_P(EveryStageTest, BackgroundAndForegroundBeforeEveryMoveAndDuringEveryFade)
             ++trips;
             lastKey = key;
         }
-        lastFading = game.h.director().isInTransition();
-        if (!game.h.director().getEventDispatcher()->isTouchDown()) heldFrames = 0;
+        lastFading = game.h.runner().isFading();
+        if (!game.h.runner().input().isTouchDown()) heldFrames = 0;
     });
     EXPECT_EQ(failure, "") << "the game did not play on after the trips";
     EXPECT_EQ(game.h.sceneClass(), "IceCreamMakerClass1");

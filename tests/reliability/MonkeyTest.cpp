@@ -108,8 +108,8 @@ TEST(Monkey, AFailedCheckNamesTheSeedAndEventAndReplaysToTheSameFailure) {
     // A check that trips on the first event after which the home screen runs: where that is depends only
     // on the seed.
     auto failOnHome = [] {
-        auto* s = engine::Director::getInstance()->getRunningScene();
-        auto* layer = s ? s->getLayer() : nullptr;
+        auto* s = engine::SceneRunner::getInstance()->runningScene();
+        auto* layer = s ? s->layer() : nullptr;
         return layer && layer->className() == "HelloWorld" ? std::string("home screen reached")
                                                            : std::string();
     };
@@ -152,13 +152,13 @@ std::shared_ptr<engine::Texture>& heldAside() {
 const PlantedFault kPlantedFaults[] = {
     {"NodesPileUp",
      [](long long) {
-         auto* scene = engine::Director::getInstance()->getRunningScene();
-         if (scene && scene->getLayer()) scene->getLayer()->addChild(std::make_unique<engine::Node>());
+         auto* scene = engine::SceneRunner::getInstance()->runningScene();
+         if (scene && scene->layer()) scene->layer()->add(std::make_unique<engine::Node>());
      },
      "nodes (chocolate balls aside)"},
     {"TextureKeptAliveAfterItsScene",
      [](long long event) {
-         if (event == 0) heldAside() = engine::TextureCache::getInstance()->addImage("Splash.png");
+         if (event == 0) heldAside() = engine::TextureStore::getInstance()->load("Splash.png");
      },
      "texture Splash.png has been kept alive"},
     {"SettingsFileTorn",

@@ -47,13 +47,13 @@ inline void resetGlobals() {
 inline void forEachNode(engine::Node* n, const std::function<void(engine::Node*)>& fn) {
     if (!n) return;
     fn(n);
-    for (engine::Node* c : n->getChildren())
+    for (engine::Node* c : n->children())
         forEachNode(c, fn);
 }
 
-inline std::size_t nodeCount(engine::Director& d) {
+inline std::size_t nodeCount(engine::SceneRunner& d) {
     std::size_t count = 0;
-    forEachNode(d.getRunningScene(), [&](engine::Node*) { ++count; });
+    forEachNode(d.runningScene(), [&](engine::Node*) { ++count; });
     return count;
 }
 
@@ -73,18 +73,18 @@ public:
     // The init hook, the surface request and the launch handler; false if there was no delegate.
     bool launch() {
         icecream_app_init();
-        engine::Application* app = engine::Application::getInstance();
+        engine::Application* app = engine::Application::current();
         if (!app) return false;
-        app->initSurfaceAttributes();
-        return app->applicationDidFinishLaunching();
+        app->onSurfaceRequest();
+        return app->onLaunch();
     }
-    void background() { engine::Application::getInstance()->applicationDidEnterBackground(); }
-    void foreground() { engine::Application::getInstance()->applicationWillEnterForeground(); }
+    void background() { engine::Application::current()->onBackground(); }
+    void foreground() { engine::Application::current()->onForeground(); }
 
-    void touchDown(engine::Vec2 p) override { h.down(p.x, p.y); }
-    void touchMove(engine::Vec2 p) override { h.move(p.x, p.y); }
-    void touchUp(engine::Vec2 p) override { h.up(p.x, p.y); }
-    void backKey() override { h.director().handleKeyReleased(engine::KeyCode::Back); }
+    void touchDown(engine::Point p) override { h.down(p.x, p.y); }
+    void touchMove(engine::Point p) override { h.move(p.x, p.y); }
+    void touchUp(engine::Point p) override { h.up(p.x, p.y); }
+    void backKey() override { h.runner().keyUp(engine::Key::Back); }
 
     // Plays `moves` one frame at a time (at most `maxSeconds` of frames). `between` runs before every
     // autoplayer tick and may step the engine itself. Returns "" when every move ran, else the reason.

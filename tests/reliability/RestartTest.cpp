@@ -60,17 +60,17 @@ TEST(Restarts, TwoHundredNewGamesThroughTheMenuButtonKeepEverythingFlat) {
     std::size_t rssAtTen = 0, rssAtEnd = 0;
     engine::Scene* measured = nullptr;
     const std::string failure = game.play(moves, [&] {
-        engine::Scene* running = game.h.director().getRunningScene();
-        if (running == measured || game.h.director().isInTransition() ||
+        engine::Scene* running = game.h.runner().runningScene();
+        if (running == measured || game.h.runner().isFading() ||
             game.h.sceneClass() != "IceCreamMakerClass1")
             return;
         measured = running;
-        eng.textures().removeUnusedTextures();
+        eng.textures().releaseUnused();
         Footprint f;
-        f.nodes = rel::nodeCount(game.h.director());
-        f.timers = game.h.director().timerCount();
-        f.actions = game.h.director().actionCount();
-        f.listeners = game.h.director().getEventDispatcher()->touchListenerCount();
+        f.nodes = rel::nodeCount(game.h.runner());
+        f.timers = game.h.runner().pendingTimerCount();
+        f.actions = game.h.runner().runningActionCount();
+        f.listeners = game.h.runner().input().touchHandlerCount();
         f.textures = eng.textures().count();
         f.textureBytes = eng.textures().bytes();
         f.effects = eng.sound().liveEffects().size();

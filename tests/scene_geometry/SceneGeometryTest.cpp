@@ -26,7 +26,7 @@ struct Drag {
 
 std::string describe(const engine::Rect& r) {
     std::ostringstream os;
-    os << "[" << r.getMinX() << ".." << r.getMaxX() << " x " << r.getMinY() << ".." << r.getMaxY() << "]";
+    os << "[" << r.left() << ".." << r.right() << " x " << r.bottom() << ".." << r.top() << "]";
     return os.str();
 }
 
@@ -62,33 +62,33 @@ TEST(SceneGeometry, ObjectsAtRestKeepClearOfTheirZonesWhichLieOnScreen) {
             << err.str();
 
         // Let the step finish bringing its objects in and open the touch gate.
-        engine::Node* layer = session.director().getRunningScene()->getLayer();
-        engine::Node* object = layer->findNode(d.object);
-        engine::Node* zone = layer->findNode(d.zone);
+        engine::Node* layer = session.runner().runningScene()->layer();
+        engine::Node* object = layer->find(d.object);
+        engine::Node* zone = layer->find(d.zone);
         ASSERT_NE(object, nullptr);
         ASSERT_NE(zone, nullptr);
         auto settle = [&] {
             for (int i = 0; i < 600; ++i) {
                 engine::Inspector state;
                 layer->inspect(state);
-                if (state.number("touchGate") == 1.0 && object->getNumberOfRunningActions() == 0) return;
+                if (state.number("touchGate") == 1.0 && object->runningActions() == 0) return;
                 session.step();
             }
         };
         settle();
         for (const char* name : d.taps) {
-            engine::Node* n = layer->findNode(name);
+            engine::Node* n = layer->find(name);
             ASSERT_NE(n, nullptr) << name;
-            const engine::Rect box = n->getBoundingBox();
-            session.tap({box.getMidX(), box.getMidY()});
+            const engine::Rect box = n->box();
+            session.tap({box.centerX(), box.centerY()});
             session.wait(0.1);
             settle();
         }
-        const engine::Rect rest = object->getBoundingBox();
-        const engine::Rect target = zone->getBoundingBox();
-        EXPECT_FALSE(rest.intersectsRect(target))
+        const engine::Rect rest = object->box();
+        const engine::Rect target = zone->box();
+        EXPECT_FALSE(rest.overlaps(target))
             << d.object << " " << describe(rest) << " touches " << d.zone << " " << describe(target);
-        EXPECT_TRUE(screen.containsPoint({target.getMidX(), target.getMidY()}))
+        EXPECT_TRUE(screen.contains({target.centerX(), target.centerY()}))
             << d.zone << " " << describe(target) << " is off screen";
     }
 }
@@ -121,23 +121,23 @@ void atStage(int stage, int flavour, const char* object, const std::vector<const
     std::string problem;
     const auto goal = frontend::StopGoal::parse("stage=" + std::to_string(stage), &problem);
     ASSERT_EQ(session.autoplayUntil(autoplay::wholeGame(flavour), goal), frontend::kExitOk) << err.str();
-    engine::Node* layer = session.director().getRunningScene()->getLayer();
-    engine::Node* moving = layer->findNode(object);
+    engine::Node* layer = session.runner().runningScene()->layer();
+    engine::Node* moving = layer->find(object);
     ASSERT_NE(moving, nullptr) << object;
     auto settle = [&] {
         for (int i = 0; i < 600; ++i) {
             engine::Inspector state;
             layer->inspect(state);
-            if (state.number("touchGate") == 1.0 && moving->getNumberOfRunningActions() == 0) return;
+            if (state.number("touchGate") == 1.0 && moving->runningActions() == 0) return;
             session.step();
         }
     };
     settle();
     for (const char* name : taps) {
-        engine::Node* n = layer->findNode(name);
+        engine::Node* n = layer->find(name);
         ASSERT_NE(n, nullptr) << name;
-        const engine::Rect box = n->getBoundingBox();
-        session.tap({box.getMidX(), box.getMidY()});
+        const engine::Rect box = n->box();
+        session.tap({box.centerX(), box.centerY()});
         session.wait(0.1);
         settle();
     }
@@ -177,12 +177,12 @@ TEST(SceneGeometry, EveryDropZoneCoversTheUpperHalfOfItsVisibleTarget) {
         SCOPED_TRACE(std::string(r.object) + " at stage " + std::to_string(r.stage) + ", flavour " +
                      std::to_string(r.flavour));
         atStage(r.stage, r.flavour, r.object, r.taps, [&](frontend::Session&, engine::Node& layer) {
-            engine::Node* object = layer.findNode(r.object);
-            engine::Node* zone = layer.findNode(r.zone);
+            engine::Node* object = layer.find(r.object);
+            engine::Node* zone = layer.find(r.zone);
             ASSERT_TRUE(object && zone);
             eye::Box target = r.region;
             if (r.target) {
-                engine::Node* t = layer.findNode(r.target);
+                engine::Node* t = layer.find(r.target);
                 ASSERT_NE(t, nullptr) << r.target;
                 target = look.opaqueBox(*t);
             } else {
@@ -191,7 +191,7 @@ TEST(SceneGeometry, EveryDropZoneCoversTheUpperHalfOfItsVisibleTarget) {
             target = target.upperHalf();
             ASSERT_FALSE(target.empty());
             // the carried object's box, centred under the finger
-            const engine::Size size = object->getContentSize();
+            const engine::Size size = object->size();
             const float rad = r.turn * float(M_PI) / 180.0f;
             const float w =
                 r.scale * (size.width * std::fabs(std::cos(rad)) + size.height * std::fabs(std::sin(rad)));
@@ -199,9 +199,9 @@ TEST(SceneGeometry, EveryDropZoneCoversTheUpperHalfOfItsVisibleTarget) {
                 r.scale * (size.width * std::fabs(std::sin(rad)) + size.height * std::fabs(std::cos(rad)));
             const eye::Box z = eye::boundsOf(*zone);
             // the corners are enough: the set of drop points is a box
-            for (const engine::Vec2 p :
-                 {engine::Vec2{target.l, target.b}, engine::Vec2{target.r, target.b},
-                  engine::Vec2{target.l, target.t}, engine::Vec2{target.r, target.t}}) {
+            for (const engine::Point p :
+                 {engine::Point{target.l, target.b}, engine::Point{target.r, target.b},
+                  engine::Point{target.l, target.t}, engine::Point{target.r, target.t}}) {
                 const eye::Box carried{p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
                 EXPECT_TRUE(carried.intersects(z))
                     << r.object << " let go at (" << p.x << ", " << p.y << ") over the target's upper half "

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScaleMyViewTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
-    h().run(engine::Scene::create());
+    h().run(std::make_unique<engine::Scene>());
     h().step();
     bridge::ScaleMyView("20");
     EXPECT_FLOAT_EQ(ScalePixels, 21.0f);
@@ -178,18 +178,18 @@ TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
 }
 
 TEST_F(ShellTest, PauseAndResumeViewKeepTheSceneWhereItWas) {
-    auto scene = engine::Scene::create();
-    auto* mover = scene->addChild(std::make_unique<engine::Node>());
-    mover->runAction(engine::moveTo(1.0f, {100, 0}));
+    auto scene = std::make_unique<engine::Scene>();
+    auto* mover = scene->add(std::make_unique<engine::Node>());
+    mover->run(engine::slideTo(1.0f, {100, 0}));
     h().run(std::move(scene));
     h().wait(0.5);
-    const float x = mover->getPositionX();
+    const float x = mover->x();
     bridge::PauseView();
     h().wait(1.0);
-    EXPECT_FLOAT_EQ(mover->getPositionX(), x);
+    EXPECT_FLOAT_EQ(mover->x(), x);
     bridge::ResumeView();
     h().wait(0.6);
-    EXPECT_FLOAT_EQ(mover->getPositionX(), 100.0f);
+    EXPECT_FLOAT_EQ(mover->x(), 100.0f);
 }
 
 TEST(HostCallbacksWithoutEngine, ViewCallbacksAreSafeBeforeTheEngineStarts) {

@@ -23,16 +23,16 @@ protected:
         h().run(HelloWorld::createScene());
     }
     HelloWorld* home() { return dynamic_cast<HelloWorld*>(h().layer()); }
-    engine::MenuItemImage* soundButton() { return home() ? home()->panelSoundButton : nullptr; }
+    engine::ImageButton* soundButton() { return home() ? home()->panelSoundButton : nullptr; }
     // Target of the sound switch's slide: right of the gear by its own width plus 15.
-    engine::Vec2 openPosition() {
+    engine::Point openPosition() {
         auto* b = soundButton();
-        return {80.0f + b->getContentSize().width * 0.8f + 15.0f, 350.0f};
+        return {80.0f + b->size().width * 0.8f + 15.0f, 350.0f};
     }
-    const std::vector<std::string>& openedURLs() {
+    const std::vector<std::string>& openedAddresses() {
         auto* p = dynamic_cast<engine::NullPlatform*>(&h().engine().platform());
         static const std::vector<std::string> none;
-        return p ? p->openedURLs() : none;
+        return p ? p->openedAddresses() : none;
     }
     std::size_t liveClicks() {
         const auto& live = sound().liveEffects();
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-::testing::AssertionResult near(engine::Vec2 a, engine::Vec2 b, float tol = 0.01f) {
+::testing::AssertionResult near(engine::Point a, engine::Point b, float tol = 0.01f) {
     if (std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
@@ -54,7 +54,7 @@ protected:
 struct PictureCase {
     const char* node;
     const char* image;
-    engine::Vec2 position;
+    engine::Point position;
 };
 
 TEST_F(HomeTest, PlacesItsPicturesAtDesignPositions) {
@@ -67,45 +67,45 @@ TEST_F(HomeTest, PlacesItsPicturesAtDesignPositions) {
         engine::Node* n = h().node(c.node);
         ASSERT_NE(n, nullptr) << c.node;
         EXPECT_EQ(n->imageFile(), c.image) << c.node;
-        EXPECT_TRUE(near(n->getPosition(), c.position)) << c.node;
-        EXPECT_EQ(n->getLocalZOrder(), 0) << c.node;
-        EXPECT_FLOAT_EQ(n->getScaleX(), 1.0f) << c.node;
-        EXPECT_FLOAT_EQ(n->getScaleY(), 1.0f) << c.node;
+        EXPECT_TRUE(near(n->position(), c.position)) << c.node;
+        EXPECT_EQ(n->z(), 0) << c.node;
+        EXPECT_FLOAT_EQ(n->scaleX(), 1.0f) << c.node;
+        EXPECT_FLOAT_EQ(n->scaleY(), 1.0f) << c.node;
     }
     auto* label = dynamic_cast<engine::Label*>(h().node("privacyLabel"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "Privacy Policy");
-    EXPECT_FLOAT_EQ(label->getSystemFontSize(), 40.0f);
-    EXPECT_EQ(label->getLocalZOrder(), 20);
-    EXPECT_EQ(label->getTextColor().r + label->getTextColor().g + label->getTextColor().b, 0) << "black text";
-    EXPECT_TRUE(near(label->getPosition(), {150, 90}));
+    EXPECT_EQ(label->text(), "Privacy Policy");
+    EXPECT_FLOAT_EQ(label->fontSize(), 40.0f);
+    EXPECT_EQ(label->z(), 20);
+    EXPECT_EQ(label->color().r + label->color().g + label->color().b, 0) << "black text";
+    EXPECT_TRUE(near(label->position(), {150, 90}));
 }
 
 TEST_F(HomeTest, PanelStartsClosedWithTheSwitchUnderTheGear) {
     HelloWorld* l = home();
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->settingsMenu->getLocalZOrder(), 50);
-    EXPECT_TRUE(near(l->settingsMenu->getPosition(), {0, 270}));
+    EXPECT_EQ(l->settingsMenu->z(), 50);
+    EXPECT_TRUE(near(l->settingsMenu->position(), {0, 270}));
     ASSERT_EQ(l->settingsMenu->items().size(), 2u);
     EXPECT_EQ(l->settingsMenu->items()[0], l->panelSoundButton) << "the gear must be drawn over the switch";
     EXPECT_EQ(l->settingsMenu->items()[1], l->settingsButton);
-    for (engine::MenuItemImage* b : {l->settingsButton, l->panelSoundButton}) {
-        EXPECT_TRUE(near(b->getPosition(), {80, 350})) << b->getName();
-        EXPECT_FLOAT_EQ(b->getScaleX(), 0.8f) << b->getName();
-        EXPECT_FLOAT_EQ(b->getScaleY(), 1.0f) << b->getName();
+    for (engine::ImageButton* b : {l->settingsButton, l->panelSoundButton}) {
+        EXPECT_TRUE(near(b->position(), {80, 350})) << b->name();
+        EXPECT_FLOAT_EQ(b->scaleX(), 0.8f) << b->name();
+        EXPECT_FLOAT_EQ(b->scaleY(), 1.0f) << b->name();
     }
-    EXPECT_EQ(l->settingsButton->getTag(), 1000);
-    EXPECT_EQ(l->panelSoundButton->getTag(), 1002);
-    EXPECT_EQ(l->settingsButton->normalImage(), "setting.png");
-    EXPECT_EQ(l->panelSoundButton->normalImage(), "setting_soundon.png");
-    EXPECT_EQ(l->panelSoundButton->selectedImage(), "setting_soundon.png");
+    EXPECT_EQ(l->settingsButton->tag(), 1000);
+    EXPECT_EQ(l->panelSoundButton->tag(), 1002);
+    EXPECT_EQ(l->settingsButton->image(), "setting.png");
+    EXPECT_EQ(l->panelSoundButton->image(), "setting_soundon.png");
+    EXPECT_EQ(l->panelSoundButton->pressedImage(), "setting_soundon.png");
     EXPECT_EQ(h().num("panelOpen"), 0);
     EXPECT_EQ(h().num("soundButtonEnabled"), 0);
 }
 
 TEST_F(HomeTest, StartsTheTitleMusicAndTellsTheHost) {
-    EXPECT_EQ(sound().getBackgroundMusic(), "sound_mainscreen.mp3");
-    EXPECT_TRUE(sound().isBackgroundMusicLooping());
+    EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3");
+    EXPECT_TRUE(sound().isMusicLooping());
     EXPECT_EQ(hostCallNames(),
               (std::vector<std::string>{"AppActivity.showMore", "AppActivity.mainScreenTrue"}));
 }
@@ -113,40 +113,40 @@ TEST_F(HomeTest, StartsTheTitleMusicAndTellsTheHost) {
 TEST_F(ShellTest, WithTheSoundOffTheMusicStillStartsAndTheSwitchShowsOff) {
     check = 0;
     h().run(HelloWorld::createScene());
-    EXPECT_EQ(sound().getBackgroundMusic(), "sound_mainscreen.mp3");
-    auto* b = dynamic_cast<engine::MenuItemImage*>(h().node("panelSoundButton"));
+    EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3");
+    auto* b = dynamic_cast<engine::ImageButton*>(h().node("panelSoundButton"));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->normalImage(), "setting_soundoff.png");
-    EXPECT_EQ(b->selectedImage(), "setting_soundoff.png");
+    EXPECT_EQ(b->image(), "setting_soundoff.png");
+    EXPECT_EQ(b->pressedImage(), "setting_soundoff.png");
 }
 
 // ---- first view scaling -------------------------------------------------------------------------------
 
 TEST_F(HomeTest, OnlyTheFirstHomeSceneOfTheProcessIsScaled) {
     h().step();
-    engine::Scene* first = h().director().getRunningScene();
-    EXPECT_FLOAT_EQ(first->getScaleY(), 0.85f);
-    EXPECT_FLOAT_EQ(first->getScaleX(), 1.0f);
+    engine::Scene* first = h().runner().runningScene();
+    EXPECT_FLOAT_EQ(first->scaleY(), 0.85f);
+    EXPECT_FLOAT_EQ(first->scaleX(), 1.0f);
     EXPECT_TRUE(isFirstTimeScale);
-    EXPECT_FLOAT_EQ(settings().getFloatForKey("Scale_Ratio"), 0.85f);
+    EXPECT_FLOAT_EQ(settings().get<float>("Scale_Ratio"), 0.85f);
     std::ifstream in(settings().path());
     const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
     EXPECT_NEAR(file.value("Scale_Ratio", -1.0), 0.85, 1e-6) << "Scale_Ratio must be flushed";
     const int flushes = settings().flushCount();
 
     h().wait(0.5);
-    h().director().replaceScene(HelloWorld::createScene());
+    h().runner().replace(HelloWorld::createScene());
     h().wait(0.5);
-    engine::Scene* second = h().director().getRunningScene();
+    engine::Scene* second = h().runner().runningScene();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(h().sceneClass(), "HelloWorld");
-    EXPECT_FLOAT_EQ(second->getScaleY(), 1.0f) << "a later home scene is drawn at full height";
+    EXPECT_FLOAT_EQ(second->scaleY(), 1.0f) << "a later home scene is drawn at full height";
     EXPECT_EQ(settings().flushCount(), flushes) << "nothing more is written";
 }
 
 TEST_F(HomeTest, TheScaledSceneStillHitsItsNodes) {
     h().wait(0.1);
-    ASSERT_FLOAT_EQ(h().director().getRunningScene()->getScaleY(), 0.85f);
+    ASSERT_FLOAT_EQ(h().runner().runningScene()->scaleY(), 0.85f);
     h().tapNode("playButton");
     h().step();
     EXPECT_EQ(h().sceneClass(), "IceCreamMakerClass1");
@@ -160,17 +160,17 @@ TEST_F(HomeTest, GearSlidesTheSwitchOutWithOvershootAndEnablesItAfterOneSecond) 
     EXPECT_EQ(h().num("panelOpen"), 1);
     EXPECT_NE(h().num("clickSoundId"), 0);
     EXPECT_EQ(h().num("soundButtonEnabled"), 0);
-    const engine::Vec2 target = openPosition();
+    const engine::Point target = openPosition();
     float furthest = 0.0f;
     for (int i = 0; i < 58; ++i) {
         h().step();
-        furthest = std::max(furthest, soundButton()->getPositionX());
+        furthest = std::max(furthest, soundButton()->x());
         ASSERT_EQ(h().num("soundButtonEnabled"), 0) << "enabled too early, frame " << i + 1;
     }
     EXPECT_GT(furthest, target.x + 0.5f) << "the back-out slide overshoots before it settles";
     h().steps(3);
     EXPECT_EQ(h().num("soundButtonEnabled"), 1);
-    EXPECT_TRUE(near(soundButton()->getPosition(), target));
+    EXPECT_TRUE(near(soundButton()->position(), target));
 }
 
 TEST_F(HomeTest, TappingTheSwitchDuringTheSlideDoesNothing) {
@@ -179,7 +179,7 @@ TEST_F(HomeTest, TappingTheSwitchDuringTheSlideDoesNothing) {
     h().tapNode("panelSoundButton");
     EXPECT_EQ(check, 1);
     EXPECT_EQ(h().num("panelOpen"), 1);
-    EXPECT_EQ(soundButton()->normalImage(), "setting_soundon.png");
+    EXPECT_EQ(soundButton()->image(), "setting_soundon.png");
     h().step();
     EXPECT_EQ(h().sceneClass(), "HelloWorld");
 }
@@ -188,15 +188,15 @@ TEST_F(HomeTest, SecondGearTapReversesTheSlideAndCancelsTheEnable) {
     h().tapNode("settingsButton");
     h().wait(0.3);
     h().tapNode("settingsButton");
-    const float reached = soundButton()->getPositionX();
+    const float reached = soundButton()->x();
     ASSERT_GT(reached, 80.0f);
     EXPECT_EQ(h().num("panelOpen"), 0);
     EXPECT_EQ(h().num("soundButtonEnabled"), 0);
     h().step();
-    EXPECT_LT(soundButton()->getPositionX(), reached) << "the way back starts where the switch was";
-    EXPECT_GT(soundButton()->getPositionX(), 80.0f);
+    EXPECT_LT(soundButton()->x(), reached) << "the way back starts where the switch was";
+    EXPECT_GT(soundButton()->x(), 80.0f);
     h().wait(1.0);
-    EXPECT_TRUE(near(soundButton()->getPosition(), {80, 350}));
+    EXPECT_TRUE(near(soundButton()->position(), {80, 350}));
     h().wait(1.0);
     EXPECT_EQ(h().num("soundButtonEnabled"), 0) << "a closed panel never enables its switch";
     EXPECT_EQ(liveClicks(), 1u) << "each click stops the one before";
@@ -212,7 +212,7 @@ TEST_F(HomeTest, ReopeningRestartsTheOneSecondWait) {
     EXPECT_EQ(h().num("soundButtonEnabled"), 0) << "enabled by the first opening's timer";
     h().wait(0.2);
     EXPECT_EQ(h().num("soundButtonEnabled"), 1);
-    EXPECT_TRUE(near(soundButton()->getPosition(), openPosition()));
+    EXPECT_TRUE(near(soundButton()->position(), openPosition()));
 }
 
 struct SwitchCase {
@@ -229,26 +229,26 @@ TEST_P(SoundSwitchTest, TogglesCheckTheVolumesAndOnlyTheNormalImage) {
     const SwitchCase& c = GetParam();
     check = c.checkBefore;
     if (check == 0) {
-        sound().setBackgroundMusicVolume(0.0f);
+        sound().setMusicVolume(0.0f);
         sound().setEffectsVolume(0.0f);
     }
     h().run(HelloWorld::createScene());
-    auto* b = dynamic_cast<engine::MenuItemImage*>(h().node("panelSoundButton"));
+    auto* b = dynamic_cast<engine::ImageButton*>(h().node("panelSoundButton"));
     ASSERT_NE(b, nullptr);
-    const std::string pressed = b->selectedImage();
+    const std::string pressed = b->pressedImage();
     h().tapNode("settingsButton");
     h().wait(1.1);
     const double clickBefore = h().num("clickSoundId");
 
     h().tapNode("panelSoundButton");
     EXPECT_EQ(check, c.checkAfter);
-    EXPECT_FLOAT_EQ(sound().getBackgroundMusicVolume(), c.volumeAfter);
-    EXPECT_FLOAT_EQ(sound().getEffectsVolume(), c.volumeAfter);
-    EXPECT_EQ(b->normalImage(), c.imageAfter);
-    EXPECT_EQ(b->selectedImage(), pressed) << "the pressed image stays the one chosen at build time";
+    EXPECT_FLOAT_EQ(sound().musicVolume(), c.volumeAfter);
+    EXPECT_FLOAT_EQ(sound().effectsVolume(), c.volumeAfter);
+    EXPECT_EQ(b->image(), c.imageAfter);
+    EXPECT_EQ(b->pressedImage(), pressed) << "the pressed image stays the one chosen at build time";
     EXPECT_NE(h().num("clickSoundId"), clickBefore) << "the switch plays its own click";
-    EXPECT_EQ(sound().getBackgroundMusic(), "sound_mainscreen.mp3");
-    EXPECT_TRUE(sound().isBackgroundMusicPlaying()) << "switching only silences the music";
+    EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3");
+    EXPECT_TRUE(sound().isMusicPlaying()) << "switching only silences the music";
     EXPECT_EQ(h().num("panelOpen"), 1);
 }
 
@@ -266,8 +266,8 @@ TEST_F(HomeTest, SwitchTurnsTheSoundOffAndOnAgain) {
     ASSERT_EQ(check, 0);
     h().tapNode("panelSoundButton");
     EXPECT_EQ(check, 1);
-    EXPECT_FLOAT_EQ(sound().getEffectsVolume(), 1.0f);
-    EXPECT_EQ(soundButton()->normalImage(), "setting_soundon.png");
+    EXPECT_FLOAT_EQ(sound().effectsVolume(), 1.0f);
+    EXPECT_EQ(soundButton()->image(), "setting_soundon.png");
     EXPECT_EQ(liveClicks(), 1u);
 }
 
@@ -276,36 +276,36 @@ TEST_F(HomeTest, SwitchTurnsTheSoundOffAndOnAgain) {
 TEST_F(HomeTest, PrivacyLinkOpensTheConfiguredAddressOnly) {
     h().tapNode("privacyLabel");
     h().step();
-    EXPECT_EQ(openedURLs(), (std::vector<std::string>{ICECREAM_TEST_PRIVACY_URL}));
+    EXPECT_EQ(openedAddresses(), (std::vector<std::string>{ICECREAM_TEST_PRIVACY_URL}));
     EXPECT_EQ(h().sceneClass(), "HelloWorld");
 }
 
 TEST_F(HomeTest, PrivacyLinkIsTestedBeforeThePlayButton) {
     // Put the play button right under the link.
-    home()->playButton->setPosition(home()->privacyLabel->getPosition());
+    home()->playButton->setPosition(home()->privacyLabel->position());
     h().tapNode("privacyLabel");
     h().step();
-    EXPECT_EQ(openedURLs().size(), 1u);
+    EXPECT_EQ(openedAddresses().size(), 1u);
     EXPECT_EQ(h().sceneClass(), "HelloWorld") << "the link must not also start the game";
 }
 
 TEST_F(HomeTest, PlayOpensTheMakingSceneAtOnceWithoutASound) {
     h().tapNode("playButton");
-    EXPECT_FALSE(h().director().isInTransition()) << "no fade";
+    EXPECT_FALSE(h().runner().isFading()) << "no fade";
     h().step();
     EXPECT_EQ(h().sceneClass(), "IceCreamMakerClass1");
-    EXPECT_TRUE(openedURLs().empty());
+    EXPECT_TRUE(openedAddresses().empty());
     EXPECT_TRUE(sound().playedFiles().empty()) << "play makes no sound";
-    EXPECT_EQ(sound().getBackgroundMusic(), "sound_mainscreen.mp3") << "the title music plays on";
+    EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3") << "the title music plays on";
 }
 
 TEST_F(HomeTest, TouchesElsewhereDoNothingButTrackTheFinger) {
     h().drag(600, 600, 620, 500, 0.2);
     h().step();
     EXPECT_EQ(h().sceneClass(), "HelloWorld");
-    EXPECT_TRUE(openedURLs().empty());
+    EXPECT_TRUE(openedAddresses().empty());
     // The layer's own space: the first home scene is squeezed to 0.85 about the screen centre.
-    const engine::Vec2 local = home()->convertToNodeSpace({620, 500});
+    const engine::Point local = home()->toLocal({620, 500});
     EXPECT_NEAR(local.y, 384 + (500 - 384) / 0.85, 0.5);
     EXPECT_NEAR(h().num("touchX"), local.x, 0.5);
     EXPECT_NEAR(h().num("touchY"), local.y, 0.5);
@@ -319,7 +319,7 @@ TEST_F(HomeTest, MakingSceneHomeButtonComesBackToAFullHeightHome) {
     h().tapNode("homeButton");
     h().wait(0.3);
     ASSERT_EQ(h().sceneClass(), "HelloWorld");
-    EXPECT_FLOAT_EQ(h().director().getRunningScene()->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(h().runner().runningScene()->scaleY(), 1.0f);
     std::vector<std::string> screens;
     for (const auto& c : hostCallNames())
         if (c.find("mainScreen") != std::string::npos) screens.push_back(c);
@@ -332,7 +332,7 @@ TEST_F(HomeTest, MakingSceneHomeButtonComesBackToAFullHeightHome) {
 struct BackCase {
     const char* name;
     int frames; // frames after the scene started
-    engine::KeyCode key;
+    engine::Key key;
     bool asksHost;
 };
 
@@ -343,7 +343,7 @@ TEST_P(BackKeyTest, BackCallsTheHostOnlyAfterTheFirstSecond) {
     h().run(HelloWorld::createScene());
     bridge::clearHostCalls();
     h().steps(c.frames);
-    h().director().handleKeyReleased(c.key);
+    h().runner().keyUp(c.key);
     const auto calls = hostCallNames();
     EXPECT_EQ(calls,
               c.asksHost ? std::vector<std::string>{"AppActivity.getInstance"} : std::vector<std::string>{});
@@ -351,10 +351,10 @@ TEST_P(BackKeyTest, BackCallsTheHostOnlyAfterTheFirstSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timing, BackKeyTest,
-                         ::testing::Values(BackCase{"AtOnce", 0, engine::KeyCode::Back, false},
-                                           BackCase{"JustBeforeOneSecond", 59, engine::KeyCode::Back, false},
-                                           BackCase{"AtOneSecond", 60, engine::KeyCode::Back, true},
-                                           BackCase{"OtherKeyLater", 120, engine::KeyCode::Menu, false}),
+                         ::testing::Values(BackCase{"AtOnce", 0, engine::Key::Back, false},
+                                           BackCase{"JustBeforeOneSecond", 59, engine::Key::Back, false},
+                                           BackCase{"AtOneSecond", 60, engine::Key::Back, true},
+                                           BackCase{"OtherKeyLater", 120, engine::Key::ButtonRow, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the autoplayer's opening ---------------------------------------------------------------------------
@@ -367,7 +367,7 @@ void play(harness::GameHarness& h, const std::vector<autoplay::AutoMove>& moves)
         int guard = 0;
         auto ready = [&] {
             if (!m.scene.empty() && h.sceneClass() != m.scene) return false;
-            if (h.director().isInTransition()) return false;
+            if (h.runner().isFading()) return false;
             for (const auto& a : m.until)
                 if (h.num(a.key) != a.value) return false;
             return true;
@@ -384,7 +384,7 @@ void play(harness::GameHarness& h, const std::vector<autoplay::AutoMove>& moves)
             h.wait(m.seconds);
             break;
         case autoplay::AutoMove::Kind::Back:
-            h.director().handleKeyReleased(engine::KeyCode::Back);
+            h.runner().keyUp(engine::Key::Back);
             break;
         case autoplay::AutoMove::Kind::Drag:
             h.dragNode(m.node, m.target, m.seconds);
@@ -399,7 +399,7 @@ class OpeningMovesTest : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(OpeningMovesTest, LaunchToTheChosenFlavour) {
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    ASSERT_TRUE(delegate.onLaunch());
     play(h(), autoplay::shellMoves(GetParam()));
     EXPECT_EQ(h().sceneClass(), "IceCreamMakerClass1");
     EXPECT_EQ(flavour_global, GetParam());

@@ -22,7 +22,7 @@ nlohmann::json readJson(const std::string& path) {
 
 class LaunchTest : public ShellTest {
 protected:
-    void launch() { ASSERT_TRUE(delegate.applicationDidFinishLaunching()); }
+    void launch() { ASSERT_TRUE(delegate.onLaunch()); }
     AppDelegate delegate;
 };
 
@@ -37,7 +37,7 @@ TEST_F(LaunchTest, WritesAndFlushesTheThreeKeysOverAnEarlierRun) {
         out << R"({"Scale_Ratio": 0.85, "AdScaleRatio": 3.5, "Ad_Gravity_Bottom": false, "highScore": 12})";
     }
     restart(config);
-    ASSERT_DOUBLE_EQ(settings().getDoubleForKey("Scale_Ratio"), 0.85)
+    ASSERT_DOUBLE_EQ(settings().get<double>("Scale_Ratio"), 0.85)
         << "the earlier run's file was not read";
 
     launch();
@@ -54,32 +54,32 @@ TEST_F(LaunchTest, WritesAndFlushesTheThreeKeysOverAnEarlierRun) {
 TEST_F(LaunchTest, SetsFramesResolutionAndStartsWithTheSoundOn) {
     check = 0;
     flavour_global = 7;
-    h().director().setAnimationInterval(0.5);
+    h().runner().setFrameInterval(0.5);
     launch();
     EXPECT_EQ(check, 1) << "a launch after a run with the sound off starts with it on";
     EXPECT_EQ(flavour_global, 0);
-    EXPECT_DOUBLE_EQ(h().director().getAnimationInterval(), 1.0 / 60.0);
-    EXPECT_FALSE(h().director().isDisplayStats());
-    EXPECT_EQ(h().director().getWinSize(), (engine::Size{1024.0f, 768.0f}));
-    EXPECT_EQ(h().director().getViewTitle(), "test") << "a view supplied by the host is kept";
+    EXPECT_DOUBLE_EQ(h().runner().frameInterval(), 1.0 / 60.0);
+    EXPECT_FALSE(h().runner().statsOverlay());
+    EXPECT_EQ(h().runner().designSize(), (engine::Size{1024.0f, 768.0f}));
+    EXPECT_EQ(h().runner().viewTitle(), "test") << "a view supplied by the host is kept";
 }
 
 TEST(LaunchWithoutView, MakesItsOwnViewWhenTheHostGaveNone) {
     engine::setLogQuiet(true);
     engine::Engine bare(harness::testConfig());
-    ASSERT_FALSE(bare.director().hasView());
+    ASSERT_FALSE(bare.runner().hasView());
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
-    EXPECT_TRUE(bare.director().hasView());
-    EXPECT_EQ(bare.director().getViewTitle(), "AndroidSampleProject");
-    ASSERT_NE(bare.director().getRunningScene(), nullptr);
+    ASSERT_TRUE(delegate.onLaunch());
+    EXPECT_TRUE(bare.runner().hasView());
+    EXPECT_EQ(bare.runner().viewTitle(), "AndroidSampleProject");
+    ASSERT_NE(bare.runner().runningScene(), nullptr);
     bridge::clearHostCalls();
 }
 
 TEST_F(LaunchTest, AsksForAnRgba8888SurfaceWithDepthAndStencil) {
-    h().director().setSurfaceAttributes({1, 2, 3, 4, 5, 6, 7});
-    delegate.initSurfaceAttributes();
-    const engine::SurfaceAttributes a = h().director().getSurfaceAttributes();
+    h().runner().setSurfaceFormat({1, 2, 3, 4, 5, 6, 7});
+    delegate.onSurfaceRequest();
+    const engine::SurfaceFormat a = h().runner().surfaceFormat();
     EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil, a.samples}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
 }
@@ -110,33 +110,33 @@ TEST_P(TripTest, BackgroundHushesWithoutStoppingAndForegroundRestoresFullVolume)
     ASSERT_EQ(h().sceneClass(), "HelloWorld");
     if (GetParam().soundSwitchedOff) {
         check = 0;
-        sound().setBackgroundMusicVolume(0.0f);
+        sound().setMusicVolume(0.0f);
         sound().setEffectsVolume(0.0f);
     }
     const unsigned effect = sound().playEffect("other button.mp3");
     ASSERT_NE(effect, 0u);
     h().wait(0.1);
-    const double sceneTime = h().director().getTotalTime();
+    const double sceneTime = h().runner().sceneTime();
 
-    delegate.applicationDidEnterBackground();
-    EXPECT_TRUE(h().director().isPaused());
-    EXPECT_FLOAT_EQ(sound().getEffectsVolume(), 0.00001f);
-    EXPECT_FLOAT_EQ(sound().getBackgroundMusicVolume(), 0.000001f);
-    EXPECT_TRUE(sound().isBackgroundMusicPlaying()) << "the music keeps playing in the background";
-    EXPECT_EQ(sound().getBackgroundMusic(), "sound_mainscreen.mp3");
+    delegate.onBackground();
+    EXPECT_TRUE(h().runner().isPaused());
+    EXPECT_FLOAT_EQ(sound().effectsVolume(), 0.00001f);
+    EXPECT_FLOAT_EQ(sound().musicVolume(), 0.000001f);
+    EXPECT_TRUE(sound().isMusicPlaying()) << "the music keeps playing in the background";
+    EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3");
     ASSERT_EQ(sound().liveEffects().size(), 1u);
     EXPECT_TRUE(sound().liveEffects()[0].paused);
     const double played = sound().liveEffects()[0].played;
 
     h().wait(2.0);
-    EXPECT_DOUBLE_EQ(h().director().getTotalTime(), sceneTime) << "scene time stops in the background";
+    EXPECT_DOUBLE_EQ(h().runner().sceneTime(), sceneTime) << "scene time stops in the background";
 
-    delegate.applicationWillEnterForeground();
-    EXPECT_FALSE(h().director().isPaused());
-    EXPECT_FLOAT_EQ(sound().getEffectsVolume(), 1.0f);
-    EXPECT_FLOAT_EQ(sound().getBackgroundMusicVolume(), 1.0f);
-    EXPECT_TRUE(sound().isBackgroundMusicPlaying());
-    EXPECT_EQ(sound().getBackgroundMusic(), "sound_mainscreen.mp3");
+    delegate.onForeground();
+    EXPECT_FALSE(h().runner().isPaused());
+    EXPECT_FLOAT_EQ(sound().effectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(sound().musicVolume(), 1.0f);
+    EXPECT_TRUE(sound().isMusicPlaying());
+    EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3");
     ASSERT_EQ(sound().liveEffects().size(), 1u);
     EXPECT_EQ(sound().liveEffects()[0].id, effect);
     EXPECT_FALSE(sound().liveEffects()[0].paused) << "the paused effect resumes";
@@ -151,32 +151,32 @@ INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, TripTest,
 
 TEST_F(LaunchTest, ForegroundLeavesVolumesAloneWhenTheFlagsAreCleared) {
     launch();
-    delegate.applicationDidEnterBackground();
+    delegate.onBackground();
     music = 0;
     effects = 0;
-    delegate.applicationWillEnterForeground();
-    EXPECT_FLOAT_EQ(sound().getBackgroundMusicVolume(), 0.000001f);
-    EXPECT_FLOAT_EQ(sound().getEffectsVolume(), 0.00001f);
-    EXPECT_FALSE(h().director().isPaused());
+    delegate.onForeground();
+    EXPECT_FLOAT_EQ(sound().musicVolume(), 0.000001f);
+    EXPECT_FLOAT_EQ(sound().effectsVolume(), 0.00001f);
+    EXPECT_FALSE(h().runner().isPaused());
 }
 
 // ---- initialisation hook ------------------------------------------------------------------------------
 
 TEST_F(ShellTest, InitHookKeepsOneDelegateAndLogsOneLineEachTime) {
     icecream_app_init();
-    engine::Application* first = engine::Application::getInstance();
+    engine::Application* first = engine::Application::current();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(dynamic_cast<AppDelegate*>(first), nullptr);
     EXPECT_EQ(logged("main").size(), 1u);
 
     icecream_app_init();
-    EXPECT_NE(engine::Application::getInstance(), nullptr) << "the second delegate must stay current";
+    EXPECT_NE(engine::Application::current(), nullptr) << "the second delegate must stay current";
     EXPECT_EQ(logged("main").size(), 2u);
 
     icecream_app_shutdown();
-    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+    EXPECT_EQ(engine::Application::current(), nullptr);
     icecream_app_shutdown();
-    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+    EXPECT_EQ(engine::Application::current(), nullptr);
 }
 
 // ---- splash screen ----------------------------------------------------------------------------------------
@@ -186,9 +186,9 @@ TEST_F(ShellTest, SplashShowsItsPictureUnscaledInTheCentre) {
     engine::Node* image = h().node("splashImage");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->imageFile(), "Splash.png");
-    EXPECT_EQ(image->getPosition(), (engine::Vec2{512.0f, 384.0f}));
-    EXPECT_FLOAT_EQ(image->getScaleX(), 1.0f);
-    EXPECT_FLOAT_EQ(image->getScaleY(), 1.0f);
+    EXPECT_EQ(image->position(), (engine::Point{512.0f, 384.0f}));
+    EXPECT_FLOAT_EQ(image->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(image->scaleY(), 1.0f);
     EXPECT_EQ(hostCallNames(), (std::vector<std::string>{"AppActivity.hideMore"}));
 }
 
@@ -206,9 +206,9 @@ TEST_F(ShellTest, SplashIgnoresTapsAndKeys) {
     h().run(SplashScreen::createScene());
     h().wait(0.2);
     // Where the home screen's play button and privacy link will be, and the middle.
-    for (engine::Vec2 p : {engine::Vec2{865, 167}, engine::Vec2{150, 90}, engine::Vec2{512, 384}}) {
+    for (engine::Point p : {engine::Point{865, 167}, engine::Point{150, 90}, engine::Point{512, 384}}) {
         h().tap(p.x, p.y);
-        h().director().handleKeyReleased(engine::KeyCode::Back);
+        h().runner().keyUp(engine::Key::Back);
     }
     EXPECT_EQ(h().sceneClass(), "SplashScreen");
     h().wait(1.0);

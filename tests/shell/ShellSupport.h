@@ -68,7 +68,7 @@ protected:
         h_.emplace(std::move(config));
     }
     harness::GameHarness& h() { return *h_; }
-    engine::SoundEngine& sound() { return h().engine().sound(); }
+    engine::Sound& sound() { return h().engine().sound(); }
     engine::Settings& settings() { return h().engine().settings(); }
 
     RecordingHost host;

@@ -78,9 +78,9 @@ struct Box {
     bool empty() const { return r < l || t < b; }
     float width() const { return r - l; }
     float height() const { return t - b; }
-    engine::Vec2 centre() const { return {(l + r) / 2, (b + t) / 2}; }
+    engine::Point centre() const { return {(l + r) / 2, (b + t) / 2}; }
     bool intersects(const Box& o) const { return l <= o.r && o.l <= r && b <= o.t && o.b <= t; }
-    bool contains(engine::Vec2 p) const { return p.x >= l && p.x <= r && p.y >= b && p.y <= t; }
+    bool contains(engine::Point p) const { return p.x >= l && p.x <= r && p.y >= b && p.y <= t; }
     bool inside(const Box& o) const { return l >= o.l && r <= o.r && b >= o.b && t <= o.t; }
     Box clippedTo(const Box& o) const {
         return {std::max(l, o.l), std::max(b, o.b), std::min(r, o.r), std::min(t, o.t)};
@@ -102,9 +102,9 @@ inline Box screen(float width = 1026.0f) {
 
 // The node's bounding box in world space (the box the game's hit and drop tests use).
 inline Box boundsOf(const engine::Node& n) {
-    const engine::Size s = n.getContentSize();
-    const engine::Affine m = n.getNodeToWorldTransform();
-    const engine::Vec2 c[4] = {m.apply({0, 0}), m.apply({s.width, 0}), m.apply({0, s.height}),
+    const engine::Size s = n.size();
+    const engine::Affine m = n.worldTransform();
+    const engine::Point c[4] = {m.apply({0, 0}), m.apply({s.width, 0}), m.apply({0, s.height}),
                                m.apply({s.width, s.height})};
     Box out{c[0].x, c[0].y, c[0].x, c[0].y};
     for (const auto& p : c) {
@@ -126,8 +126,8 @@ public:
         // picture pixels (y down) -> content space (y up)
         const float x0 = float(a->minX), x1 = float(a->maxX + 1);
         const float y0 = float(a->height - 1 - a->maxY), y1 = float(a->height - a->minY);
-        const engine::Affine m = n.getNodeToWorldTransform();
-        const engine::Vec2 c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}),
+        const engine::Affine m = n.worldTransform();
+        const engine::Point c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}),
                                    m.apply({x1, y1})};
         Box out{c[0].x, c[0].y, c[0].x, c[0].y};
         for (const auto& p : c) {
@@ -137,10 +137,10 @@ public:
         return out;
     }
     // True when the node draws an opaque pixel at world point p (its own picture, ignoring what covers it).
-    bool opaqueAt(const engine::Node& n, engine::Vec2 p) {
+    bool opaqueAt(const engine::Node& n, engine::Point p) {
         const Alpha* a = alphaOf(n);
-        if (!a || a->empty() || n.getOpacity() < kOpaque) return false;
-        const engine::Vec2 local = n.getNodeToWorldTransform().inverse().apply(p);
+        if (!a || a->empty() || n.opacity() < kOpaque) return false;
+        const engine::Point local = n.worldTransform().inverse().apply(p);
         const int px = int(std::floor(local.x)), row = a->height - 1 - int(std::floor(local.y));
         return a->opaque(px, row);
     }
@@ -151,7 +151,7 @@ public:
         return out;
     }
     // The topmost drawn node with an opaque pixel at p, skipping `skip`; nullptr if none.
-    const engine::Node* topAt(const engine::Node& root, engine::Vec2 p,
+    const engine::Node* topAt(const engine::Node& root, engine::Point p,
                               const std::set<const engine::Node*>& skip) {
         const auto order = drawn(root);
         for (auto it = order.rbegin(); it != order.rend(); ++it)
@@ -169,7 +169,7 @@ private:
     void collect(const engine::Node& n, std::vector<const engine::Node*>& out) {
         if (!n.isVisible()) return;
         if (!n.imageFile().empty()) out.push_back(&n);
-        for (const engine::Node* c : n.getChildren())
+        for (const engine::Node* c : n.children())
             collect(*c, out);
     }
     Pictures& pictures_;
@@ -178,16 +178,16 @@ private:
 // The pointer arrow's tip (the lowest opaque pixel of its picture, which points down unturned) and the
 // direction it points in, in world space.
 struct Pointer {
-    engine::Vec2 tip, direction;
+    engine::Point tip, direction;
 };
 
 inline Pointer pointerOf(const engine::Node& arrow, Pictures& pictures) {
     const Alpha& a = pictures.get(arrow.imageFile());
-    const engine::Affine m = arrow.getNodeToWorldTransform();
+    const engine::Affine m = arrow.worldTransform();
     const float tipY = float(a.height - 1 - a.maxY);
-    const engine::Vec2 tip = m.apply({a.width / 2.0f, tipY});
-    const engine::Vec2 tail = m.apply({a.width / 2.0f, tipY + 10.0f});
-    engine::Vec2 d{tip.x - tail.x, tip.y - tail.y};
+    const engine::Point tip = m.apply({a.width / 2.0f, tipY});
+    const engine::Point tail = m.apply({a.width / 2.0f, tipY + 10.0f});
+    engine::Point d{tip.x - tail.x, tip.y - tail.y};
     const float len = std::hypot(d.x, d.y);
     if (len > 0) d = {d.x / len, d.y / len};
     return {tip, d};

@@ -1,5 +1,5 @@
 // Test harness: one engine with the generated assets, a private settings file and no sound device, plus
-// input helpers that go through the real touch path (view pixels -> director -> listeners), by node name.
+// input helpers that go through the real touch path (view pixels -> runner -> listeners), by node name.
 #pragma once
 
 #include "engine/Engine.h"
@@ -40,14 +40,14 @@ class GameHarness {
 public:
     explicit GameHarness(engine::EngineConfig config = testConfig()) : engine_(std::move(config)) {
         engine::setLogQuiet(true);
-        director().setView("test", {1024, 768});
-        director().setFrameSize({1024, 768});
+        runner().setView("test", {1024, 768});
+        runner().setViewSize({1024, 768});
     }
     engine::Engine& engine() { return engine_; }
-    engine::Director& director() { return engine_.director(); }
+    engine::SceneRunner& runner() { return engine_.runner(); }
 
     // Runs `scene` as the first scene.
-    void run(std::unique_ptr<engine::Scene> scene) { director().runWithScene(std::move(scene)); }
+    void run(std::unique_ptr<engine::Scene> scene) { runner().run(std::move(scene)); }
     // One fixed step.
     void step() { engine_.step(); }
     void steps(int n) {
@@ -56,16 +56,16 @@ public:
     }
     // Steps until `seconds` of frames have passed (rounded up to whole frames).
     void wait(double seconds) {
-        const double dt = director().getAnimationInterval();
+        const double dt = runner().frameInterval();
         int n = static_cast<int>(seconds / dt + 0.999);
         steps(n);
     }
     // Design point (origin bottom left) -> view pixels (origin top left).
-    engine::Vec2 toView(engine::Vec2 design) { return director().convertToUI(design); }
+    engine::Point toView(engine::Point design) { return runner().designToView(design); }
 
-    void down(float x, float y) { director().handleTouchBegan(toView({x, y})); }
-    void move(float x, float y) { director().handleTouchMoved(toView({x, y})); }
-    void up(float x, float y) { director().handleTouchEnded(toView({x, y})); }
+    void down(float x, float y) { runner().touchDown(toView({x, y})); }
+    void move(float x, float y) { runner().touchMove(toView({x, y})); }
+    void up(float x, float y) { runner().touchUp(toView({x, y})); }
     // Down, one frame, up.
     void tap(float x, float y) {
         down(x, y);
@@ -75,7 +75,7 @@ public:
     // Down at (x1, y1), a move every frame for `seconds` along the line, up at (x2, y2).
     void drag(float x1, float y1, float x2, float y2, double seconds = 0.3) {
         down(x1, y1);
-        const int n = std::max(1, static_cast<int>(seconds / director().getAnimationInterval()));
+        const int n = std::max(1, static_cast<int>(seconds / runner().frameInterval()));
         for (int i = 1; i <= n; ++i) {
             const float t = static_cast<float>(i) / n;
             step();
@@ -87,8 +87,8 @@ public:
 
     // The running scene's layer (the node that publishes state), nullptr if none.
     engine::Node* layer() {
-        auto* s = director().getRunningScene();
-        return s ? s->getLayer() : nullptr;
+        auto* s = runner().runningScene();
+        return s ? s->layer() : nullptr;
     }
     // Class name of the running scene's layer, "" if none.
     std::string sceneClass() {
@@ -97,20 +97,20 @@ public:
     }
     // Node named `name` in the running scene; fails the test if missing.
     engine::Node* node(const std::string& name) {
-        auto* s = director().getRunningScene();
-        engine::Node* n = s ? s->findNode(name) : nullptr;
+        auto* s = runner().runningScene();
+        engine::Node* n = s ? s->find(name) : nullptr;
         EXPECT_NE(n, nullptr) << "no node named " << name << " in the running scene";
         return n;
     }
     // World (design) centre of the node's bounding box.
-    engine::Vec2 centre(const std::string& name) {
+    engine::Point centre(const std::string& name) {
         engine::Node* n = node(name);
         if (!n) return {};
-        engine::Rect box = n->getBoundingBox();
-        engine::Vec2 local{box.getMidX(), box.getMidY()};
-        return n->getParent() ? n->getParent()->convertToWorldSpace(local) : local;
+        engine::Rect box = n->box();
+        engine::Point local{box.centerX(), box.centerY()};
+        return n->parent() ? n->parent()->toWorld(local) : local;
     }
-    void tapNode(const std::string& name, engine::Vec2 offset = {}) {
+    void tapNode(const std::string& name, engine::Point offset = {}) {
         auto c = centre(name) + offset;
         tap(c.x, c.y);
     }

@@ -20,11 +20,11 @@
 namespace makingtest {
 
 // Where the making scene puts design point (x, y).
-inline engine::Vec2 design(float x, float y) {
+inline engine::Point design(float x, float y) {
     return {x * 1026.0f / 1024.0f, y};
 }
 
-inline ::testing::AssertionResult near(engine::Vec2 actual, engine::Vec2 expected, float tolerance = 0.05f) {
+inline ::testing::AssertionResult near(engine::Point actual, engine::Point expected, float tolerance = 0.05f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << "), expected ("
@@ -32,7 +32,7 @@ inline ::testing::AssertionResult near(engine::Vec2 actual, engine::Vec2 expecte
 }
 
 // True for a node parked far outside the screen.
-inline bool offScreen(engine::Vec2 p) {
+inline bool offScreen(engine::Point p) {
     return p.x > 5000.0f || p.y > 5000.0f;
 }
 
@@ -56,9 +56,9 @@ protected:
     }
     // The sprite named `name` in the running scene, nullptr if there is none.
     engine::Sprite* sprite(const std::string& name) { return dynamic_cast<engine::Sprite*>(h.node(name)); }
-    engine::Vec2 pos(const std::string& name) {
+    engine::Point pos(const std::string& name) {
         engine::Node* n = h.node(name);
-        return n ? n->getPosition() : engine::Vec2{};
+        return n ? n->position() : engine::Point{};
     }
     std::string image(const std::string& name) {
         engine::Node* n = h.node(name);
@@ -67,15 +67,15 @@ protected:
     bool gateOpen() { return h.num("touchGate") == 1; }
     // True when `name` exists and runs no action (it has stopped sliding in).
     bool still(const std::string& name) {
-        auto* s = h.director().getRunningScene();
-        engine::Node* n = s ? s->findNode(name) : nullptr;
-        return n && n->getNumberOfRunningActions() == 0;
+        auto* s = h.runner().runningScene();
+        engine::Node* n = s ? s->find(name) : nullptr;
+        return n && n->runningActions() == 0;
     }
 
     // Starts a stopwatch at the current frame.
-    void mark() { mark_ = h.director().getTotalFrames(); }
+    void mark() { mark_ = h.runner().frameCount(); }
     // Frames since mark().
-    int framesSinceMark() { return static_cast<int>(h.director().getTotalFrames() - mark_); }
+    int framesSinceMark() { return static_cast<int>(h.runner().frameCount() - mark_); }
     // Steps until `seconds` have passed since mark() (whole frames, rounded to the nearest).
     void until(double seconds) {
         const int target = static_cast<int>(std::lround(seconds * 60.0));
@@ -127,8 +127,8 @@ private:
             h.tapNode(m.node, m.offset);
             break;
         case autoplay::AutoMove::Kind::Drag: {
-            engine::Vec2 from = h.centre(m.node);
-            engine::Vec2 to = (m.target.empty() ? from : h.centre(m.target)) + m.offset;
+            engine::Point from = h.centre(m.node);
+            engine::Point to = (m.target.empty() ? from : h.centre(m.target)) + m.offset;
             h.drag(from.x, from.y, to.x, to.y, m.seconds);
             break;
         }
@@ -136,7 +136,7 @@ private:
             h.wait(m.seconds);
             break;
         case autoplay::AutoMove::Kind::Back:
-            h.director().handleKeyReleased(engine::KeyCode::Back);
+            h.runner().keyUp(engine::Key::Back);
             break;
         }
         h.step();

@@ -14,14 +14,14 @@ public:
     // The current application, nullptr if none.
     static Application* getInstance();
 
-    // Asked before the view exists: fill the Director's surface attributes.
-    virtual void initSurfaceAttributes() {}
+    // Asked before the view exists: fill the SceneRunner's surface attributes.
+    virtual void onSurfaceRequest() {}
     // The engine has started; set up and run the first scene. Returns true on success.
-    virtual bool applicationDidFinishLaunching() = 0;
+    virtual bool onLaunch() = 0;
     // The host lost the foreground.
-    virtual void applicationDidEnterBackground() = 0;
+    virtual void onBackground() = 0;
     // The host regained the foreground.
-    virtual void applicationWillEnterForeground() = 0;
+    virtual void onForeground() = 0;
 };
 
 } // namespace engine

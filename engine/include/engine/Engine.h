@@ -1,10 +1,10 @@
-// One engine instance: the director, texture cache, sound engine, settings and platform seam together.
+// One engine instance: the runner, texture cache, sound engine, settings and platform seam together.
 // Front ends and tests make one; the subsystems' getInstance() return the current engine's.
 #pragma once
 
 #include "engine/Action.h"
 #include "engine/Application.h"
-#include "engine/Director.h"
+#include "engine/SceneRunner.h"
 #include "engine/Input.h"
 #include "engine/Inspect.h"
 #include "engine/Log.h"
@@ -45,21 +45,21 @@ public:
     static Engine& current();
     static bool exists();
 
-    Director& director() { return *director_; }
-    TextureCache& textures() { return *textures_; }
-    SoundEngine& sound() { return *sound_; }
+    SceneRunner& runner() { return *runner_; }
+    TextureStore& textures() { return *textures_; }
+    Sound& sound() { return *sound_; }
     Settings& settings() { return *settings_; }
     // The platform seam; a NullPlatform when the front end gave none.
     Platform& platform() { return *platform_; }
     const EngineConfig& config() const { return config_; }
 
     // Adds a named section to the state dump (the game's globals, the host calls); `fn` fills it.
-    void addInspector(const std::string& section, std::function<void(Inspector&)> fn);
-    const std::vector<std::pair<std::string, std::function<void(Inspector&)>>>& inspectors() const {
+    void addDumpSection(const std::string& section, std::function<void(Inspector&)> fn);
+    const std::vector<std::pair<std::string, std::function<void(Inspector&)>>>& dumpSections() const {
         return inspectors_;
     }
 
-    // Advances one fixed step: the director and the sound clocks.
+    // Advances one fixed step: the runner and the sound clocks.
     void step();
 
 private:
@@ -67,9 +67,9 @@ private:
     std::unique_ptr<NullPlatform> nullPlatform_;
     Platform* platform_;
     std::unique_ptr<Settings> settings_;
-    std::unique_ptr<TextureCache> textures_;
-    std::unique_ptr<SoundEngine> sound_;
-    std::unique_ptr<Director> director_;
+    std::unique_ptr<TextureStore> textures_;
+    std::unique_ptr<Sound> sound_;
+    std::unique_ptr<SceneRunner> runner_;
     std::vector<std::pair<std::string, std::function<void(Inspector&)>>> inspectors_;
 };
 

@@ -33,24 +33,24 @@ public:
     // --- tree -----------------------------------------------------------------------------------------
     // Adds `child` with z-order `z`; equal z-orders draw in arrival order, later on top. Returns the child,
     // now owned by this node.
-    template <class T> T* addChild(std::unique_ptr<T> child, int z = 0) {
+    template <class T> T* add(std::unique_ptr<T> child, int z = 0) {
         T* raw = child.get();
-        adoptChild(std::unique_ptr<Node>(std::move(child)), z);
+        attach(std::unique_ptr<Node>(std::move(child)), z);
         return raw;
     }
     // Removes and destroys `child` (a direct child); its actions, timers and listeners go with it.
-    void removeChild(Node* child);
+    void remove(Node* child);
     // Removes and destroys this node; `this` is dangling afterwards.
-    void removeFromParent();
+    void removeSelf();
     // Parent node, nullptr for a root (a scene or a node not yet added).
-    Node* getParent() const { return parent_; }
+    Node* parent() const { return parent_; }
     // Children sorted by (z-order, arrival); the pointers are owned by this node.
-    const std::vector<Node*>& getChildren() const;
+    const std::vector<Node*>& children() const;
     // First node named `name` in this subtree (depth first, this node included); nullptr if none.
-    Node* findNode(const std::string& name);
+    Node* find(const std::string& name);
     // The scene at the root of this node's tree, nullptr if the tree has no scene.
-    Scene* getScene() const;
-    // True while this node's scene is the running scene of the director.
+    Scene* scene() const;
+    // True while this node's scene is the running scene of the runner.
     bool isInRunningScene() const;
     // True when this node is drawn after its sibling `other` (same parent): by z-order, then arrival.
     bool drawsAfterSibling(const Node& other) const {
@@ -58,85 +58,85 @@ public:
     }
 
     // --- transform (position in the parent's space, rotation in degrees clockwise) ---------------------
-    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(Point p) { position_ = p; }
     void setPosition(float x, float y) { position_ = {x, y}; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
-    Vec2 getPosition() const { return position_; }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
+    void setX(float x) { position_.x = x; }
+    void setY(float y) { position_.y = y; }
+    Point position() const { return position_; }
+    float x() const { return position_.x; }
+    float y() const { return position_.y; }
     // Anchor in fractions of the content size; (0.5, 0.5) for sprites, labels and buttons, (0, 0) otherwise.
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
-    Vec2 getAnchorPoint() const { return anchor_; }
+    void setPivot(Point a) { anchor_ = a; }
+    Point pivot() const { return anchor_; }
     // Size of the node's own content before scale (a sprite's image size in pixels = design units).
-    void setContentSize(Size s) { contentSize_ = s; }
-    Size getContentSize() const { return contentSize_; }
+    void setSize(Size s) { contentSize_ = s; }
+    Size size() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
     void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
     // The x scale (both scales are expected to be equal when this is used).
-    float getScale() const { return scaleX_; }
+    float scaleX() const { return scaleX_; }
     // Rotation in degrees; positive turns clockwise on screen, about the anchor point.
     void setRotation(float degrees) { rotation_ = degrees; }
-    float getRotation() const { return rotation_; }
+    float rotation() const { return rotation_; }
 
     // --- drawing state -----------------------------------------------------------------------------------
-    void setLocalZOrder(int z);
-    int getLocalZOrder() const { return z_; }
+    void setZ(int z);
+    int z() const { return z_; }
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
     // True when this node and all its ancestors are visible.
     bool isVisibleOnScreen() const;
     // Opacity 0 (clear) to 255 (opaque); multiplies with the parents' opacity when drawn.
     void setOpacity(std::uint8_t o) { opacity_ = o; }
-    std::uint8_t getOpacity() const { return opacity_; }
+    std::uint8_t opacity() const { return opacity_; }
     void setTag(int t) { tag_ = t; }
-    int getTag() const { return tag_; }
+    int tag() const { return tag_; }
     // Name for inspection and for finding the node; the game gives every member node its member's name.
     void setName(const std::string& n) { name_ = n; }
-    const std::string& getName() const { return name_; }
+    const std::string& name() const { return name_; }
 
     // --- spaces -------------------------------------------------------------------------------------------
     // Node space -> parent space.
-    Affine getNodeToParentTransform() const;
+    Affine parentTransform() const;
     // Node space -> world (scene root's parent) space.
-    Affine getNodeToWorldTransform() const;
+    Affine worldTransform() const;
     // World point -> this node's space.
-    Vec2 convertToNodeSpace(Vec2 world) const;
+    Point toLocal(Point world) const;
     // Point in this node's space -> world.
-    Vec2 convertToWorldSpace(Vec2 local) const;
+    Point toWorld(Point local) const;
     // Axis-aligned box around the content rectangle after scale and rotation, in the parent's space.
-    Rect getBoundingBox() const;
+    Rect box() const;
 
     // --- actions
     // -------------------------------------------------------------------------------------------- Starts
     // `action` on this node (it first advances on the next frame); returns it, owned by the engine until it
     // ends or is stopped. Several actions may run on one node at once.
-    Action* runAction(std::unique_ptr<Action> action);
+    Action* run(std::unique_ptr<Action> action);
     // Stops every action running on this node.
-    void stopAllActions();
+    void stopActions();
     // Stops one running action (ignored if it already ended).
-    void stopAction(Action* action);
+    void stop(Action* action);
     // Stops the running actions with this tag.
     void stopActionsByTag(int tag);
     // Number of actions currently running on this node.
-    std::size_t getNumberOfRunningActions() const;
+    std::size_t runningActions() const;
 
     // --- timers (seconds of scene time)
     // --------------------------------------------------------------------- Calls `fn` once after `delay`
-    // seconds. `key` names the timer for unschedule/isScheduled; keys may repeat.
+    // seconds. `key` names the timer for cancelTimer/hasTimer; keys may repeat.
     void scheduleOnce(std::function<void()> fn, float delay, const std::string& key = {});
     // Calls `fn(dt)` every `interval` seconds (0 = every frame) until unscheduled.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
     // Cancels every pending timer of this node named `key`.
-    void unschedule(const std::string& key);
+    void cancelTimer(const std::string& key);
     // Cancels every timer of this node.
-    void unscheduleAllTimers();
+    void cancelTimers();
     // True while a timer named `key` is pending on this node.
-    bool isScheduled(const std::string& key) const;
+    bool hasTimer(const std::string& key) const;
 
     // --- inspection
     // ----------------------------------------------------------------------------------------- Image file
@@ -146,18 +146,18 @@ public:
     virtual void inspect(Inspector&) const {}
 
 protected:
-    // Called by addChild; kept non-template so the sort bookkeeping stays in one place.
-    void adoptChild(std::unique_ptr<Node> child, int z);
+    // Called by add; kept non-template so the sort bookkeeping stays in one place.
+    void attach(std::unique_ptr<Node> child, int z);
 
 private:
-    friend class Director;
+    friend class SceneRunner;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> owned_;
     mutable std::vector<Node*> sorted_;
     mutable bool sortDirty_ = false;
     std::uint64_t arrival_ = 0;
-    Vec2 position_;
-    Vec2 anchor_;
+    Point position_;
+    Point anchor_;
     Size contentSize_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f, rotation_ = 0.0f;
     int z_ = 0;
@@ -176,7 +176,7 @@ public:
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     std::string className() const override { return "Scene"; }
     // The scene's first child that publishes state (the scene's layer), or nullptr.
-    Node* getLayer() const;
+    Node* layer() const;
 };
 
 // A full-screen container; the game's scene classes derive from it. Positioned at its bottom-left corner.
@@ -187,14 +187,14 @@ public:
     // Base set-up; derived classes call it first in their init. Always true.
     virtual bool init();
     // Builds a T with default construction and runs init(); nullptr when init fails.
-    template <class T> static std::unique_ptr<T> createLayer() {
+    template <class T> static std::unique_ptr<T> make() {
         auto layer = std::make_unique<T>();
         if (!layer->init()) return nullptr;
         return layer;
     }
     // Switches the layer's own keypad handling (no handler of its own).
-    void setKeypadEnabled(bool on) { keypad_ = on; }
-    bool isKeypadEnabled() const { return keypad_; }
+    void setKeysEnabled(bool on) { keypad_ = on; }
+    bool keysEnabled() const { return keypad_; }
 
 private:
     bool keypad_ = false;

@@ -20,18 +20,18 @@ public:
     // The settings store of the current engine.
     static Settings* getInstance();
 
-    void setFloatForKey(const std::string& key, float v) { values_[key] = static_cast<double>(v); }
-    void setDoubleForKey(const std::string& key, double v) { values_[key] = v; }
-    void setBoolForKey(const std::string& key, bool v) { values_[key] = v; }
-    void setIntegerForKey(const std::string& key, int v) { values_[key] = static_cast<long long>(v); }
-    void setStringForKey(const std::string& key, const std::string& v) { values_[key] = v; }
+    void set(const std::string& key, float v) { values_[key] = static_cast<double>(v); }
+    void set(const std::string& key, double v) { values_[key] = v; }
+    void set(const std::string& key, bool v) { values_[key] = v; }
+    void set(const std::string& key, int v) { values_[key] = static_cast<long long>(v); }
+    void set(const std::string& key, const std::string& v) { values_[key] = v; }
     // Typed reads; `fallback` when the key is missing or holds another type (numbers convert).
-    float getFloatForKey(const std::string& key, float fallback = 0.0f) const;
-    double getDoubleForKey(const std::string& key, double fallback = 0.0) const;
-    bool getBoolForKey(const std::string& key, bool fallback = false) const;
-    int getIntegerForKey(const std::string& key, int fallback = 0) const;
-    std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
-    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    float get<float>(const std::string& key, float fallback = 0.0f) const;
+    double get<double>(const std::string& key, double fallback = 0.0) const;
+    bool get<bool>(const std::string& key, bool fallback = false) const;
+    int get<int>(const std::string& key, int fallback = 0) const;
+    std::string get<std::string>(const std::string& key, const std::string& fallback = {}) const;
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
     // Writes every key to the file atomically (see writeFileAtomically). False on failure (one log line per
     // cause until a flush succeeds) or when the file is left alone (logged once); the values stay in memory.
     bool flush();

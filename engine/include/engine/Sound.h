@@ -52,24 +52,24 @@ struct LiveEffect {
 
 // Owned by the Engine. Volumes are clamped to 0..1. A file that is missing or cannot be decoded logs one
 // line, is remembered as missing and plays nothing for the rest of the run.
-class SoundEngine {
+class Sound {
 public:
-    SoundEngine(std::string assetDir, std::unique_ptr<SoundBackend> backend);
-    ~SoundEngine();
+    Sound(std::string assetDir, std::unique_ptr<SoundBackend> backend);
+    ~Sound();
     // The sound engine of the current engine.
-    static SoundEngine* getInstance();
+    static Sound* getInstance();
 
     // Starts `file` as background music (replacing the current track).
-    void playBackgroundMusic(const std::string& file, bool loop);
-    void stopBackgroundMusic();
-    void pauseBackgroundMusic();
-    void resumeBackgroundMusic();
-    void setBackgroundMusicVolume(float volume);
-    float getBackgroundMusicVolume() const { return musicVolume_; }
+    void playMusic(const std::string& file, bool loop);
+    void stopMusic();
+    void pauseMusic();
+    void resumeMusic();
+    void setMusicVolume(float volume);
+    float musicVolume() const { return musicVolume_; }
     // File of the current track, empty if none.
-    const std::string& getBackgroundMusic() const { return music_; }
-    bool isBackgroundMusicPlaying() const { return !music_.empty() && !musicPaused_; }
-    bool isBackgroundMusicLooping() const { return musicLoop_; }
+    const std::string& musicFile() const { return music_; }
+    bool isMusicPlaying() const { return !music_.empty() && !musicPaused_; }
+    bool isMusicLooping() const { return musicLoop_; }
     // Plays `file` once (or looping); returns the effect's id (0 if it could not be played; never the id of
     // an effect that is still live). Pitch is
     // accepted for callers' sake; gain multiplies the effect volume; pan is -1 (left) .. 1 (right).
@@ -77,13 +77,13 @@ public:
                         float gain = 1.0f);
     // Stops the effect `id` if it is still live (never another effect that took over its channel).
     void stopEffect(unsigned id);
-    void pauseAllEffects();
-    void resumeAllEffects();
-    void stopAllEffects();
+    void pauseEffects();
+    void resumeEffects();
+    void stopEffects();
     // Stops every playing copy of `file` and frees it.
     void unloadEffect(const std::string& file);
     void setEffectsVolume(float volume);
-    float getEffectsVolume() const { return effectsVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
     // Effects playing or paused now.
     const std::vector<LiveEffect>& liveEffects() const { return live_; }
     // Every effect file played so far in this run, in order of first play.

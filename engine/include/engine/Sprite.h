@@ -16,16 +16,16 @@ class Sprite : public Node {
 public:
     Sprite();
     // A sprite showing `file`, loaded through the texture cache (a placeholder if it is missing).
-    static std::unique_ptr<Sprite> create(const std::string& file);
+    static std::unique_ptr<Sprite> make(const std::string& file);
     std::string className() const override { return "Sprite"; }
 
     // Shows `file` instead; position, scale, rotation, z-order and visibility stay; the content size
     // becomes the new image's size.
-    void setTexture(const std::string& file);
+    void setImage(const std::string& file);
     // Shows an already loaded texture (used by frame animations).
-    void setTexture(std::shared_ptr<Texture> texture);
+    void setImage(std::shared_ptr<Texture> texture);
     // The texture shown, never null once created.
-    const std::shared_ptr<Texture>& getTexture() const { return texture_; }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
     std::string imageFile() const override;
 
 private:
@@ -33,11 +33,11 @@ private:
 };
 
 // Horizontal placement of label lines inside the label's box.
-enum class TextHAlignment { Left, Center, Right };
+enum class HAlign { Left, Center, Right };
 // Vertical placement of the text block inside the label's box.
-enum class TextVAlignment { Top, Center, Bottom };
+enum class VAlign { Top, Center, Bottom };
 // What a label does with text that does not fit its box.
-enum class LabelOverflow { None, Shrink };
+enum class Overflow { None, Shrink };
 
 // A text label in a system font. With a box (dimensions) it word-wraps to the box width; with the shrink
 // overflow the font size is reduced until the text fits the box. Explicit "\n" breaks lines.
@@ -45,27 +45,27 @@ class Label : public Node {
 public:
     Label();
     // A label with `text` in `font` (a system font name, mapped to an installed font file) at `size` points.
-    static std::unique_ptr<Label> createWithSystemFont(const std::string& text, const std::string& font,
+    static std::unique_ptr<Label> make(const std::string& text, const std::string& font,
                                                        float size, Size dimensions = {},
-                                                       TextHAlignment h = TextHAlignment::Left,
-                                                       TextVAlignment v = TextVAlignment::Top);
+                                                       HAlign h = HAlign::Left,
+                                                       VAlign v = VAlign::Top);
     std::string className() const override { return "Label"; }
 
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
-    void setTextColor(Color4B c) { color_ = c; }
-    Color4B getTextColor() const { return color_; }
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+    void setColor(Rgba c) { color_ = c; }
+    Rgba color() const { return color_; }
     // Box in design units; (0, 0) means the content size follows the text.
-    void setDimensions(Size box);
-    Size getDimensions() const { return box_; }
-    void setOverflow(LabelOverflow o);
-    LabelOverflow getOverflow() const { return overflow_; }
-    void setAlignment(TextHAlignment h, TextVAlignment v) { hAlign_ = h, vAlign_ = v; }
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
-    TextVAlignment getVerticalAlignment() const { return vAlign_; }
-    void setSystemFontSize(float size);
-    float getSystemFontSize() const { return fontSize_; }
-    const std::string& getSystemFontName() const { return fontName_; }
+    void setWrapBox(Size box);
+    Size wrapBox() const { return box_; }
+    void setOverflow(Overflow o);
+    Overflow overflow() const { return overflow_; }
+    void setAlignment(HAlign h, VAlign v) { hAlign_ = h, vAlign_ = v; }
+    HAlign hAlign() const { return hAlign_; }
+    VAlign vAlign() const { return vAlign_; }
+    void setFontSize(float size);
+    float fontSize() const { return fontSize_; }
+    const std::string& fontName() const { return fontName_; }
 
     // Laid-out line of text: its characters and its width in design units at renderFontSize().
     struct Line {
@@ -87,51 +87,51 @@ private:
     std::string fontName_;
     float fontSize_ = 12.0f;
     Size box_;
-    Color4B color_;
-    LabelOverflow overflow_ = LabelOverflow::None;
-    TextHAlignment hAlign_ = TextHAlignment::Left;
-    TextVAlignment vAlign_ = TextVAlignment::Top;
+    Rgba color_;
+    Overflow overflow_ = Overflow::None;
+    HAlign hAlign_ = HAlign::Left;
+    VAlign vAlign_ = VAlign::Top;
     mutable bool dirty_ = true;
     mutable std::vector<Line> lines_;
     mutable float renderSize_ = 0.0f;
     mutable float lineHeight_ = 0.0f;
 };
 
-class MenuItemImage;
+class ImageButton;
 // Button callback; receives the button that fired.
-using MenuCallback = std::function<void(MenuItemImage*)>;
+using ButtonCallback = std::function<void(ImageButton*)>;
 
 // An image button: normal and pressed picture, a tag and a callback; anchored at its centre.
-class MenuItemImage : public Node {
+class ImageButton : public Node {
 public:
-    MenuItemImage();
+    ImageButton();
     // A button with the two pictures (pressed may equal normal) calling `callback` when tapped.
-    static std::unique_ptr<MenuItemImage> create(const std::string& normal, const std::string& pressed,
-                                                 MenuCallback callback);
-    std::string className() const override { return "MenuItemImage"; }
+    static std::unique_ptr<ImageButton> make(const std::string& normal, const std::string& pressed,
+                                                 ButtonCallback callback);
+    std::string className() const override { return "ImageButton"; }
 
     // Replaces the normal picture; the content size follows it.
-    void setNormalImage(const std::string& file);
+    void setImage(const std::string& file);
     // Replaces the pressed picture.
-    void setSelectedImage(const std::string& file);
-    const std::string& normalImage() const { return normalFile_; }
-    const std::string& selectedImage() const { return selectedFile_; }
+    void setPressedImage(const std::string& file);
+    const std::string& image() const { return normalFile_; }
+    const std::string& pressedImage() const { return selectedFile_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     // True while a touch holds the button down.
-    bool isSelected() const { return selected_; }
-    void setSelected(bool on) { selected_ = on; }
+    bool isPressed() const { return selected_; }
+    void setPressed(bool on) { selected_ = on; }
     // Calls the callback (what a completed tap does).
     void activate();
-    void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
+    void setOnTap(ButtonCallback cb) { callback_ = std::move(cb); }
     // Texture to draw now: pressed while selected, else normal.
-    const std::shared_ptr<Texture>& currentTexture() const { return selected_ ? selectedTex_ : normalTex_; }
+    const std::shared_ptr<Texture>& shownTexture() const { return selected_ ? selectedTex_ : normalTex_; }
     std::string imageFile() const override { return normalFile_; }
 
 private:
     std::string normalFile_, selectedFile_;
     std::shared_ptr<Texture> normalTex_, selectedTex_;
-    MenuCallback callback_;
+    ButtonCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
 };
@@ -139,28 +139,28 @@ private:
 // A container of image buttons with its own touch handling: a touch that begins on an enabled button of an
 // enabled, visible menu belongs to the menu (other listeners do not see it) and the button fires when the
 // touch ends on it. Placed at the centre of the screen by default; buttons are positioned relative to it.
-class Menu : public Node {
+class ButtonRow : public Node {
 public:
-    Menu();
-    ~Menu() override;
+    ButtonRow();
+    ~ButtonRow() override;
     // A menu holding `items` in this order (later items drawn on top).
-    static std::unique_ptr<Menu> create(std::vector<std::unique_ptr<MenuItemImage>> items);
+    static std::unique_ptr<ButtonRow> make(std::vector<std::unique_ptr<ImageButton>> items);
     // Convenience for one button.
-    static std::unique_ptr<Menu> create(std::unique_ptr<MenuItemImage> item);
-    std::string className() const override { return "Menu"; }
+    static std::unique_ptr<ButtonRow> make(std::unique_ptr<ImageButton> item);
+    std::string className() const override { return "ButtonRow"; }
 
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     // Lays the buttons out in one row centred on the menu's origin, `padding` units apart.
-    void alignItemsHorizontallyWithPadding(float padding);
+    void layOutInRow(float padding);
     // The buttons in arrival order; owned by the menu.
-    const std::vector<MenuItemImage*>& items() const { return items_; }
+    const std::vector<ImageButton*>& items() const { return items_; }
 
 private:
     void installListener();
-    MenuItemImage* itemAt(Vec2 world) const;
-    std::vector<MenuItemImage*> items_;
-    MenuItemImage* tracking_ = nullptr;
+    ImageButton* itemAt(Point world) const;
+    std::vector<ImageButton*> items_;
+    ImageButton* tracking_ = nullptr;
     bool enabled_ = true;
 };
 

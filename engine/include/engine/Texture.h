@@ -37,7 +37,7 @@ public:
     // Image size in pixels, which is the content size of a sprite showing it.
     int width() const { return width_; }
     int height() const { return height_; }
-    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // Bytes of pixel memory the image takes once decoded (RGBA, 4 bytes a pixel), decoded or not.
     std::size_t bytes() const {
         return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
@@ -74,23 +74,23 @@ private:
 };
 
 // Loads images from the asset folder once and hands out shared textures. Owned by the Engine.
-class TextureCache {
+class TextureStore {
 public:
-    explicit TextureCache(std::string assetDir);
-    ~TextureCache();
+    explicit TextureStore(std::string assetDir);
+    ~TextureStore();
     // The texture cache of the current engine.
-    static TextureCache* getInstance();
+    static TextureStore* getInstance();
 
     // The texture for `file`, decoded on first use. A missing or broken file, one that is not a regular
     // file, or a picture over kMaxTextureSide a side logs one line naming it and yields a 64x64 checkered
     // placeholder (cached too, so it is logged once).
-    std::shared_ptr<Texture> addImage(const std::string& file);
+    std::shared_ptr<Texture> load(const std::string& file);
     // True when `file` is in the cache.
     bool contains(const std::string& file) const;
     // Drops every cached texture that no node or action uses at this moment.
-    void removeUnusedTextures();
+    void releaseUnused();
     // Drops every cached texture (holders keep theirs alive).
-    void removeAllTextures();
+    void releaseAll();
     // Number of cached textures.
     std::size_t count() const { return textures_.size(); }
     // Bytes the cached textures take once decoded (their nominal size, decoded or not).

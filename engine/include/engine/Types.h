@@ -6,15 +6,15 @@
 namespace engine {
 
 // A point or vector in some node's space (design units unless stated).
-struct Vec2 {
+struct Point {
     float x = 0.0f;
     float y = 0.0f;
-    constexpr Vec2() = default;
-    constexpr Vec2(float px, float py) : x(px), y(py) {}
-    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vec2 operator*(float k) const { return {x * k, y * k}; }
-    constexpr bool operator==(const Vec2&) const = default;
+    constexpr Point() = default;
+    constexpr Point(float px, float py) : x(px), y(py) {}
+    constexpr Point operator+(Point o) const { return {x + o.x, y + o.y}; }
+    constexpr Point operator-(Point o) const { return {x - o.x, y - o.y}; }
+    constexpr Point operator*(float k) const { return {x * k, y * k}; }
+    constexpr bool operator==(const Point&) const = default;
 };
 
 // A width and height (design units unless stated).
@@ -28,35 +28,35 @@ struct Size {
 
 // Axis-aligned rectangle: origin is the bottom-left corner. Edges count as inside for every test.
 struct Rect {
-    Vec2 origin;
+    Point origin;
     Size size;
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
-    constexpr float getMinX() const { return origin.x; }
-    constexpr float getMaxX() const { return origin.x + size.width; }
-    constexpr float getMinY() const { return origin.y; }
-    constexpr float getMaxY() const { return origin.y + size.height; }
-    constexpr float getMidX() const { return origin.x + size.width * 0.5f; }
-    constexpr float getMidY() const { return origin.y + size.height * 0.5f; }
+    constexpr float left() const { return origin.x; }
+    constexpr float right() const { return origin.x + size.width; }
+    constexpr float bottom() const { return origin.y; }
+    constexpr float top() const { return origin.y + size.height; }
+    constexpr float centerX() const { return origin.x + size.width * 0.5f; }
+    constexpr float centerY() const { return origin.y + size.height * 0.5f; }
     // True when p lies inside or on the edge.
-    constexpr bool containsPoint(Vec2 p) const {
-        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+    constexpr bool contains(Point p) const {
+        return p.x >= left() && p.x <= right() && p.y >= bottom() && p.y <= top();
     }
     // True when the two rectangles overlap or touch.
-    constexpr bool intersectsRect(const Rect& o) const {
-        return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
-                 o.getMaxY() < getMinY());
+    constexpr bool overlaps(const Rect& o) const {
+        return !(right() < o.left() || o.right() < left() || top() < o.bottom() ||
+                 o.top() < bottom());
     }
     constexpr bool operator==(const Rect&) const = default;
 };
 
 // An 8-bit RGB colour.
-struct Color3B {
+struct Rgb {
     std::uint8_t r = 255, g = 255, b = 255;
 };
 
 // An 8-bit RGBA colour.
-struct Color4B {
+struct Rgba {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
@@ -65,7 +65,7 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     // This transform applied after `inner` (this * inner).
     Affine operator*(const Affine& inner) const;
-    Vec2 apply(Vec2 p) const;
+    Point apply(Point p) const;
     Affine inverse() const;
     // Axis-aligned box around r after this transform.
     Rect apply(const Rect& r) const;

@@ -139,7 +139,7 @@ void freeGame() {
 void cancelHeldTouch() {
     if (!state.touching) return;
     state.touching = false;
-    state.engine->director().getEventDispatcher()->touchCancelled();
+    state.engine->runner().input().touchCancelled();
 }
 
 // The fixed steps due by the host's clock, as the desktop's window loop runs them.
@@ -151,7 +151,7 @@ void runDueSteps(std::int64_t clockNanos) {
     const std::int64_t elapsed = std::max<std::int64_t>(0, clockNanos - state.lastClock);
     state.lastClock = clockNanos;
     state.owed += static_cast<double>(elapsed) / kNanosPerSecond;
-    const double dt = state.engine->director().getAnimationInterval();
+    const double dt = state.engine->runner().frameInterval();
     int steps = 0;
     while (state.owed >= dt && steps < kMaxStepsPerSurfaceFrame) {
         applyHostCallbacks();
@@ -174,10 +174,10 @@ bool surfaceStart(const SurfaceStart& start) {
     if (!isFolder(start.assetDir)) return refuse("start", "no asset folder at '" + start.assetDir + "'");
     if (!isFolder(start.dataDir)) return refuse("start", "no data folder at '" + start.dataDir + "'");
     state.engine = std::make_unique<engine::Engine>(configFor(start));
-    engine::Director& director = state.engine->director();
+    engine::SceneRunner& runner = state.engine->runner();
     const engine::Size view{static_cast<float>(start.width), static_cast<float>(start.height)};
-    director.setView(kViewTitle, view);
-    director.setFrameSize(view);
+    runner.setView(kViewTitle, view);
+    runner.setViewSize(view);
     if (!makeCanvas("start", start.width, start.height)) {
         freeGame();
         return false;
@@ -186,9 +186,9 @@ bool surfaceStart(const SurfaceStart& start) {
     clearHostCalls();
     applyHostCallbacks();
     icecream_app_init();
-    if (engine::Application* app = engine::Application::getInstance()) {
-        app->initSurfaceAttributes();
-        app->applicationDidFinishLaunching();
+    if (engine::Application* app = engine::Application::current()) {
+        app->onSurfaceRequest();
+        app->onLaunch();
     }
     state.phase = Phase::Running;
     gameRuns.store(true);
@@ -205,7 +205,7 @@ bool surfaceResize(int width, int height) {
     // Hosts report the size again whenever the surface is re-created: the picture (and the last frame) stays.
     if (width == state.width && height == state.height) return true;
     if (!makeCanvas("resize", width, height)) return false;
-    state.engine->director().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    state.engine->runner().setViewSize({static_cast<float>(width), static_cast<float>(height)});
     return true;
 }
 
@@ -214,7 +214,7 @@ bool surfaceDrawFrame(std::int64_t clockNanos) {
     if (!turn.ok()) return false;
     if (const std::string why = wrongPhase(true); !why.empty()) return refuse("drawFrame", why);
     runDueSteps(clockNanos);
-    state.canvas->draw(state.engine->director());
+    state.canvas->draw(state.engine->runner());
     state.frameDrawn = true;
     return true;
 }
@@ -227,22 +227,22 @@ bool surfaceTouch(TouchPhase phase, int pointer, float x, float y) {
     if (const std::string why = wrongPhase(false); !why.empty()) return refuse(call, why);
     if (phase != TouchPhase::Cancel && (!std::isfinite(x) || !std::isfinite(y)))
         return refuse(call, "the touch point is not a number");
-    engine::Director& director = state.engine->director();
+    engine::SceneRunner& runner = state.engine->runner();
     const bool followed = state.touching && state.pointer == pointer;
     switch (phase) {
     case TouchPhase::Down:
         if (state.touching) break; // a second finger
         state.touching = true;
         state.pointer = pointer;
-        director.handleTouchBegan({x, y});
+        runner.touchDown({x, y});
         break;
     case TouchPhase::Move:
-        if (followed) director.handleTouchMoved({x, y});
+        if (followed) runner.touchMove({x, y});
         break;
     case TouchPhase::Up:
         if (!followed) break;
         state.touching = false;
-        director.handleTouchEnded({x, y});
+        runner.touchUp({x, y});
         break;
     case TouchPhase::Cancel:
         if (followed) cancelHeldTouch();
@@ -255,7 +255,7 @@ bool surfaceBackKey() {
     Turn turn("backKey");
     if (!turn.ok()) return false;
     if (const std::string why = wrongPhase(false); !why.empty()) return refuse("backKey", why);
-    state.engine->director().handleKeyReleased(engine::KeyCode::Back);
+    state.engine->runner().keyUp(engine::Key::Back);
     return true;
 }
 
@@ -266,7 +266,7 @@ bool surfacePause() {
         return refuse("pause",
                       why == "the game is in the background" ? "the game is already in the background" : why);
     cancelHeldTouch();
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+    if (engine::Application* app = engine::Application::current()) app->onBackground();
     state.phase = Phase::Background;
     return true;
 }
@@ -276,7 +276,7 @@ bool surfaceResume() {
     if (!turn.ok()) return false;
     if (state.phase == Phase::Stopped) return refuse("resume", "the game is not started");
     if (state.phase != Phase::Background) return refuse("resume", "the game is not in the background");
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+    if (engine::Application* app = engine::Application::current()) app->onForeground();
     state.phase = Phase::Running;
     return true;
 }
@@ -339,21 +339,21 @@ std::optional<engine::Rect> surfaceNodeBounds(const std::string& name) {
         refuse("nodeBounds", why);
         return std::nullopt;
     }
-    engine::Director& director = state.engine->director();
-    engine::Scene* scene = director.getRunningScene();
-    engine::Node* node = scene ? scene->findNode(name) : nullptr;
+    engine::SceneRunner& runner = state.engine->runner();
+    engine::Scene* scene = runner.runningScene();
+    engine::Node* node = scene ? scene->find(name) : nullptr;
     if (!node) return std::nullopt;
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Node* parent = node->getParent();
+    const engine::Rect box = node->box();
+    const engine::Node* parent = node->parent();
     auto toView = [&](float x, float y) {
-        const engine::Vec2 world = parent ? parent->convertToWorldSpace({x, y}) : engine::Vec2{x, y};
-        return director.convertToUI(world);
+        const engine::Point world = parent ? parent->toWorld({x, y}) : engine::Point{x, y};
+        return runner.designToView(world);
     };
-    const engine::Vec2 corners[4] = {
-        toView(box.getMinX(), box.getMinY()), toView(box.getMaxX(), box.getMinY()),
-        toView(box.getMaxX(), box.getMaxY()), toView(box.getMinX(), box.getMaxY())};
+    const engine::Point corners[4] = {
+        toView(box.left(), box.bottom()), toView(box.right(), box.bottom()),
+        toView(box.right(), box.top()), toView(box.left(), box.top())};
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const engine::Vec2& c : corners) {
+    for (const engine::Point& c : corners) {
         left = std::min(left, c.x);
         right = std::max(right, c.x);
         top = std::min(top, c.y);

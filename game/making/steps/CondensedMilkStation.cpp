@@ -1,20 +1,20 @@
 // Step 5, the condensed milk poured into the big bowl (stage 6).
 #include "making/steps/CondensedMilkStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
 namespace {
 // Where the milk bowl waits, and where it snaps over the big bowl.
-constexpr Vec2 kMilkHome{778, 220};
-constexpr Vec2 kMilkOverBowl{369, 463};
+constexpr Point kMilkHome{778, 220};
+constexpr Point kMilkOverBowl{369, 463};
 constexpr int kDraggedMilk = 6;
 } // namespace
 
 void CondensedMilkStation::createStep5() {
     k.releaseTextures();
-    condensedMilkBowl = k.addNamed(engine::Sprite::create("cream_mixig_bowls.png"), "condensedMilkBowl");
+    condensedMilkBowl = k.addNamed(engine::Sprite::make("cream_mixig_bowls.png"), "condensedMilkBowl");
     Kitchen::park(condensedMilkBowl, parked::kNear);
     condensedMilkBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }
@@ -26,8 +26,8 @@ void CondensedMilkStation::showStep5() {
     Kitchen::park(k.shelf.piecePlate);
     Kitchen::park(k.shelf.piecePlateFront);
     k.closeTouchGate();
-    k.hintLabel->setString("Drag condensed milk into the bowl");
-    condensedMilkBowl->runAction(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kMilkHome}));
+    k.hintLabel->setText("Drag condensed milk into the bowl");
+    condensedMilkBowl->run(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kMilkHome}));
     k.arrow->setPosition(k.at(779, 335));
     k.arrow->setVisible(false);
     k.after(0.81f, &Kitchen::touchCheck, "touchCheck");
@@ -46,15 +46,15 @@ void CondensedMilkStation::step5TouchBegan() {
 
 void CondensedMilkStation::step5TouchMoved() {
     if (milkReady == Milk::Free && k.dragItem == kDraggedMilk) {
-        condensedMilkBowl->setLocalZOrder(1);
+        condensedMilkBowl->setZ(1);
         condensedMilkBowl->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(condensedMilkBowl, k.refrigeratorTrans4) && k.stage == stage::kCondensedMilk) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         milkReady = Milk::OverBowl;
-        condensedMilkBowl->setLocalZOrder(0);
+        condensedMilkBowl->setZ(0);
         condensedMilkBowl->setPosition(k.at(kMilkOverBowl));
     }
 }
@@ -66,7 +66,7 @@ void CondensedMilkStation::step5TouchEnded() {
 
 void CondensedMilkStation::createStep5Animation() {
     k.releaseTextures();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.after(0.9f, &Kitchen::soundAction, "soundAction");
     k.closeTouchGate();
     condensedMilkBowl->setPosition(k.at(264, 337));

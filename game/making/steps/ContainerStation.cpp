@@ -2,7 +2,7 @@
 // on.
 #include "making/steps/ContainerStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -24,14 +24,14 @@ constexpr std::array<Step15Flavour, 2> kStep15Flavours{{
      "step16_fuzzypeach_box1.png", "step16_fuzzypeach_box2.png"},
 }};
 
-constexpr Vec2 kMixedBowlHome{785, 219};
-constexpr Vec2 kMixedBowlOverContainer{427, 471};
-constexpr Vec2 kOpenContainer{261, 233};
+constexpr Point kMixedBowlHome{785, 219};
+constexpr Point kMixedBowlOverContainer{427, 471};
+constexpr Point kOpenContainer{261, 233};
 // The lid taken off the tub lies turned over on the counter in front of it, wholly on screen (the lid's
 // picture draws it 27 above its centre, so turned by 180 it lies at y 90, x 255 to 585).
-constexpr Vec2 kLidAside{420, 117};
+constexpr Point kLidAside{420, 117};
 // The arrow over the lid's right end, clear of the tub.
-constexpr Vec2 kArrowAtLid{520, 157};
+constexpr Point kArrowAtLid{520, 157};
 
 } // namespace
 
@@ -53,18 +53,18 @@ void ContainerStation::showStep15() {
     k.closeTouchGate();
     k.hide(stage::kElectricMixer);
     k.swapImage(bowl, byFlavour(kStep15Flavours, k.flavour).mixedBowl);
-    bowl->runAction(
-        engine::sequence(engine::moveTo(0.2f, k.at(313, 355)), engine::moveTo(0.2f, k.at(kMixedBowlHome))));
+    bowl->run(
+        engine::chain(engine::slideTo(0.2f, k.at(313, 355)), engine::slideTo(0.2f, k.at(kMixedBowlHome))));
     after(0.5f, &ContainerStation::showStep15_1, "showStep15_1");
 }
 
 void ContainerStation::showStep15_1() {
     k.closeTouchGate();
-    k.hintLabel->setString("Tap on the container to open");
-    k.shelf.closedContainer->runAction(engine::sequence(engine::moveTo(0.3f, k.at(921, 444)),
-                                                        engine::moveTo(0.3f, k.at(262, 236)),
-                                                        engine::scaleTo(0.2f, k.meanScale(1.0f))));
-    k.arrow->stopAllActions();
+    k.hintLabel->setText("Tap on the container to open");
+    k.shelf.closedContainer->run(engine::chain(engine::slideTo(0.3f, k.at(921, 444)),
+                                                        engine::slideTo(0.3f, k.at(262, 236)),
+                                                        engine::growTo(0.2f, k.meanScale(1.0f))));
+    k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     k.arrow->setPosition(k.at(307, 443));
     k.arrow->setVisible(false);
@@ -77,7 +77,7 @@ void ContainerStation::step15TouchBegan() {
     if (containerState == Container::Closed) {
         // The first tap on the closed container only takes the lid off.
         if (k.touched(s.closedContainer) && k.stage == stage::kContainer) {
-            k.hintLabel->setString("Drag the cream mixture bowl \nto the container");
+            k.hintLabel->setText("Drag the cream mixture bowl \nto the container");
             k.bounceArrowAt(791, 394);
             Kitchen::park(s.closedContainer);
             s.containerLid->setPosition(k.at(kLidAside));
@@ -100,15 +100,15 @@ void ContainerStation::step15TouchBegan() {
 void ContainerStation::step15TouchMoved() {
     engine::Sprite* bowl = k.shelf.mixedBowl;
     if (containerState == Container::BowlGrabbed) {
-        bowl->setLocalZOrder(1);
+        bowl->setZ(1);
         bowl->setPosition(k.touchLocation);
     }
     // Tested on every move: the bowl at rest lies clear of the zone, so only a carried bowl meets it.
     if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kContainer) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
-        bowl->setLocalZOrder(0);
+        bowl->setZ(0);
         bowl->setPosition(k.at(kMixedBowlOverContainer));
         containerState = Container::BowlOver;
     }
@@ -126,7 +126,7 @@ void ContainerStation::createStep15Animation() {
     Shelf& s = k.shelf;
     const Step15Flavour& f = byFlavour(kStep15Flavours, k.flavour);
     k.closeTouchGate();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     Kitchen::park(s.mixedBowl);
     Kitchen::park(s.openContainer);
     containerPour->setPosition(k.at(363, 377));
@@ -134,7 +134,7 @@ void ContainerStation::createStep15Animation() {
     k.playFlipBook(containerPour, frameRange(f.stem, 1, 21), 0.2f);
     after(3.15f, &ContainerStation::createStep15Animation1, "createStep15Animation1");
     containerState = Container::Poured;
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(kArrowAtLid));
     k.after(3.15f, &Kitchen::arrowAnimation, "arrowAnimation");
     k.after(3.15f, &Kitchen::setText, "setText");

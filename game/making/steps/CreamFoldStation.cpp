@@ -1,21 +1,21 @@
 // Step 13, the whipped cream poured into the prepared mixture (stage 13).
 #include "making/steps/CreamFoldStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
 namespace {
-constexpr Vec2 kMixerShelf{767, 470};
-constexpr Vec2 kCreamBowlHome{830, 360};
-constexpr Vec2 kCreamBowlOverMixture{364, 590};
+constexpr Point kMixerShelf{767, 470};
+constexpr Point kCreamBowlHome{830, 360};
+constexpr Point kCreamBowlOverMixture{364, 590};
 constexpr int kDraggedCream = 13;
 } // namespace
 
 void CreamFoldStation::createStep13() {
     k.releaseTextures();
     engine::Sprite*& rim = k.shelf.creamPourRim;
-    rim = k.addNamed(engine::Sprite::create("empty_chocolate_bowls_pics4.png"), "creamPourRim", 2);
+    rim = k.addNamed(engine::Sprite::make("empty_chocolate_bowls_pics4.png"), "creamPourRim", 2);
     Kitchen::park(rim, parked::kNear);
     rim->setScale(k.layoutScaleX, k.layoutScaleY);
 }
@@ -33,9 +33,9 @@ void CreamFoldStation::showStep13() {
     s.electricMixer->setPosition(k.at(kMixerShelf));
     s.electricMixer->setScale(k.meanScale(0.4f));
     k.refrigeratorTrans4->setPosition(k.at(kDropZoneOverBowl)); // over the bowl's mouth again
-    s.creamBowl->runAction(
-        engine::sequence(engine::moveTo(0.3f, k.at(313, 355)), engine::moveTo(0.3f, k.at(kCreamBowlHome))));
-    k.arrow->stopAllActions();
+    s.creamBowl->run(
+        engine::chain(engine::slideTo(0.3f, k.at(313, 355)), engine::slideTo(0.3f, k.at(kCreamBowlHome))));
+    k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     k.arrow->setPosition(k.at(786, 366));
     k.arrow->setVisible(false);
@@ -48,16 +48,16 @@ void CreamFoldStation::showStep13_1() {
     k.stage = stage::kCreamFold;
     creamOverBowl = Cream::Free;
     k.touchCheck();
-    k.hintLabel->setString("Drag the whipped cream into \nthe prepared mixture bowl");
-    k.shelf.whiskBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(338, 490)),
-                                                  engine::moveTo(0.15f, k.at(222, 294)),
-                                                  engine::scaleTo(0.15f, k.meanScale(1.0f))));
+    k.hintLabel->setText("Drag the whipped cream into \nthe prepared mixture bowl");
+    k.shelf.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
+                                                  engine::slideTo(0.15f, k.at(222, 294)),
+                                                  engine::growTo(0.15f, k.meanScale(1.0f))));
 }
 
 void CreamFoldStation::step13TouchBegan() {
     const bool onBowl = k.touched(k.shelf.creamBowl);
     if (onBowl && k.stage == stage::kCreamFold && creamOverBowl == Cream::Free) {
-        k.arrow->stopAllActions();
+        k.arrow->stopActions();
         k.dragItem = kDraggedCream;
         k.bounceArrowAt(244, 408);
     }
@@ -67,16 +67,16 @@ void CreamFoldStation::step13TouchBegan() {
 void CreamFoldStation::step13TouchMoved() {
     engine::Sprite* bowl = k.shelf.creamBowl;
     if (creamOverBowl == Cream::Free && k.dragItem == kDraggedCream) {
-        bowl->setLocalZOrder(2);
+        bowl->setZ(2);
         bowl->setPosition(k.touchLocation);
     }
     // The bowl snaps over the mixture the moment the boxes meet, before the finger lifts.
     if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kCreamFold &&
         creamOverBowl == Cream::Free) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
-        bowl->setLocalZOrder(0);
+        bowl->setZ(0);
         bowl->setPosition(k.at(kCreamBowlOverMixture));
         creamOverBowl = Cream::OverBowl;
     }
@@ -90,7 +90,7 @@ void CreamFoldStation::step13TouchEnded() {
 
 void CreamFoldStation::createStep13Animation() {
     Shelf& s = k.shelf;
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.releaseTextures();
     k.after(1.5f, &Kitchen::soundAction, "soundAction");

@@ -73,7 +73,7 @@ void ElectricMixerStation::showStep14() {
     Kitchen::park(s.creamBowl);
     Kitchen::park(s.creamPourRim);
     Kitchen::park(s.whiskBowl);
-    k.hintLabel->setString("Tap on the Electric mixture");
+    k.hintLabel->setText("Tap on the Electric mixture");
     k.parkArrow();
     k.arrow->setPosition(k.at(778, 592));
     k.arrow->setVisible(false);
@@ -98,7 +98,7 @@ void ElectricMixerStation::createStep14Animation() {
     Kitchen::park(mixtureBowl14, parked::kFarther);
     flavourMix->setPosition(k.at(225, 233));
     mixerInBowl->setPosition(k.at(325, 423));
-    mixerSwitch->setLocalZOrder(1);
+    mixerSwitch->setZ(1);
     mixerSwitch->setRotation(0.0f);
     k.swapImage(mixerSwitch, "ON.png");
     mixerSwitch->setPosition(k.at(306, 438));
@@ -125,9 +125,9 @@ void ElectricMixerStation::hideStep14() {
     for (engine::Sprite* n :
          {mixerBowlRim, mixerInBowl, mixtureBowl14, flavourMix, s.whiskBowl, s.extractBowl})
         Kitchen::park(n, parked::kNear);
-    s.electricMixer->setLocalZOrder(0);
+    s.electricMixer->setZ(0);
     s.electricMixer->setPosition(k.at(767, 470));
-    s.mixerSwitch->setLocalZOrder(0);
+    s.mixerSwitch->setZ(0);
     s.mixerSwitch->setPosition(k.at(766, 468));
     s.electricMixer->setScale(k.meanScale(0.4f));
     s.mixerSwitch->setScale(k.meanScale(0.4f));

@@ -1,7 +1,7 @@
 // Step 9, the extract (stage 9).
 #include "making/steps/ExtractStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -26,8 +26,8 @@ std::string openBottle(const ExtractFlavour& f) {
     return std::string("step9_") + f.stem + "_02.png";
 }
 
-constexpr Vec2 kBottleOnTable{649, 236};
-constexpr Vec2 kBottleOverBowl{327, 449};
+constexpr Point kBottleOnTable{649, 236};
+constexpr Point kBottleOverBowl{327, 449};
 constexpr int kDraggedBottle = 9;
 
 } // namespace
@@ -52,7 +52,7 @@ void ExtractStation::showStep9() {
     for (engine::Sprite* part : {s.bakedBowl2, s.bakedBowl1, s.bakedBowl3, s.mixturePour})
         Kitchen::park(part);
     const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
-    k.hintLabel->setString(f.startHint);
+    k.hintLabel->setText(f.startHint);
     k.swapImage(s.extractBowl, f.bowlImage);
     s.extractBowl->setPosition(k.at(221, 232));
     s.bowlRim->setPosition(k.at(221, 230));
@@ -62,7 +62,7 @@ void ExtractStation::showStep9() {
 void ExtractStation::step9TouchBegan() {
     const bool onBottle = k.touched(k.shelf.extractBottle);
     if (onBottle && extractState == Extract::OnShelf) {
-        k.hintLabel->setString("Tap on the bottle to open it");
+        k.hintLabel->setText("Tap on the bottle to open it");
         k.parkArrow();
         step9Animation1();
     }
@@ -71,8 +71,8 @@ void ExtractStation::step9TouchBegan() {
         k.bounceArrowAt(244, 408);
     }
     if (k.touched(extractCap) && extractState == Extract::OnTable) {
-        k.hintLabel->setString(byFlavour(kExtractFlavours, k.flavour).capHint);
-        k.arrow->stopAllActions();
+        k.hintLabel->setText(byFlavour(kExtractFlavours, k.flavour).capHint);
+        k.arrow->stopActions();
         k.arrow->setRotation(0);
         k.bounceArrowAt(646, 380);
         step9Animation2();
@@ -83,12 +83,12 @@ void ExtractStation::step9TouchBegan() {
 void ExtractStation::step9TouchMoved() {
     engine::Sprite* bottle = k.shelf.extractBottle;
     if (extractState == Extract::CapOff && k.dragItem == kDraggedBottle) {
-        bottle->setLocalZOrder(2);
+        bottle->setZ(2);
         bottle->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(bottle, k.refrigeratorTrans4) && k.stage == stage::kExtract &&
         extractState == Extract::CapOff) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         extractState = Extract::OverBowl;
@@ -105,9 +105,9 @@ void ExtractStation::step9TouchEnded() {
 
 void ExtractStation::step9Animation1() {
     k.closeTouchGate();
-    k.shelf.extractBottle->runAction(engine::sequence(engine::moveTo(0.3f, k.at(651, 457)),
-                                                      engine::moveTo(0.3f, k.at(kBottleOnTable)),
-                                                      engine::scaleTo(0.2f, k.meanScale(1.0f))));
+    k.shelf.extractBottle->run(engine::chain(engine::slideTo(0.3f, k.at(651, 457)),
+                                                      engine::slideTo(0.3f, k.at(kBottleOnTable)),
+                                                      engine::growTo(0.2f, k.meanScale(1.0f))));
     after(0.8f, &ExtractStation::step9Animation, "step9Animation");
     k.after(0.81f, &Kitchen::touchCheck, "touchCheck");
 }
@@ -115,7 +115,7 @@ void ExtractStation::step9Animation1() {
 void ExtractStation::step9Animation() {
     k.swapImage(k.shelf.extractBottle, openBottle(byFlavour(kExtractFlavours, k.flavour)));
     extractState = Extract::OnTable;
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kFarLow);
     k.arrow->setRotation(270);
     k.swayArrow({568, 325}, {520, 325}, 0.5f);
@@ -126,16 +126,16 @@ void ExtractStation::step9Animation() {
 void ExtractStation::step9Animation2() {
     k.closeTouchGate();
     extractState = Extract::CapOff;
-    extractCap->runAction(k.movesThrough(0.1f, {{699, 305}, {714, 278}, {739, 236}, {749, 215}, {761, 199}}));
+    extractCap->run(k.movesThrough(0.1f, {{699, 305}, {714, 278}, {739, 236}, {749, 215}, {761, 199}}));
     k.after(0.5f, &Kitchen::touchCheck, "touchCheck");
 }
 
 void ExtractStation::createStep9Animation() {
     Shelf& s = k.shelf;
     k.releaseTextures();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.closeTouchGate();
-    s.bowlRim->setLocalZOrder(3);
+    s.bowlRim->setZ(3);
     s.bowlRim->setPosition(k.at(221, 233));
     s.extractBottle->setPosition(k.at(299, 383));
     const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
@@ -148,7 +148,7 @@ void ExtractStation::hideStep9() {
     Kitchen::park(k.shelf.extractBottle);
     Kitchen::park(extractCap);
     k.step9Chocolate01->setPosition(k.at(651, 453));
-    k.shelf.bowlRim->setLocalZOrder(1);
+    k.shelf.bowlRim->setZ(1);
 }
 
 void ExtractStation::publish(engine::Inspector& out) const {

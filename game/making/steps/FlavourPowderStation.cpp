@@ -1,7 +1,7 @@
 // Step 1, flavour powder (stage 2).
 #include "making/steps/FlavourPowderStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -31,9 +31,9 @@ const std::array<Step1Flavour, 2>& step1Flavours() {
     return rows;
 }
 
-constexpr Vec2 kPackHome{821, 234};
+constexpr Point kPackHome{821, 234};
 // Over the bowl's right rim, just above where the pour frames tilt the pack.
-constexpr Vec2 kPackOverBowl{352, 430};
+constexpr Point kPackOverBowl{352, 430};
 // The grabbed pack.
 constexpr int kDraggedPack = 1;
 
@@ -42,10 +42,10 @@ constexpr int kDraggedPack = 1;
 void FlavourPowderStation::createStep1() {
     k.releaseTextures();
     Shelf& s = k.shelf;
-    s.flavourPack = k.addNamed(engine::Sprite::create("pack5.png"), "flavourPack", 1);
+    s.flavourPack = k.addNamed(engine::Sprite::make("pack5.png"), "flavourPack", 1);
     Kitchen::park(s.flavourPack, parked::kNear);
     s.flavourPack->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.emptyBowls = k.addNamed(engine::Sprite::create("step1_empty_bowls.png"), "emptyBowls", 0);
+    s.emptyBowls = k.addNamed(engine::Sprite::make("step1_empty_bowls.png"), "emptyBowls", 0);
     Kitchen::park(s.emptyBowls);
     s.emptyBowls->setScale(k.layoutScaleX, k.layoutScaleY);
 }
@@ -72,7 +72,7 @@ void FlavourPowderStation::showStep1() {
     s.closedContainer->setPosition(k.at(921, 444));
     s.closedContainer->setScale(k.meanScale(0.3f));
 
-    s.emptyBowls->runAction(k.movesThrough(0.15f, {{1021, 234},
+    s.emptyBowls->run(k.movesThrough(0.15f, {{1021, 234},
                                                    {921, 234},
                                                    {821, 234},
                                                    {721, 234},
@@ -86,8 +86,8 @@ void FlavourPowderStation::showStep1() {
 
 void FlavourPowderStation::step1Animation() {
     k.stage = stage::kFlavourPowder;
-    k.shelf.flavourPack->runAction(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
-    k.hintLabel->setString(byFlavour(step1Flavours(), k.flavour).hint);
+    k.shelf.flavourPack->run(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
+    k.hintLabel->setText(byFlavour(step1Flavours(), k.flavour).hint);
     k.arrow->setPosition(k.at(835, 431));
     k.arrow->setVisible(false);
     k.after(0.42f, &Kitchen::touchCheck, "touchCheck");
@@ -107,7 +107,7 @@ void FlavourPowderStation::step1TouchMoved() {
     engine::Sprite* pack = k.shelf.flavourPack;
     if (packOverBowl == Pack::Free && k.dragItem == kDraggedPack) pack->setPosition(k.touchLocation);
     if (packOverBowl == Pack::Free && Kitchen::meets(pack, k.refrigeratorTrans4)) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         packOverBowl = Pack::OverBowl;
@@ -121,7 +121,7 @@ void FlavourPowderStation::step1TouchEnded() {
 }
 
 void FlavourPowderStation::createStep1Animation() {
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.playSound("cgocolate pics.mp3");
     k.closeTouchGate();
     k.shelf.flavourPack->setPosition(k.at(335, 361));

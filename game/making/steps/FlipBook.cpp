@@ -8,25 +8,25 @@ namespace making {
 
 void Kitchen::playFlipBook(engine::Sprite* target, const std::vector<std::string>& frames, float delay) {
     // A fresh animation each time: played once, the last frame kept, no completion callback.
-    target->runAction(std::make_unique<engine::Animate>(engine::Animation::fromFiles(frames, delay)));
+    target->run(std::make_unique<engine::FlipBook>(engine::FrameList::load(frames, delay)));
 }
 
 void Kitchen::swapImage(engine::Sprite* target, const std::string& file) {
-    target->setTexture(file);
+    target->setImage(file);
 }
 
 void Kitchen::releaseTextures() {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    services().textures().releaseUnused();
 }
 
 void Kitchen::playSound(const std::string& file) {
-    auto* sound = engine::SoundEngine::getInstance();
-    if (check == 1) sound->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    auto* sound = &services().sound();
+    if (check == 1) sound->playEffect(file, false, 0.0f, 1.0f);
     if (check == 0) sound->unloadEffect(file);
 }
 
 void Kitchen::unloadSound(const std::string& file) {
-    engine::SoundEngine::getInstance()->unloadEffect(file);
+    services().sound().unloadEffect(file);
 }
 
 std::vector<std::string> frameRange(const std::string& stem, int first, int last) {

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -21,10 +21,10 @@ constexpr std::array<Step4Flavour, 2> kFlavours{{
 }};
 
 // Where piece i rests on the plate (and returns after a missed drop), both flavours.
-constexpr Vec2 kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
+constexpr Point kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
                            {789, 242}, {710, 234}, {747, 205}, {770, 225}};
 // Places in the bowl, filled in this order whatever piece is dropped.
-constexpr Vec2 kPlaces[] = {{300, 234}, {164, 244}, {260, 248}, {117, 248}, {234, 249},
+constexpr Point kPlaces[] = {{300, 234}, {164, 244}, {260, 248}, {117, 248}, {234, 249},
                             {150, 261}, {285, 261}, {220, 270}, {200, 250}};
 constexpr float kPlateX = 789, kPlateY = 223;
 constexpr float kSlideStart = 500; // screen units right of home
@@ -55,13 +55,13 @@ void FruitPiecesStation::showStep4() {
     Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kFruitPieces;
-    s.whisk->stopAllActions();
+    s.whisk->stopActions();
     s.whisk->setRotation(0.0f);
     Kitchen::park(s.whisk);
     k.closeTouchGate();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     for (engine::Sprite* bowl : {s.pieceBowl, s.pieceBowlRim})
-        bowl->runAction(k.movesThrough(0.15f, {{1021, 234},
+        bowl->run(k.movesThrough(0.15f, {{1021, 234},
                                                {921, 234},
                                                {821, 234},
                                                {721, 234},
@@ -76,7 +76,7 @@ void FruitPiecesStation::showStep4() {
 
 void FruitPiecesStation::placePlate(float shift) {
     Shelf& s = k.shelf;
-    const Vec2 left{shift, 0};
+    const Point left{shift, 0};
     s.piecePlate->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
     s.piecePlateFront->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
     const auto& pieces = s.fruitPieces[flavourId(k.flavour)];
@@ -87,14 +87,14 @@ void FruitPiecesStation::placePlate(float shift) {
 void FruitPiecesStation::step4Animation() {
     Shelf& s = k.shelf;
     k.releaseTextures();
-    const Vec2 plate = k.at(kPlateX, kPlateY) + Vec2{kSlideStart, 0};
+    const Point plate = k.at(kPlateX, kPlateY) + Point{kSlideStart, 0};
     s.piecePlate->setPosition(plate);
     s.piecePlateFront->setPosition(plate);
-    k.hintLabel->setString(byFlavour(kFlavours, k.flavour).hint);
+    k.hintLabel->setText(byFlavour(kFlavours, k.flavour).hint);
     const auto& pieces = s.fruitPieces[flavourId(k.flavour)];
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        pieces[i]->setPosition(k.at(kHomes[i]) + Vec2{kSlideStart, 0});
-    k.arrow->stopAllActions();
+        pieces[i]->setPosition(k.at(kHomes[i]) + Point{kSlideStart, 0});
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(786, 366));
     k.arrow->setVisible(false);
     k.after(1.0f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -104,18 +104,18 @@ void FruitPiecesStation::step4Animation() {
 void FruitPiecesStation::step4Animation2() {
     slideOffset += kSlidePerFrame;
     placePlate(static_cast<float>(slideOffset));
-    if (k.shelf.piecePlate->getPositionX() <= k.at(kPlateX, kPlateY).x) {
+    if (k.shelf.piecePlate->x() <= k.at(kPlateX, kPlateY).x) {
         k.touchCheck();
         slideOffset = 1;
-        k.unschedule("step4Animation2");
+        k.cancelTimer("step4Animation2");
     }
 }
 
 void FruitPiecesStation::step4check() {
     if (piecesPlaced != piecesNeeded) return;
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.parkArrow();
-    k.unschedule("step4check");
+    k.cancelTimer("step4check");
     k.show(stage::kCondensedMilk);
 }
 

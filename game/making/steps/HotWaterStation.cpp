@@ -1,7 +1,7 @@
 // Step 2, hot water poured over the powder (stage 3).
 #include "making/steps/HotWaterStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -17,8 +17,8 @@ constexpr std::array<Step2Flavour, 2> kFlavours{{
     {Flavour::FuzzyPeach, "step2_bowl7.png", "fuzzypeach_water"},
 }};
 
-constexpr Vec2 kWaterHome{778, 220};
-constexpr Vec2 kWaterOverBowl{398, 531};
+constexpr Point kWaterHome{778, 220};
+constexpr Point kWaterOverBowl{398, 531};
 constexpr int kDraggedWater = 2;
 
 } // namespace
@@ -26,27 +26,27 @@ constexpr int kDraggedWater = 2;
 void HotWaterStation::createStep2() {
     k.releaseTextures();
     engine::Sprite*& powderBowl = k.shelf.powderBowl;
-    powderBowl = k.addNamed(engine::Sprite::create("step2_bowl1.png"), "powderBowl", 0);
+    powderBowl = k.addNamed(engine::Sprite::make("step2_bowl1.png"), "powderBowl", 0);
     Kitchen::park(powderBowl, parked::kNear);
     powderBowl->setScale(k.layoutScaleX, k.layoutScaleY);
-    hotWaterBowl = k.addNamed(engine::Sprite::create("step2_bowls_water.png"), "hotWaterBowl", 1);
+    hotWaterBowl = k.addNamed(engine::Sprite::make("step2_bowls_water.png"), "hotWaterBowl", 1);
     Kitchen::park(hotWaterBowl);
     hotWaterBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }
 
 void HotWaterStation::showStep2() {
     k.closeTouchGate();
-    k.shelf.flavourPack->stopAllActions();
+    k.shelf.flavourPack->stopActions();
     Kitchen::park(k.shelf.flavourPack);
     k.releaseTextures();
     waterOverBowl = Water::Free;
     k.stage = stage::kHotWater;
-    hotWaterBowl->runAction(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kWaterHome}));
-    k.arrow->stopAllActions();
+    hotWaterBowl->run(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kWaterHome}));
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(786, 366));
     k.arrow->setVisible(false);
     k.swapImage(k.shelf.powderBowl, byFlavour(kFlavours, k.flavour).powderBowlImage);
-    k.hintLabel->setString("Drag hot water to the bowl");
+    k.hintLabel->setText("Drag hot water to the bowl");
     k.shelf.powderBowl->setPosition(k.at(221, 234));
     k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -69,7 +69,7 @@ void HotWaterStation::step2TouchMoved() {
         hotWaterBowl->setPosition(k.touchLocation);
     if (k.stage == stage::kHotWater && waterOverBowl == Water::Free &&
         Kitchen::meets(hotWaterBowl, k.refrigeratorTrans4)) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         waterOverBowl = Water::OverBowl;
@@ -84,7 +84,7 @@ void HotWaterStation::step2TouchEnded() {
 
 void HotWaterStation::createStep2Animation() {
     k.releaseTextures();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.after(0.9f, &Kitchen::soundAction, "soundAction");
     k.closeTouchGate();
     Kitchen::park(hotWaterBowl);

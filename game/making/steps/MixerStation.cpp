@@ -1,27 +1,27 @@
 // The electric-mixer mechanics of steps 12 and 14 (shelf -> table -> bowl -> switch -> 6 s run).
 #include "making/steps/MixerStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
 namespace {
-constexpr Vec2 kMixerShelf{767, 470};
-constexpr Vec2 kMixerOnTable{771, 303};
+constexpr Point kMixerShelf{767, 470};
+constexpr Point kMixerOnTable{771, 303};
 } // namespace
 
 void MixerStation::mixerComesDown() {
     Shelf& s = k.shelf;
     k.closeTouchGate();
     mixer = Mixer::OnTable;
-    s.electricMixer->runAction(engine::sequence(engine::moveTo(0.3f, k.at(kMixerShelf)),
-                                                engine::moveTo(0.3f, k.at(kMixerOnTable)),
-                                                engine::scaleTo(0.2f, k.meanScale(1.0f))));
-    s.mixerSwitch->runAction(engine::sequence(engine::moveTo(0.3f, k.at(n_.switchShelf)),
-                                              engine::moveTo(0.3f, k.at(n_.switchOnTable)),
-                                              engine::scaleTo(0.2f, k.meanScale(1.0f))));
+    s.electricMixer->run(engine::chain(engine::slideTo(0.3f, k.at(kMixerShelf)),
+                                                engine::slideTo(0.3f, k.at(kMixerOnTable)),
+                                                engine::growTo(0.2f, k.meanScale(1.0f))));
+    s.mixerSwitch->run(engine::chain(engine::slideTo(0.3f, k.at(n_.switchShelf)),
+                                              engine::slideTo(0.3f, k.at(n_.switchOnTable)),
+                                              engine::growTo(0.2f, k.meanScale(1.0f))));
     s.whiskZone->setPosition(k.at(n_.zone));
-    k.hintLabel->setString(n_.dragHint);
+    k.hintLabel->setText(n_.dragHint);
     k.parkArrow();
     k.arrow->setPosition(k.at(n_.arrowOverMixer));
     k.arrow->setVisible(false);
@@ -59,7 +59,7 @@ void MixerStation::mixerTouchMoved() {
     if (mixer != Mixer::OnTable || k.dragItem != n_.grabbedId) return;
     // The switch vanishes while the mixer is carried.
     Kitchen::park(s.mixerSwitch, parked::kFarHigh);
-    raisedByDrag()->setLocalZOrder(1);
+    raisedByDrag()->setZ(1);
     s.electricMixer->setPosition(k.touchLocation);
     if (Kitchen::meets(s.electricMixer, s.whiskZone) && k.stage == stage()) mixerStandsInBowl();
 }
@@ -67,14 +67,14 @@ void MixerStation::mixerTouchMoved() {
 void MixerStation::mixerStandsInBowl() {
     // The mixer stands in the bowl the moment it touches the zone; the arrow sways over the switch.
     Shelf& s = k.shelf;
-    k.hintLabel->setString(n_.switchOnHint);
+    k.hintLabel->setText(n_.switchOnHint);
     k.parkArrow();
     k.arrow->setRotation(0.0f);
     k.arrow->setRotation(135.0f);
     k.swayArrow({389, 400}, {420, 360}, 1.0f);
     Kitchen::park(s.electricMixer, parked::kFarHigh);
     standInBowl();
-    s.mixerSwitch->setLocalZOrder(2);
+    s.mixerSwitch->setZ(2);
     k.swapImage(s.mixerSwitch, "OFF.png");
     s.mixerSwitch->setPosition(k.at(n_.switchInBowl));
     s.mixerSwitch->setVisible(true);
@@ -88,7 +88,7 @@ void MixerStation::mixerTouchEnded() {
 }
 
 void MixerStation::mixerRunStarts() {
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.releaseTextures();
     k.playSound("mixer grinder.mp3");

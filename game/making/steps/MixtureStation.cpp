@@ -1,7 +1,7 @@
 // Step 8, the flavour mixture poured into the baked bowl (stage 8).
 #include "making/steps/MixtureStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -18,8 +18,8 @@ constexpr std::array<MixtureFlavour, 2> kMixtureFlavours{{
 }};
 constexpr int kMixtureFrames = 20;
 
-constexpr Vec2 kMixtureHome{770, 261};
-constexpr Vec2 kMixtureOverBowl{353, 475};
+constexpr Point kMixtureHome{770, 261};
+constexpr Point kMixtureOverBowl{353, 475};
 constexpr int kDraggedMixture = 8;
 
 } // namespace
@@ -42,11 +42,11 @@ void MixtureStation::showStep8() {
     s.bakedBowl1->setPosition(k.at(211, 243));
     s.bakedBowl3->setPosition(k.at(221, 232));
     const MixtureFlavour& f = byFlavour(kMixtureFlavours, k.flavour);
-    k.hintLabel->setString(f.hint);
+    k.hintLabel->setText(f.hint);
     k.swapImage(s.mixturePour, std::string(f.pourStem) + "1.png");
-    s.mixtureBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(338, 490)),
-                                              engine::moveTo(0.15f, k.at(kMixtureHome)),
-                                              engine::scaleTo(0.15f, k.meanScale(0.7f))));
+    s.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
+                                              engine::slideTo(0.15f, k.at(kMixtureHome)),
+                                              engine::growTo(0.15f, k.meanScale(0.7f))));
     k.arrow->setPosition(k.at(781, 333));
     k.arrow->setRotation(0);
     k.arrow->setVisible(false);
@@ -67,14 +67,14 @@ void MixtureStation::step8TouchBegan() {
 void MixtureStation::step8TouchMoved() {
     engine::Sprite* bowl = k.shelf.mixtureBowl;
     if (mixtureReady == Mixture::Free && k.dragItem == kDraggedMixture) {
-        bowl->setLocalZOrder(2);
+        bowl->setZ(2);
         bowl->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kMixture) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
-        bowl->setLocalZOrder(0);
+        bowl->setZ(0);
         bowl->setPosition(k.at(kMixtureOverBowl));
         mixtureReady = Mixture::OverBowl;
     }
@@ -88,7 +88,7 @@ void MixtureStation::step8TouchEnded() {
 void MixtureStation::createStep8Animation() {
     Shelf& s = k.shelf;
     k.releaseTextures();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.after(1.35f, &Kitchen::soundAction, "soundAction");
     Kitchen::park(s.mixtureBowl, parked::kNear);

@@ -1,7 +1,7 @@
 // Step 6, the oven (stage 7), and the bake on the oven clock.
 #include "making/steps/OvenStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -24,7 +24,7 @@ const std::vector<std::string> kDoorOpens{"step6_oven1.png", "step6_oven2.png"};
 const std::vector<std::string> kDoorCloses{"step6_oven2.png", "step6_oven1.png"};
 
 // The baked bowl always lands here on the table.
-constexpr Vec2 kBowlOnTable{221, 234};
+constexpr Point kBowlOnTable{221, 234};
 // The bake's fade: 13 of opacity every 0.5 s.
 constexpr float kFadeTick = 0.5f;
 constexpr int kFadeStep = 13;
@@ -33,7 +33,7 @@ constexpr int kBowlInside = 1;
 constexpr int kDoorClosedOnBowl = 2;
 
 // The arrow sways for ever between two design points, `seconds` per leg, after a stop and park.
-void swayArrowBetween(Kitchen& k, float rotation, Vec2 a, Vec2 b, float seconds) {
+void swayArrowBetween(Kitchen& k, float rotation, Point a, Point b, float seconds) {
     k.parkArrow();
     k.arrow->setRotation(rotation);
     k.arrow->setPosition(k.at(a));
@@ -42,7 +42,7 @@ void swayArrowBetween(Kitchen& k, float rotation, Vec2 a, Vec2 b, float seconds)
 
 // The arrow points at the open door from above and bounces.
 void arrowAtOpenDoor(Kitchen& k) {
-    k.hintLabel->setString("Tap the oven door to close");
+    k.hintLabel->setText("Tap the oven door to close");
     k.parkArrow();
     k.arrow->setRotation(0);
     k.bounceArrowAt(728, 495);
@@ -62,7 +62,7 @@ void OvenStation::createStep6() {
     ovenGlow = k.parkedSprite("step6_oven4.png", "ovenGlow");
     k.clockFace = k.parkedSprite("watch1.png", "clockFace");
     k.clockHand = k.parkedSprite("watch2.png", "clockHand");
-    k.clockHand->setAnchorPoint({0.5f, 0.0f});
+    k.clockHand->setPivot({0.5f, 0.0f});
 }
 
 void OvenStation::showStep6() {
@@ -73,11 +73,11 @@ void OvenStation::showStep6() {
     const OvenFlavour& f = byFlavour(kOvenFlavours, k.flavour);
     k.swapImage(ovenBowl, f.ovenBowl);
     k.swapImage(bowlInOven, f.bowlInOven);
-    k.hintLabel->setString("Tap the oven door to open");
+    k.hintLabel->setText("Tap the oven door to open");
     ovenBowl->setPosition(k.at(kBowlOnTable));
-    oven->runAction(k.movesThrough(0.15f, {{1021, 258}, {860, 258}, {760, 258}}));
-    ovenDoorZone->runAction(k.movesThrough(0.15f, {{1021, 115}, {921, 115}, {721, 115}}));
-    ovenButton->runAction(k.movesThrough(0.15f, {{1021, 208}, {954, 208}}));
+    oven->run(k.movesThrough(0.15f, {{1021, 258}, {860, 258}, {760, 258}}));
+    ovenDoorZone->run(k.movesThrough(0.15f, {{1021, 115}, {921, 115}, {721, 115}}));
+    ovenButton->run(k.movesThrough(0.15f, {{1021, 208}, {954, 208}}));
     k.parkArrow();
     k.arrow->setRotation(180);
     k.arrow->setPosition(k.at(717, 46)); // fully on screen, pointing up at the door
@@ -88,8 +88,8 @@ void OvenStation::showStep6() {
 // ---- touches: one case per door or switch state, tested in this order on the same touch ------------------
 
 void OvenStation::openDoorFirst() {
-    k.hintLabel->setString(byFlavour(kOvenFlavours, k.flavour).doorOpenHint);
-    k.arrow->stopAllActions();
+    k.hintLabel->setText(byFlavour(kOvenFlavours, k.flavour).doorOpenHint);
+    k.arrow->stopActions();
     k.arrow->setRotation(0);
     k.bounceArrowAt(244, 408);
     k.playFlipBook(oven, kDoorOpens, 0.2f);
@@ -99,7 +99,7 @@ void OvenStation::openDoorFirst() {
 }
 
 void OvenStation::closeDoorOnBowl() {
-    k.hintLabel->setString("Turn the oven on");
+    k.hintLabel->setText("Turn the oven on");
     swayArrowBetween(k, 0, {956, 278}, {956, 320}, 1.0f);
     k.playFlipBook(oven, kDoorCloses, 0.2f);
     Kitchen::park(ovenOpenDoorZone);
@@ -109,7 +109,7 @@ void OvenStation::closeDoorOnBowl() {
 }
 
 void OvenStation::switchOn() {
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.swapImage(ovenButton, "step6_button1.png");
     ovenGlow->setPosition(k.at(760, 257));
     k.clockFace->setPosition(k.at(774, 471));
@@ -119,7 +119,7 @@ void OvenStation::switchOn() {
 }
 
 void OvenStation::openDoorAfterBake() {
-    k.hintLabel->setString("Drag the bowl to the table");
+    k.hintLabel->setText("Drag the bowl to the table");
     swayArrowBetween(k, 135, {784, 153}, {811, 133}, 1.0f);
     k.playFlipBook(oven, kDoorOpens, 0.2f);
     k.swapImage(ovenBowl, "step6_oven_back1.png");
@@ -163,7 +163,7 @@ void OvenStation::step6TouchMoved() {
     if (k.touched(ovenBowl) && ovenState == Oven::DoorOpen) {
         swayArrowBetween(k, 135, {784, 153}, {811, 133}, 1.0f);
         if (ovenBowl->isVisible()) {
-            k.hintLabel->setString(" ");
+            k.hintLabel->setText(" ");
             ovenBowl->setPosition(k.touchLocation);
         }
     }
@@ -208,12 +208,12 @@ std::optional<ClockRun> OvenStation::clockRun() {
 
 void OvenStation::changeBowl() {
     if (k.stage != stage::kOven) return;
-    const int lowered = bowlInOven->getOpacity() - kFadeStep;
+    const int lowered = bowlInOven->opacity() - kFadeStep;
     bowlInOven->setOpacity(static_cast<std::uint8_t>(lowered < 0 ? 0 : lowered));
 }
 
 void OvenStation::completeStep6() {
-    k.unschedule("changeBowl");
+    k.cancelTimer("changeBowl");
     k.swapImage(bowlInOven, "step6_oven_back.png");
     bowlInOven->setOpacity(255);
     k.swapImage(ovenButton, "step6_button2.png");
@@ -222,7 +222,7 @@ void OvenStation::completeStep6() {
     k.parkArrow();
     k.arrow->setRotation(180);
     k.arrow->setPosition(k.at(717, 46)); // fully on screen, pointing up at the door
-    k.hintLabel->setString("Tap the oven door to open");
+    k.hintLabel->setText("Tap the oven door to open");
     k.after(0.1f, &Kitchen::arrowAnimation, "arrowAnimation");
 }
 
@@ -237,7 +237,7 @@ void OvenStation::publish(engine::Inspector& out) const {
     out.set("ovenState", static_cast<int>(ovenState));
     out.set("ovenClosedWithBowl", ovenClosedWithBowl ? 1 : 0);
     out.set("bakingDone", bakingDone ? 1 : 0);
-    out.set("bowlInOvenOpacity", bowlInOven ? static_cast<int>(bowlInOven->getOpacity()) : 0);
+    out.set("bowlInOvenOpacity", bowlInOven ? static_cast<int>(bowlInOven->opacity()) : 0);
 }
 
 } // namespace making

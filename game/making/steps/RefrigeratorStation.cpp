@@ -1,7 +1,7 @@
 // Step 17, refrigerator (stage 17): nine door and container states, the freezing wait on the oven clock.
 #include "making/steps/RefrigeratorStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -19,14 +19,14 @@ constexpr std::array<Step17Flavour, 2> kStep17Flavours{{
     {Flavour::FuzzyPeach, "step17_fuzzypeach.png", "step17_fuzzypeach_box.png"},
 }};
 
-constexpr Vec2 kContainerOnTable{785, 233};
-constexpr Vec2 kContainerInFreezer{114, 488};
-constexpr Vec2 kFridgeDoor{70, 433};
-constexpr Vec2 kFreezerDoor{132, 502};
-constexpr Vec2 kFreezerInside{224, 502};
+constexpr Point kContainerOnTable{785, 233};
+constexpr Point kContainerInFreezer{114, 488};
+constexpr Point kFridgeDoor{70, 433};
+constexpr Point kFreezerDoor{132, 502};
+constexpr Point kFreezerInside{224, 502};
 // The lid lifted off the frozen tub lies the right way up on the counter in front of it, wholly on screen
 // (its picture draws it 27 above its centre: at y 90, x 255 to 585).
-constexpr Vec2 kLidOffTheTub{420, 63};
+constexpr Point kLidOffTheTub{420, 63};
 constexpr int kDraggedContainer = 1;
 
 } // namespace
@@ -52,9 +52,9 @@ void RefrigeratorStation::showStep17() {
     Kitchen::park(s.containerLid);
     k.swapImage(containerInFreezer, byFlavour(kStep17Flavours, k.flavour).inFreezer);
     fridgeDoorZone->setPosition(k.at(kFridgeDoor));
-    k.hintLabel->setString("Tap on the refrigerator door \nto open");
-    s.openContainer->runAction(engine::sequence(engine::moveTo(0.2f, k.at(261, 233)),
-                                                engine::moveTo(0.2f, k.at(kContainerOnTable))));
+    k.hintLabel->setText("Tap on the refrigerator door \nto open");
+    s.openContainer->run(engine::chain(engine::slideTo(0.2f, k.at(261, 233)),
+                                                engine::slideTo(0.2f, k.at(kContainerOnTable))));
     k.parkArrow();
     k.arrow->setRotation(135.0f);
     k.swayArrow({98, 424}, {120, 404}, 0.5f);
@@ -88,8 +88,8 @@ void RefrigeratorStation::step17TouchBegan() {
 
 void RefrigeratorStation::tapDoor() {
     if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setString("Tap on the Freezer door to open");
-    k.arrow->stopAllActions();
+    k.hintLabel->setText("Tap on the Freezer door to open");
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.swayArrow({95, 481}, {118, 464}, 1.0f);
     step17Animation1();
@@ -97,8 +97,8 @@ void RefrigeratorStation::tapDoor() {
 
 void RefrigeratorStation::tapFreezerDoor() {
     if (!k.touched(freezerDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setString("Drag the container into \nthe refrigerator");
-    k.arrow->stopAllActions();
+    k.hintLabel->setText("Drag the container into \nthe refrigerator");
+    k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     k.bounceArrowAt(758, 407);
     step17Animation2();
@@ -107,8 +107,8 @@ void RefrigeratorStation::tapFreezerDoor() {
 void RefrigeratorStation::grabContainer() {
     // The grab needs no stage test: any touch that starts on the container arms the drag.
     if (!k.touched(k.shelf.openContainer)) return;
-    k.hintLabel->setString("Tap on the freezer door to close");
-    k.arrow->stopAllActions();
+    k.hintLabel->setText("Tap on the freezer door to close");
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.arrow->setRotation(0.0f);
     k.arrow->setRotation(135.0f);
@@ -118,8 +118,8 @@ void RefrigeratorStation::grabContainer() {
 
 void RefrigeratorStation::tapInsideFreezer() {
     if (!k.touched(freezerInsideZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setString("Tap on the refrigerator door \nto close");
-    k.arrow->stopAllActions();
+    k.hintLabel->setText("Tap on the refrigerator door \nto close");
+    k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     Kitchen::park(k.arrow, parked::kFarHigh);
     k.bounceArrowAt(351, 555); // over the open door, clear of the hint
@@ -129,34 +129,34 @@ void RefrigeratorStation::tapInsideFreezer() {
 void RefrigeratorStation::tapOpenDoor() {
     // The zone on the open door stays during the wait; a tap while the freezing runs must not start a
     // second wait, whose late completion would close the refrigerator again under the player.
-    if (!k.touched(fridgeOpenDoorZone) || k.stage != stage::kRefrigerator || k.isScheduled("completeStep17"))
+    if (!k.touched(fridgeOpenDoorZone) || k.stage != stage::kRefrigerator || k.hasTimer("completeStep17"))
         return;
     step17Animation4();
 }
 
 void RefrigeratorStation::tapDoorAfterFreezing() {
     if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setString("Tap on the Freezer door \nto open");
+    k.hintLabel->setText("Tap on the Freezer door \nto open");
     step17Animation5();
 }
 
 void RefrigeratorStation::tapFreezerDoorAfterFreezing() {
     if (!k.touched(freezerDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setString("Tap on the container to \ntake out");
+    k.hintLabel->setText("Tap on the container to \ntake out");
     step17Animation6();
 }
 
 void RefrigeratorStation::takeContainerOut() {
     Shelf& s = k.shelf;
     if (!k.touched(containerInFreezer) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setString("Tap on the container \nto open");
-    k.arrow->stopAllActions();
+    k.hintLabel->setText("Tap on the container \nto open");
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.arrow->setRotation(0.0f);
     k.bounceArrowAt(291, 448);
     Kitchen::park(containerInFreezer);
     // The lid sits on the container again.
-    s.containerLid->setLocalZOrder(1);
+    s.containerLid->setZ(1);
     s.containerLid->setRotation(0.0f);
     k.swapImage(s.containerLid, "open_box1.png");
     s.containerLid->setPosition(k.at(264, 238));
@@ -168,7 +168,7 @@ void RefrigeratorStation::takeContainerOut() {
 
 void RefrigeratorStation::tapLid() {
     if (!k.touched(k.shelf.containerLid) || k.stage != stage::kRefrigerator) return;
-    k.shelf.containerLid->setLocalZOrder(0);
+    k.shelf.containerLid->setZ(0);
     k.shelf.containerLid->setPosition(k.at(kLidOffTheTub));
     k.show(stage::kScooping);
 }
@@ -179,7 +179,7 @@ void RefrigeratorStation::step17TouchMoved() {
         container->setPosition(k.touchLocation);
     // Wherever it meets the freezer zone, the container lands inside the freezer.
     if (Kitchen::meets(freezerInsideZone, container) && fridgeState == Fridge::FreezerOpen) {
-        k.arrow->stopAllActions();
+        k.arrow->stopActions();
         k.arrow->setRotation(0.0f);
         k.arrow->setRotation(90.0f);
         Kitchen::park(k.arrow, parked::kFarLow);
@@ -234,7 +234,7 @@ void RefrigeratorStation::step17Animation5() {
     freezerDoorZone->setPosition(k.at(kFreezerDoor));
     Kitchen::park(fridgeDoorZone);
     fridgeState = Fridge::DoorOpenAgain;
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.swayArrow({95, 481}, {118, 464}, 1.0f);
 }
@@ -246,7 +246,7 @@ void RefrigeratorStation::step17Animation6() {
     freezerInsideZone->setPosition(k.at(kFreezerInside));
     Kitchen::park(freezerDoorZone);
     fridgeState = Fridge::FreezerOpenAgain;
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.arrow->setRotation(0.0f);
     k.arrow->setRotation(135.0f);
@@ -267,7 +267,7 @@ std::optional<ClockRun> RefrigeratorStation::clockRun() {
 
 void RefrigeratorStation::completeStep17() {
     k.releaseTextures();
-    k.hintLabel->setString("Tap on the refrigerator door \nto open");
+    k.hintLabel->setText("Tap on the refrigerator door \nto open");
     k.parkClock(parked::kFar);
     fridgeDoorZone->setPosition(k.at(kFridgeDoor));
     k.parkArrow();

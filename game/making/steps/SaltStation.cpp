@@ -1,7 +1,7 @@
 // Step 10, salt (stage 10). The station builds nothing: the salt is the extract station's shaker.
 #include "making/steps/SaltStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -22,8 +22,8 @@ const std::vector<std::string> kSaltFrames{
     "salt1.png", "salt2.png", "salt3.png",  "salt4.png",  "salt5.png",  "salt6.png",  "salt7.png",
     "salt7.png", "salt9.png", "salt10.png", "salt11.png", "salt12.png", "salt13.png", "salt14.png"};
 
-constexpr Vec2 kSaltOnTable{649, 236};
-constexpr Vec2 kSaltOverBowl{333, 468};
+constexpr Point kSaltOnTable{649, 236};
+constexpr Point kSaltOverBowl{333, 468};
 constexpr int kDraggedSalt = 10;
 
 } // namespace
@@ -32,12 +32,12 @@ void SaltStation::showStep10() {
     Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kSalt;
-    k.hintLabel->setString("Tap on salt");
+    k.hintLabel->setText("Tap on salt");
     k.touchCheck();
     k.hide(stage::kExtract);
     k.swapImage(s.extractBowl, byFlavour(kFlavours, k.flavour).mixedBowl);
     s.extractBowl->setPosition(k.at(221, 228));
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(587, 511));
     k.arrow->setRotation(0);
     k.arrow->setVisible(false);
@@ -48,12 +48,12 @@ void SaltStation::step10TouchBegan() {
     engine::Sprite* salt = k.shelf.saltShaker;
     // The first tap brings the salt down and arms its drag in the same event.
     if (saltState == Salt::OnShelf && k.touched(salt)) {
-        k.hintLabel->setString("Drag the salt into the bowl");
+        k.hintLabel->setText("Drag the salt into the bowl");
         k.parkArrow();
         saltState = Salt::ComingDown;
-        salt->runAction(engine::sequence(engine::moveTo(0.3f, k.at(588, 438)),
-                                         engine::moveTo(0.3f, k.at(kSaltOnTable)),
-                                         engine::scaleTo(0.2f, k.meanScale(1.0f))));
+        salt->run(engine::chain(engine::slideTo(0.3f, k.at(588, 438)),
+                                         engine::slideTo(0.3f, k.at(kSaltOnTable)),
+                                         engine::growTo(0.2f, k.meanScale(1.0f))));
     }
     switch (saltState) {
     case Salt::OverBowl:
@@ -80,14 +80,14 @@ void SaltStation::step10TouchBegan() {
 void SaltStation::step10TouchMoved() {
     engine::Sprite* salt = k.shelf.saltShaker;
     if (saltState == Salt::OnTable && k.dragItem == kDraggedSalt) {
-        salt->setLocalZOrder(1);
+        salt->setZ(1);
         salt->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(salt, k.refrigeratorTrans4) && saltState == Salt::OnTable) {
-        k.hintLabel->setString("Tap to pour");
+        k.hintLabel->setText("Tap to pour");
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
-        salt->setLocalZOrder(0);
+        salt->setZ(0);
         salt->setPosition(k.at(kSaltOverBowl));
         saltState = Salt::OverBowl;
     }
@@ -103,7 +103,7 @@ void SaltStation::createStep10Animation() {
     engine::Sprite* salt = k.shelf.saltShaker;
     k.releaseTextures();
     k.closeTouchGate();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.playSound("tach.mp3");
     salt->setPosition(k.at(240, 307));
     k.playFlipBook(salt, kSaltFrames, 0.1f);

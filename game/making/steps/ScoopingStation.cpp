@@ -43,14 +43,14 @@ void ScoopingStation::createStep18() {
 void ScoopingStation::showStep18() {
     k.stage = stage::kScooping;
     k.closeTouchGate();
-    k.hintLabel->setString("Drag the the scoop to \nthe container");
-    k.shelf.scoopSpoon->runAction(k.movesThrough(0.15f, {{1021, 190}, {921, 190}, {821, 190}}));
+    k.hintLabel->setText("Drag the the scoop to \nthe container");
+    k.shelf.scoopSpoon->run(k.movesThrough(0.15f, {{1021, 190}, {921, 190}, {821, 190}}));
     k.swapImage(scoopedContainer, stemImage(k.flavour, 1));
     k.swapImage(loadedScoop, stemImage(k.flavour, 14));
     scoopedContainer->setPosition(k.at(269, 376));
     // The arrow stays below the HUD for the rest of the scene.
-    k.arrow->setLocalZOrder(0);
-    k.arrow->stopAllActions();
+    k.arrow->setZ(0);
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kFarLow);
     k.arrow->setPosition(k.at(814, 319));
     k.arrow->setVisible(false);
@@ -74,7 +74,7 @@ void ScoopingStation::step18TouchBegan() {
     }
     if (scoopState == Scoop::InBowl) step18complete();
     // The same touch may also land on the finish button just shown.
-    if (k.touched(finishButton) && scooping) Kitchen::replaceScene(IceCreamMakerClass2::createScene());
+    if (k.touched(finishButton) && scooping) Kitchen::replace(IceCreamMakerClass2::createScene());
 }
 
 void ScoopingStation::step18TouchMoved() {
@@ -82,7 +82,7 @@ void ScoopingStation::step18TouchMoved() {
     if (scoopState == Scoop::Free && k.dragItem == kDraggedScoop) s.scoopSpoon->setPosition(k.touchLocation);
     if (scoopState == Scoop::Free && Kitchen::meets(s.scoopSpoon, s.openContainer)) {
         // The scooping starts during the drag, the moment the scoop meets the container.
-        k.arrow->stopAllActions();
+        k.arrow->stopActions();
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         Kitchen::park(s.openContainer);
@@ -93,12 +93,12 @@ void ScoopingStation::step18TouchMoved() {
         return;
     }
     if (scoopState == Scoop::Loaded) {
-        loadedScoop->setLocalZOrder(1);
+        loadedScoop->setZ(1);
         loadedScoop->setPosition(k.touchLocation);
         k.swapImage(scoopedContainer, stemImage(k.flavour, 5));
         if (Kitchen::meets(loadedScoop, servingBowl)) k.dragItem = kDraggedLoadedScoop;
     } else if (scoopState == Scoop::Scooping) {
-        k.arrow->stopAllActions();
+        k.arrow->stopActions();
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         step18Animation1();
@@ -106,16 +106,16 @@ void ScoopingStation::step18TouchMoved() {
 }
 
 void ScoopingStation::step18TouchEnded() {
-    if (scoopState == Scoop::Loaded) k.hintLabel->setString("Tap on the scoop");
+    if (scoopState == Scoop::Loaded) k.hintLabel->setText("Tap on the scoop");
 }
 
 void ScoopingStation::step18Animation() {
     k.closeTouchGate();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.releaseTextures();
     scoopedContainer->setPosition(k.at(269, 376));
     for (engine::Sprite* bowl : {servingBowl, servingBowlFront})
-        bowl->runAction(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, {821, 234}, {721, 234}}));
+        bowl->run(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, {821, 234}, {721, 234}}));
     k.swapImage(scoopedContainer, stemImage(k.flavour, 1));
     k.playFlipBook(scoopedContainer, frameRange(byFlavour(kStep18Flavours, k.flavour).stem, 1, 4), 0.2f);
     k.after(0.9f, &Kitchen::touchCheck, "touchCheck");
@@ -134,15 +134,15 @@ void ScoopingStation::step18Animation1() {
 }
 
 void ScoopingStation::step18complete() {
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     Kitchen::park(scoopedContainer, parked::kNear);
-    loadedScoop->stopAllActions();
+    loadedScoop->stopActions();
     Kitchen::park(loadedScoop, parked::kNear);
-    k.shelf.scoopSpoon->stopAllActions();
+    k.shelf.scoopSpoon->stopActions();
     Kitchen::park(k.shelf.scoopSpoon, parked::kNear);
     Kitchen::park(k.shelf.containerLid, parked::kNear);
     finishButton->setPosition(k.at(829, 161));
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNear);
 }
 

@@ -1,7 +1,7 @@
 // Step 11, whisk (stage 11).
 #include "making/steps/SecondWhiskStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -18,7 +18,7 @@ constexpr std::array<Step11Flavour, 2> kFlavours{{
 }};
 constexpr int kWhiskFrames = 13;
 
-constexpr Vec2 kWhiskHome{756, 180};
+constexpr Point kWhiskHome{756, 180};
 constexpr float kWhiskTurned = 315.0f;
 constexpr int kDraggedWhisk = 11;
 
@@ -27,7 +27,7 @@ constexpr int kDraggedWhisk = 11;
 void SecondWhiskStation::createStep11() {
     k.releaseTextures();
     engine::Sprite*& whiskBowl = k.shelf.whiskBowl;
-    whiskBowl = k.addNamed(engine::Sprite::create("step11_chocolate_mixer1.png"), "whiskBowl");
+    whiskBowl = k.addNamed(engine::Sprite::make("step11_chocolate_mixer1.png"), "whiskBowl");
     Kitchen::park(whiskBowl, parked::kNear);
     whiskBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }
@@ -36,7 +36,7 @@ void SecondWhiskStation::showStep11() {
     Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kSecondWhisk;
-    k.hintLabel->setString("Drag the whisk to mix");
+    k.hintLabel->setText("Drag the whisk to mix");
     Kitchen::park(s.pieceBowlRim, parked::kNear);
     Kitchen::park(s.bakedBowl3);
     s.bowlRim->setPosition(k.at(221, 230));
@@ -47,8 +47,8 @@ void SecondWhiskStation::showStep11() {
     k.swapImage(s.whiskBowl, std::string(byFlavour(kFlavours, k.flavour).whiskStem) + "1.png");
     s.whiskBowl->setPosition(k.at(222, 294));
     s.whiskZone->setPosition(k.at(223, 262));
-    s.whisk->runAction(k.movesThrough(0.15f, {{1021, 180}, {921, 180}, kWhiskHome}));
-    k.arrow->stopAllActions();
+    s.whisk->run(k.movesThrough(0.15f, {{1021, 180}, {921, 180}, kWhiskHome}));
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(788, 280));
     k.arrow->setVisible(false);
     k.after(0.45f, &Kitchen::touchCheck, "touchCheck");
@@ -88,13 +88,13 @@ void SecondWhiskStation::step11TouchEnded() {
 
 void SecondWhiskStation::createStep11Animation() {
     k.releaseTextures();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.playSound("mixar.mp3");
     Kitchen::park(k.shelf.whisk, parked::kNear);
     k.playFlipBook(k.shelf.whiskBowl, frameRange(byFlavour(kFlavours, k.flavour).whiskStem, 1, kWhiskFrames),
                    0.15f);
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(244, 408));
     k.after(2.0f, &Kitchen::touchCheck, "touchCheck");
     k.after(2.1f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -104,9 +104,9 @@ void SecondWhiskStation::createStep11Animation() {
 void SecondWhiskStation::step11Action1() {
     k.closeTouchGate();
     Kitchen::park(k.shelf.bowlRim);
-    k.shelf.whiskBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(222, 294)),
-                                                  engine::scaleTo(0.15f, k.meanScale(0.4f)),
-                                                  engine::moveTo(0.15f, k.at(338, 490))));
+    k.shelf.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(222, 294)),
+                                                  engine::growTo(0.15f, k.meanScale(0.4f)),
+                                                  engine::slideTo(0.15f, k.at(338, 490))));
     k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
     k.showAfter(0.47f, stage::kWhippedCream, "showStep12");
 }

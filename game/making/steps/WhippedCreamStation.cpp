@@ -1,7 +1,7 @@
 // Step 12, whipped cream (stage 12), on the shared mixer mechanics.
 #include "making/steps/WhippedCreamStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -41,7 +41,7 @@ void WhippedCreamStation::showStep12() {
     Kitchen::park(s.pieceBowlRim, parked::kNear);
     Kitchen::park(s.bakedBowl3);
     k.closeTouchGate();
-    s.creamBowl->runAction(k.movesThrough(0.15f, {{1021, 355},
+    s.creamBowl->run(k.movesThrough(0.15f, {{1021, 355},
                                                   {921, 355},
                                                   {821, 355},
                                                   {721, 355},
@@ -50,7 +50,7 @@ void WhippedCreamStation::showStep12() {
                                                   {421, 355},
                                                   {321, 355},
                                                   {313, 355}}));
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(778, 592));
     k.arrow->setVisible(false);
     k.after(1.35f, &Kitchen::touchCheck, "touchCheck");

@@ -1,7 +1,7 @@
 // Step 3, the whisk (stage 4) and the bowl put aside.
 #include "making/steps/WhiskStation.h"
 
-using engine::Vec2;
+using engine::Point;
 
 namespace making {
 
@@ -19,13 +19,13 @@ constexpr std::array<Step3Flavour, 2> kFlavours{{
     {Flavour::FuzzyPeach, "fuzzypeach_water_mixer.png", "fuzzypeach_water_mixer", 2, 15},
 }};
 
-constexpr Vec2 kWhiskHome{756, 180};
+constexpr Point kWhiskHome{756, 180};
 constexpr float kWhiskTurned = 315.0f;
 constexpr int kDraggedWhisk = 3;
 
 // Takes the whisk out of play: no actions, upright, parked.
 void putWhiskAway(engine::Sprite* whisk) {
-    whisk->stopAllActions();
+    whisk->stopActions();
     whisk->setRotation(0.0f);
     Kitchen::park(whisk);
 }
@@ -35,13 +35,13 @@ void putWhiskAway(engine::Sprite* whisk) {
 void WhiskStation::createStep3() {
     k.releaseTextures();
     Shelf& s = k.shelf;
-    s.mixtureBowl = k.addNamed(engine::Sprite::create("choclate_water_mixer1.png"), "mixtureBowl", 0);
+    s.mixtureBowl = k.addNamed(engine::Sprite::make("choclate_water_mixer1.png"), "mixtureBowl", 0);
     Kitchen::park(s.mixtureBowl, parked::kNear);
     s.mixtureBowl->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.whisk = k.addNamed(engine::Sprite::create("step3_mixer.png"), "whisk", 1);
+    s.whisk = k.addNamed(engine::Sprite::make("step3_mixer.png"), "whisk", 1);
     Kitchen::park(s.whisk);
     s.whisk->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.whiskZone = k.addNamed(engine::Sprite::create("bowl_trans.png"), "whiskZone", 1);
+    s.whiskZone = k.addNamed(engine::Sprite::make("bowl_trans.png"), "whiskZone", 1);
     Kitchen::park(s.whiskZone, parked::kNear);
     s.whiskZone->setScale(k.layoutScaleX, k.layoutScaleY);
 }
@@ -50,16 +50,16 @@ void WhiskStation::showStep3() {
     Shelf& s = k.shelf;
     k.releaseTextures();
     k.closeTouchGate();
-    s.powderBowl->stopAllActions();
+    s.powderBowl->stopActions();
     Kitchen::park(s.powderBowl, parked::kNear);
     k.stage = stage::kWhisk;
-    s.whisk->runAction(k.movesThrough(0.2f, {{1021, 180}, {921, 180}, {821, 180}, kWhiskHome}));
-    k.arrow->stopAllActions();
+    s.whisk->run(k.movesThrough(0.2f, {{1021, 180}, {921, 180}, {821, 180}, kWhiskHome}));
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(788, 266));
     k.arrow->setVisible(false);
     k.swapImage(s.mixtureBowl, byFlavour(kFlavours, k.flavour).mixtureBowlImage);
     s.mixtureBowl->setPosition(k.at(223, 320));
-    k.hintLabel->setString("Drag the whisk to mix");
+    k.hintLabel->setText("Drag the whisk to mix");
     s.whiskZone->setPosition(k.at(223, 262));
     k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -68,7 +68,7 @@ void WhiskStation::showStep3() {
 void WhiskStation::step3TouchBegan() {
     Shelf& s = k.shelf;
     if (whiskDone == Whisk::Free && k.touched(s.whisk)) {
-        k.arrow->stopAllActions();
+        k.arrow->stopActions();
         k.arrow->setPosition(k.at(244, 408));
         k.dragItem = kDraggedWhisk;
         // Hidden until the first move puts it under the finger.
@@ -106,16 +106,16 @@ void WhiskStation::step3TouchEnded() {
 void WhiskStation::createStep3Animation() {
     Shelf& s = k.shelf;
     k.releaseTextures();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     k.playSound("mixar.mp3");
     k.closeTouchGate();
-    k.hintLabel->setString(" ");
+    k.hintLabel->setText(" ");
     Kitchen::park(s.whisk);
     k.releaseTextures();
     s.mixtureBowl->setPosition(k.at(223, 320));
     const Step3Flavour& f = byFlavour(kFlavours, k.flavour);
     k.playFlipBook(s.mixtureBowl, frameRange(f.whiskStem, f.whiskFirst, f.whiskLast), 0.15f);
-    k.arrow->stopAllActions();
+    k.arrow->stopActions();
     k.arrow->setPosition(k.at(244, 408));
     k.after(2.25f, &Kitchen::touchCheck, "touchCheck");
     k.after(2.26f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -128,9 +128,9 @@ void WhiskStation::step3Animation1() {
     k.releaseTextures();
     k.closeTouchGate();
     Kitchen::park(s.emptyBowls);
-    s.mixtureBowl->runAction(engine::sequence(engine::moveTo(0.15f, k.at(223, 320)),
-                                              engine::scaleTo(0.15f, k.meanScale(0.4f)),
-                                              engine::moveTo(0.15f, k.at(338, 490))));
+    s.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(223, 320)),
+                                              engine::growTo(0.15f, k.meanScale(0.4f)),
+                                              engine::slideTo(0.15f, k.at(338, 490))));
     k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
     k.showAfter(0.47f, stage::kFruitPieces, "showStep4");
 }

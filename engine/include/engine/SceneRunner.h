@@ -17,7 +17,7 @@ namespace engine {
 class Action;
 
 // Buffers the host is asked for when the drawing surface is made.
-struct SurfaceAttributes {
+struct SurfaceFormat {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
 };
 
@@ -25,78 +25,78 @@ struct SurfaceAttributes {
 enum class ResolutionPolicy { ExactFit };
 
 // Owned by the Engine; there is one per engine.
-class Director {
+class SceneRunner {
 public:
-    Director();
-    ~Director();
-    // The director of the current engine.
-    static Director* getInstance();
+    SceneRunner();
+    ~SceneRunner();
+    // The runner of the current engine.
+    static SceneRunner* getInstance();
 
     // --- scenes -------------------------------------------------------------------------------------------
-    // Starts the first scene; the director owns it.
-    void runWithScene(std::unique_ptr<Scene> scene);
+    // Starts the first scene; the runner owns it.
+    void run(std::unique_ptr<Scene> scene);
     // Replaces the running scene at once. Takes effect when the current callback returns (the old scene is
     // destroyed then, never under its own feet).
-    void replaceScene(std::unique_ptr<Scene> scene);
+    void replace(std::unique_ptr<Scene> scene);
     // Replaces the running scene through a fade over `seconds` (dark at the midpoint). During the fade no
     // input reaches either scene and neither scene's time runs; the new scene starts when the fade ends.
-    void replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds);
+    void replaceWithFade(std::unique_ptr<Scene> scene, float seconds);
     // The scene being shown (the outgoing one during the first half of a fade); nullptr before the first.
-    Scene* getRunningScene() const;
+    Scene* runningScene() const;
     // True while a fade runs.
-    bool isInTransition() const;
+    bool isFading() const;
     // Darkness of the fade overlay now, 0 (none) to 1 (black).
-    float getTransitionDarkness() const;
+    float fadeDarkness() const;
 
     // --- time
     // -----------------------------------------------------------------------------------------------
     // Advances one fixed step of the frame interval: actions, then timers, then pending scene changes.
-    void stepFrame();
+    void advanceFrame();
     // Suspends timers and actions and stops scene time.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
     // Seconds per fixed step; 1/60 by default.
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double getAnimationInterval() const { return interval_; }
+    void setFrameInterval(double seconds) { interval_ = seconds; }
+    double frameInterval() const { return interval_; }
     // Scene time in seconds (stops while paused).
-    double getTotalTime() const { return time_; }
+    double sceneTime() const { return time_; }
     // Fixed steps run so far (counting paused ones).
-    std::uint64_t getTotalFrames() const { return frames_; }
+    std::uint64_t frameCount() const { return frames_; }
     // Frame-statistics overlay switch.
-    void setDisplayStats(bool on) { stats_ = on; }
-    bool isDisplayStats() const { return stats_; }
+    void setStatsOverlay(bool on) { stats_ = on; }
+    bool statsOverlay() const { return stats_; }
 
     // --- view and resolution
     // -------------------------------------------------------------------------------- Design resolution in
     // design units and how it fills the view.
-    void setDesignResolutionSize(Size design, ResolutionPolicy policy);
+    void setDesignSize(Size design, ResolutionPolicy policy);
     // The design size (1024 by 768 in this game): what scenes lay themselves out in.
-    Size getWinSize() const { return design_; }
-    Size getVisibleSize() const { return design_; }
+    Size designSize() const { return design_; }
+    Size designSize() const { return design_; }
     // The view's size in pixels, set by the front end.
-    void setFrameSize(Size pixels) { frame_ = pixels; }
-    Size getFrameSize() const { return frame_; }
+    void setViewSize(Size pixels) { frame_ = pixels; }
+    Size viewSize() const { return frame_; }
     // View point (pixels, origin top left) -> world point (design units, origin bottom left).
-    Vec2 convertToGL(Vec2 view) const;
+    Point viewToDesign(Point view) const;
     // World point -> view point.
-    Vec2 convertToUI(Vec2 world) const;
+    Point designToView(Point world) const;
     // True once a front end has installed a view.
     bool hasView() const { return hasView_; }
     // Installs a view (the front end does this before launch; the game may do it when none exists).
     void setView(const std::string& title, Size pixels);
-    const std::string& getViewTitle() const { return viewTitle_; }
-    void setSurfaceAttributes(SurfaceAttributes a) { surface_ = a; }
-    SurfaceAttributes getSurfaceAttributes() const { return surface_; }
+    const std::string& viewTitle() const { return viewTitle_; }
+    void setSurfaceFormat(SurfaceFormat a) { surface_ = a; }
+    SurfaceFormat surfaceFormat() const { return surface_; }
 
     // --- input
     // ----------------------------------------------------------------------------------------------
-    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+    InputRouter* input() { return &router_; }
     // Front-end entry points, points in view pixels; ignored during a fade or before the first scene.
-    void handleTouchBegan(Vec2 view);
-    void handleTouchMoved(Vec2 view);
-    void handleTouchEnded(Vec2 view);
-    void handleKeyReleased(KeyCode key);
+    void touchDown(Point view);
+    void touchMove(Point view);
+    void touchUp(Point view);
+    void keyUp(Key key);
 
     // --- engine internals used by Node
     // ----------------------------------------------------------------------
@@ -110,8 +110,8 @@ public:
     // Drops every action, timer and listener of `node` (from Node's destructor).
     void forgetNode(Node* node);
     // Running actions and pending timers (for inspection and benchmarks).
-    std::size_t actionCount() const;
-    std::size_t timerCount() const;
+    std::size_t runningActionCount() const;
+    std::size_t pendingTimerCount() const;
 
 private:
     struct ActionEntry;
@@ -135,8 +135,8 @@ private:
     Size frame_{1024.0f, 768.0f};
     bool hasView_ = false;
     std::string viewTitle_;
-    SurfaceAttributes surface_;
-    EventDispatcher dispatcher_;
+    SurfaceFormat surface_;
+    InputRouter router_;
     std::vector<std::unique_ptr<ActionEntry>> actions_;
     std::vector<std::unique_ptr<TimerEntry>> timers_;
     int inStep_ = 0;

@@ -1,7 +1,7 @@
 // The scene runner: scenes and fades, fixed steps, pause, the action and timer lists, view conversion.
 //
-// Sections: live director and entries / scenes / time / actions / timers / view / input.
-#include "engine/Director.h"
+// Sections: live runner and entries / scenes / time / actions / timers / view / input.
+#include "engine/SceneRunner.h"
 
 #include "CoreInternal.h"
 #include "engine/Action.h"
@@ -12,17 +12,17 @@
 
 namespace engine {
 
-// --- live director and entries
+// --- live runner and entries
 // ------------------------------------------------------------------------------
 
-struct Director::ActionEntry {
+struct SceneRunner::ActionEntry {
     std::unique_ptr<Action> action;
     Node* target = nullptr;
     std::uint64_t firstFrame = 0; // first frame in which the action advances
     bool dead = false;
 };
 
-struct Director::TimerEntry {
+struct SceneRunner::TimerEntry {
     Node* owner = nullptr;
     std::function<void(float)> fn;
     float interval = 0.0f;
@@ -37,25 +37,25 @@ namespace {
 // Timers fire (and interval actions end) within this of their due time.
 constexpr double kDueSlack = 1e-5;
 
-Director* live = nullptr;
+SceneRunner* live = nullptr;
 // The action entry being stepped now and whether it was stopped from inside its own step.
 const void* stepping = nullptr;
 bool steppingStopped = false;
 } // namespace
 
-Director* detail::liveDirector() {
+SceneRunner* detail::liveRunner() {
     return live;
 }
 bool detail::steppingActionStopped() {
     return steppingStopped;
 }
 
-Director::Director() {
-    if (live) log("director", "a second director replaces the live one");
+SceneRunner::SceneRunner() {
+    if (live) log("runner", "a second runner replaces the live one");
     live = this;
 }
 
-Director::~Director() {
+SceneRunner::~SceneRunner() {
     // Scenes go first, while the lists their nodes unregister from still exist.
     pending_.reset();
     outgoing_.reset();
@@ -65,24 +65,24 @@ Director::~Director() {
     if (live == this) live = nullptr;
 }
 
-Director* Director::getInstance() {
+SceneRunner* SceneRunner::getInstance() {
     if (live) return live;
-    return &Engine::current().director();
+    return &Engine::current().runner();
 }
 
 // --- scenes
 // -------------------------------------------------------------------------------------------------
 
-void Director::runWithScene(std::unique_ptr<Scene> scene) {
+void SceneRunner::run(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     if (running_ || pending_) {
-        replaceScene(std::move(scene));
+        replace(std::move(scene));
         return;
     }
     running_ = std::move(scene);
 }
 
-void Director::replaceScene(std::unique_ptr<Scene> scene) {
+void SceneRunner::replace(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     if (!running_ && !pending_ && inStep_ == 0) {
         running_ = std::move(scene);
@@ -95,10 +95,10 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
     pending_ = std::move(scene);
 }
 
-void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds) {
+void SceneRunner::replaceWithFade(std::unique_ptr<Scene> scene, float seconds) {
     if (!scene) return;
     if (seconds <= 0.0f || (!running_ && !pending_)) {
-        replaceScene(std::move(scene));
+        replace(std::move(scene));
         return;
     }
     if (fading_ && !pending_) {
@@ -113,21 +113,21 @@ void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float seconds)
     pending_ = std::move(scene);
 }
 
-Scene* Director::getRunningScene() const {
+Scene* SceneRunner::runningScene() const {
     return running_.get();
 }
 
-bool Director::isInTransition() const {
+bool SceneRunner::isFading() const {
     return fading_;
 }
 
-float Director::getTransitionDarkness() const {
+float SceneRunner::fadeDarkness() const {
     if (!fading_ || fadeLength_ <= 0.0f) return 0.0f;
     const double p = std::clamp(fadeElapsed_ / fadeLength_, 0.0, 1.0);
     return static_cast<float>(p < 0.5 ? p * 2.0 : (1.0 - p) * 2.0);
 }
 
-void Director::applyPendingScene() {
+void SceneRunner::applyPendingScene() {
     if (inStep_ > 0 || fading_ || !pending_) return;
     std::unique_ptr<Scene> old = std::move(running_);
     running_ = std::move(pending_);
@@ -138,9 +138,9 @@ void Director::applyPendingScene() {
 // --- time
 // ---------------------------------------------------------------------------------------------------
 
-void Director::stepFrame() {
+void SceneRunner::advanceFrame() {
     if (inStep_ > 0) {
-        log("director", "stepFrame called from inside a frame; ignored");
+        log("runner", "advanceFrame called from inside a frame; ignored");
         return;
     }
     ++frames_;
@@ -169,18 +169,18 @@ void Director::stepFrame() {
     applyPendingScene();
 }
 
-void Director::pause() {
+void SceneRunner::pause() {
     paused_ = true;
 }
 
-void Director::resume() {
+void SceneRunner::resume() {
     paused_ = false;
 }
 
 // --- actions
 // ------------------------------------------------------------------------------------------------
 
-Action* Director::addAction(std::unique_ptr<Action> action, Node* target) {
+Action* SceneRunner::addAction(std::unique_ptr<Action> action, Node* target) {
     if (!action || !target) return nullptr;
     auto entry = std::make_unique<ActionEntry>();
     entry->target = target;
@@ -188,11 +188,11 @@ Action* Director::addAction(std::unique_ptr<Action> action, Node* target) {
     Action* raw = action.get();
     entry->action = std::move(action);
     actions_.push_back(std::move(entry));
-    raw->startWithTarget(target);
+    raw->startOn(target);
     return raw;
 }
 
-void Director::runActions(float dt) {
+void SceneRunner::runActions(float dt) {
     ++inStep_;
     bool finished = false;
     // Index loop: callbacks may append actions (they start next frame) without invalidating entries.
@@ -201,10 +201,10 @@ void Director::runActions(float dt) {
         if (e->dead || e->firstFrame > frames_ || !e->target->isInRunningScene()) continue;
         stepping = e;
         steppingStopped = false;
-        e->action->step(dt);
+        e->action->advance(dt);
         stepping = nullptr;
         steppingStopped = false;
-        if (!e->dead && e->action->isDone()) e->dead = true;
+        if (!e->dead && e->action->isFinished()) e->dead = true;
         finished = finished || e->dead;
     }
     --inStep_;
@@ -212,11 +212,11 @@ void Director::runActions(float dt) {
         std::erase_if(actions_, [](const std::unique_ptr<ActionEntry>& e) { return e->dead; });
 }
 
-void Director::removeActionsFor(Node* target, int tag, Action* only, bool all) {
+void SceneRunner::removeActionsFor(Node* target, int tag, Action* only, bool all) {
     bool any = false;
     for (auto& e : actions_) {
         if (e->dead || e->target != target) continue;
-        if (!all && (only ? e->action.get() != only : e->action->getTag() != tag)) continue;
+        if (!all && (only ? e->action.get() != only : e->action->tag() != tag)) continue;
         e->dead = true;
         any = true;
         if (e.get() == stepping) steppingStopped = true;
@@ -225,21 +225,21 @@ void Director::removeActionsFor(Node* target, int tag, Action* only, bool all) {
         std::erase_if(actions_, [](const std::unique_ptr<ActionEntry>& e) { return e->dead; });
 }
 
-std::size_t Director::countActionsFor(const Node* target) const {
+std::size_t SceneRunner::countActionsFor(const Node* target) const {
     return static_cast<std::size_t>(std::count_if(actions_.begin(), actions_.end(), [&](const auto& e) {
-        return !e->dead && e->target == target && !e->action->isDone();
+        return !e->dead && e->target == target && !e->action->isFinished();
     }));
 }
 
-std::size_t Director::actionCount() const {
+std::size_t SceneRunner::runningActionCount() const {
     return static_cast<std::size_t>(std::count_if(
-        actions_.begin(), actions_.end(), [](const auto& e) { return !e->dead && !e->action->isDone(); }));
+        actions_.begin(), actions_.end(), [](const auto& e) { return !e->dead && !e->action->isFinished(); }));
 }
 
 // --- timers
 // -------------------------------------------------------------------------------------------------
 
-void Director::addTimer(Node* owner, std::function<void(float)> fn, float interval, bool once,
+void SceneRunner::addTimer(Node* owner, std::function<void(float)> fn, float interval, bool once,
                         const std::string& key) {
     if (!owner || !fn) return;
     auto entry = std::make_unique<TimerEntry>();
@@ -253,7 +253,7 @@ void Director::addTimer(Node* owner, std::function<void(float)> fn, float interv
     timers_.push_back(std::move(entry));
 }
 
-void Director::runTimers(float dt) {
+void SceneRunner::runTimers(float dt) {
     ++inStep_;
     bool fired = false;
     for (std::size_t i = 0; i < timers_.size() && !fading_; ++i) {
@@ -277,7 +277,7 @@ void Director::runTimers(float dt) {
         std::erase_if(timers_, [](const std::unique_ptr<TimerEntry>& t) { return t->dead; });
 }
 
-void Director::removeTimers(Node* owner, const std::string* key) {
+void SceneRunner::removeTimers(Node* owner, const std::string* key) {
     bool any = false;
     for (auto& t : timers_) {
         if (t->dead || t->owner != owner || (key && t->key != *key)) continue;
@@ -288,46 +288,46 @@ void Director::removeTimers(Node* owner, const std::string* key) {
         std::erase_if(timers_, [](const std::unique_ptr<TimerEntry>& t) { return t->dead; });
 }
 
-bool Director::hasTimer(const Node* owner, const std::string& key) const {
+bool SceneRunner::hasTimer(const Node* owner, const std::string& key) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const auto& t) { return !t->dead && t->owner == owner && t->key == key; });
 }
 
-std::size_t Director::timerCount() const {
+std::size_t SceneRunner::pendingTimerCount() const {
     return static_cast<std::size_t>(
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
-void Director::forgetNode(Node* node) {
+void SceneRunner::forgetNode(Node* node) {
     removeActionsFor(node, -1, nullptr, true);
     removeTimers(node, nullptr);
-    dispatcher_.removeEventListenersForTarget(node);
+    router_.forget(node);
 }
 
 // --- view
 // ---------------------------------------------------------------------------------------------------
 
-void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
+void SceneRunner::setDesignSize(Size design, ResolutionPolicy) {
     if (design.width <= 0.0f || design.height <= 0.0f) {
-        log("director", "ignored a design resolution without area");
+        log("runner", "ignored a design resolution without area");
         return;
     }
     design_ = design;
 }
 
-void Director::setView(const std::string& title, Size pixels) {
+void SceneRunner::setView(const std::string& title, Size pixels) {
     viewTitle_ = title;
     if (pixels.width > 0.0f && pixels.height > 0.0f) frame_ = pixels;
     hasView_ = true;
 }
 
-Vec2 Director::convertToGL(Vec2 view) const {
+Point SceneRunner::viewToDesign(Point view) const {
     const float fw = frame_.width > 0.0f ? frame_.width : design_.width;
     const float fh = frame_.height > 0.0f ? frame_.height : design_.height;
     return {view.x * design_.width / fw, (fh - view.y) * design_.height / fh};
 }
 
-Vec2 Director::convertToUI(Vec2 world) const {
+Point SceneRunner::designToView(Point world) const {
     const float fw = frame_.width > 0.0f ? frame_.width : design_.width;
     const float fh = frame_.height > 0.0f ? frame_.height : design_.height;
     return {world.x * fw / design_.width, fh - world.y * fh / design_.height};
@@ -335,26 +335,26 @@ Vec2 Director::convertToUI(Vec2 world) const {
 
 // --- input
 // -------------------------------------------------------------------------------------------------- The
-// dispatcher offers input only to listeners of nodes in the running scene, which no node is during a fade; a
+// router offers input only to listeners of nodes in the running scene, which no node is during a fade; a
 // touch that began before a fade therefore ends quietly.
 
-void Director::handleTouchBegan(Vec2 view) {
-    dispatcher_.touchBegan(view, convertToGL(view));
+void SceneRunner::touchDown(Point view) {
+    router_.touchBegan(view, viewToDesign(view));
     applyPendingScene();
 }
 
-void Director::handleTouchMoved(Vec2 view) {
-    dispatcher_.touchMoved(view, convertToGL(view));
+void SceneRunner::touchMove(Point view) {
+    router_.touchMoved(view, viewToDesign(view));
     applyPendingScene();
 }
 
-void Director::handleTouchEnded(Vec2 view) {
-    dispatcher_.touchEnded(view, convertToGL(view));
+void SceneRunner::touchUp(Point view) {
+    router_.touchEnded(view, viewToDesign(view));
     applyPendingScene();
 }
 
-void Director::handleKeyReleased(KeyCode key) {
-    dispatcher_.keyReleased(key);
+void SceneRunner::keyUp(Key key) {
+    router_.keyReleased(key);
     applyPendingScene();
 }
 
