@@ -1,4 +1,4 @@
-// Timed actions: interval actions, easing, sequences, spawns, repeats, instant actions and flip-books.
+// Actions: timed changes, easing, chains, together, forever, calls and flip-books.
 #include "engine/Action.h"
 
 #include "CoreInternal.h"
@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace {
-// An interval action ends when its elapsed time is within this of its duration.
+// A timed action ends when its elapsed time is within this of its duration.
 constexpr double kEndSlack = 1e-5;
 } // namespace
 
@@ -24,7 +24,7 @@ void Action::startOn(Node* target) {
 // --- TimedAction
 // -----------------------------------------------------------------------------------------
 
-TimedAction::TimedAction(float duration) : duration_(std::max(0.0f, duration)) {}
+TimedAction::TimedAction(float seconds) : duration_(std::max(0.0f, seconds)) {}
 
 void TimedAction::startOn(Node* target) {
     Action::startOn(target);
@@ -44,121 +44,161 @@ float TimedAction::advance(float dt) {
     return 0.0f;
 }
 
-// --- moves, scales, turns, jumps, fades
-// ---------------------------------------------------------------------
+// --- slides, growth, turns, hops
+// ---------------------------------------------------------------------------------------------
 
-void SlideTo::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) from_ = target->position();
-}
+namespace {
 
-void SlideTo::apply(float t) {
-    if (target_) target_->setPosition(from_ + (to_ - from_) * t);
-}
-
-void SlideBy::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) from_ = target->position();
-}
-
-void SlideBy::apply(float t) {
-    if (target_) target_->setPosition(from_ + delta_ * t);
-}
-
-void GrowTo::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) fromX_ = target->scaleX(), fromY_ = target->scaleY();
-}
-
-void GrowTo::apply(float t) {
-    if (target_) target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
-}
-
-void TurnBy::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) from_ = target->rotation();
-}
-
-void TurnBy::apply(float t) {
-    if (target_) target_->setRotation(from_ + delta_ * t);
-}
-
-void TurnTo::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) from_ = target->rotation();
-}
-
-void TurnTo::apply(float t) {
-    if (target_) target_->setRotation(t >= 1.0f ? to_ : from_ + (to_ - from_) * t);
-}
-
-void Hop::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) from_ = target->position();
-}
-
-void Hop::apply(float t) {
-    if (!target_) return;
-    float hop = 0.0f;
-    if (jumps_ > 0 && t < 1.0f) {
-        const float phase = std::fmod(t * static_cast<float>(jumps_), 1.0f);
-        hop = height_ * 4.0f * phase * (1.0f - phase);
+class SlideTo : public TimedAction {
+public:
+    SlideTo(float seconds, Point to) : TimedAction(seconds), to_(to) {}
+    void startOn(Node* target) override {
+        TimedAction::startOn(target);
+        if (target) from_ = target->position();
     }
-    target_->setPosition(from_.x + delta_.x * t, from_.y + delta_.y * t + hop);
-}
+    void apply(float t) override {
+        if (target_) target_->setPosition(from_ + (to_ - from_) * t);
+    }
 
-void OpacityTo::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (target) from_ = target->opacity();
-}
+private:
+    Point from_, to_;
+};
 
-void OpacityTo::apply(float t) {
-    if (!target_) return;
-    const float v = static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
-    target_->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
-}
+// A "by" action remembers how much of its change it has applied and adds only the rest on each frame,
+// so it never overwrites what others did to the node meanwhile.
+class SlideBy : public TimedAction {
+public:
+    SlideBy(float seconds, Point delta) : TimedAction(seconds), delta_(delta) {}
+    void startOn(Node* target) override {
+        TimedAction::startOn(target);
+        applied_ = {};
+    }
+    void apply(float t) override {
+        if (!target_) return;
+        const Point now = delta_ * t;
+        target_->setPosition(target_->position() + (now - applied_));
+        applied_ = now;
+    }
+
+private:
+    Point delta_, applied_;
+};
+
+class GrowTo : public TimedAction {
+public:
+    GrowTo(float seconds, float kx, float ky) : TimedAction(seconds), toX_(kx), toY_(ky) {}
+    void startOn(Node* target) override {
+        TimedAction::startOn(target);
+        if (target) fromX_ = target->scaleX(), fromY_ = target->scaleY();
+    }
+    void apply(float t) override {
+        if (target_) target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+    }
+
+private:
+    float fromX_ = 1, fromY_ = 1, toX_, toY_;
+};
+
+class TurnBy : public TimedAction {
+public:
+    TurnBy(float seconds, float degrees) : TimedAction(seconds), delta_(degrees) {}
+    void startOn(Node* target) override {
+        TimedAction::startOn(target);
+        applied_ = 0.0f;
+    }
+    void apply(float t) override {
+        if (!target_) return;
+        const float now = delta_ * t;
+        target_->setRotation(target_->rotation() + (now - applied_));
+        applied_ = now;
+    }
+
+private:
+    float delta_, applied_ = 0.0f;
+};
+
+class Hop : public TimedAction {
+public:
+    Hop(float seconds, Point delta, float height, int hops)
+        : TimedAction(seconds), delta_(delta), height_(height), hops_(hops) {}
+    void startOn(Node* target) override {
+        TimedAction::startOn(target);
+        applied_ = {};
+    }
+    // Travel plus the height of the hop at t; both are added to the node as a change since the last frame.
+    void apply(float t) override {
+        if (!target_) return;
+        float lift = 0.0f;
+        if (hops_ > 0 && t < 1.0f) {
+            const float phase = std::fmod(t * static_cast<float>(hops_), 1.0f);
+            lift = height_ * 4.0f * phase * (1.0f - phase);
+        }
+        const Point now{delta_.x * t, delta_.y * t + lift};
+        target_->setPosition(target_->position() + (now - applied_));
+        applied_ = now;
+    }
+
+private:
+    Point delta_, applied_;
+    float height_;
+    int hops_;
+};
+
+class Delay : public TimedAction {
+public:
+    explicit Delay(float seconds) : TimedAction(seconds) {}
+    void apply(float) override {}
+};
+
+class Overshoot : public TimedAction {
+public:
+    explicit Overshoot(std::unique_ptr<TimedAction> inner)
+        : TimedAction(inner ? inner->duration() : 0.0f), inner_(std::move(inner)) {}
+    void startOn(Node* target) override {
+        TimedAction::startOn(target);
+        if (inner_) inner_->startOn(target);
+    }
+    void apply(float t) override {
+        if (inner_) inner_->apply(t >= 1.0f ? 1.0f : overshootCurve(t));
+    }
+
+private:
+    std::unique_ptr<TimedAction> inner_;
+};
+
+} // namespace
 
 // --- easing
 // -------------------------------------------------------------------------------------------------
 
-Overshoot::Overshoot(std::unique_ptr<TimedAction> inner)
-    : TimedAction(inner ? inner->duration() : 0.0f), inner_(std::move(inner)) {}
-
-void Overshoot::startOn(Node* target) {
-    TimedAction::startOn(target);
-    if (inner_) inner_->startOn(target);
-}
-
-void Overshoot::apply(float t) {
-    if (inner_) inner_->apply(t >= 1.0f ? 1.0f : curve(t));
-}
-
-float Overshoot::curve(float t) {
-    constexpr float overshoot = 1.70158f;
+float overshootCurve(float t) {
+    // How far past the end value the curve swings (about 10 %).
+    constexpr float kSwing = 1.70158f;
     const float u = t - 1.0f;
-    return u * u * ((overshoot + 1.0f) * u + overshoot) + 1.0f;
+    return u * u * ((kSwing + 1.0f) * u + kSwing) + 1.0f;
 }
 
 // --- flip-books
 // ---------------------------------------------------------------------------------------------
 
-FrameList FrameList::load(const std::vector<std::string>& files, float delay) {
-    FrameList a;
-    a.secondsPerFrame = delay;
-    if (!Engine::exists()) {
-        log("action", "frame animation needs an engine to load its images; it shows nothing");
-        return a;
+FrameList FrameList::load(const std::vector<std::string>& files, float secondsPerFrame) {
+    FrameList list;
+    list.secondsPerFrame = secondsPerFrame;
+    Engine* eng = detail::liveEngine();
+    if (!eng) {
+        log("action", "a flip-book needs an engine to load its pictures; it shows nothing");
+        return list;
     }
-    TextureStore& cache = Engine::current().textures();
-    a.frames.reserve(files.size());
+    TextureStore& store = eng->textures();
+    list.frames.reserve(files.size());
     for (const std::string& f : files)
-        a.frames.push_back(cache.load(f));
-    return a;
+        list.frames.push_back(store.load(f));
+    return list;
 }
 
-FlipBook::FlipBook(FrameList animation)
-    : TimedAction(static_cast<float>(animation.frames.size()) * std::max(0.0f, animation.secondsPerFrame)),
-      animation_(std::move(animation)) {}
+FlipBook::FlipBook(FrameList frames)
+    : TimedAction(static_cast<float>(frames.frames.size()) * std::max(0.0f, frames.secondsPerFrame)),
+      frames_(std::move(frames)) {}
 
 void FlipBook::startOn(Node* target) {
     TimedAction::startOn(target);
@@ -167,24 +207,24 @@ void FlipBook::startOn(Node* target) {
 }
 
 void FlipBook::apply(float t) {
-    const int n = static_cast<int>(animation_.frames.size());
+    const int n = static_cast<int>(frames_.frames.size());
     if (n == 0) return;
     int k = n - 1;
-    if (t < 1.0f && animation_.secondsPerFrame > 0.0f) {
+    if (t < 1.0f && frames_.secondsPerFrame > 0.0f) {
         const double at = static_cast<double>(t) * duration_ + kEndSlack;
-        k = std::clamp(static_cast<int>(std::floor(at / animation_.secondsPerFrame)), 0, n - 1);
+        k = std::clamp(static_cast<int>(std::floor(at / frames_.secondsPerFrame)), 0, n - 1);
     }
     if (k == shown_) return;
     shown_ = k;
     if (auto* sprite = dynamic_cast<Sprite*>(target_))
-        sprite->setImage(animation_.frames[static_cast<std::size_t>(k)]);
+        sprite->setImage(frames_.frames[static_cast<std::size_t>(k)]);
 }
 
-std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float delay) {
-    return std::make_unique<FlipBook>(FrameList::load(files, delay));
+std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float secondsPerFrame) {
+    return std::make_unique<FlipBook>(FrameList::load(files, secondsPerFrame));
 }
 
-// --- Sequence
+// --- Chain
 // -----------------------------------------------------------------------------------------------
 
 Chain::Chain(std::vector<std::unique_ptr<Action>> actions) {
@@ -226,100 +266,130 @@ float Chain::duration() const {
     return total;
 }
 
-// --- Together
-// --------------------------------------------------------------------------------------------------
+// --- together, forever, call
+// ----------------------------------------------------------------------------------------------
 
-Together::Together(std::vector<std::unique_ptr<Action>> actions) {
-    for (auto& a : actions)
-        if (a) actions_.push_back(std::move(a));
-}
+namespace {
 
-void Together::startOn(Node* target) {
-    Action::startOn(target);
-    for (auto& a : actions_)
-        a->startOn(target);
-}
-
-float Together::advance(float dt) {
-    float left = dt;
-    for (auto& a : actions_) {
-        if (a->isFinished()) continue;
-        left = std::min(left, a->advance(dt));
-        if (detail::steppingActionStopped()) return 0.0f;
+class Together : public Action {
+public:
+    explicit Together(std::vector<std::unique_ptr<Action>> actions) {
+        for (auto& a : actions)
+            if (a) actions_.push_back(std::move(a));
     }
-    return isFinished() ? left : 0.0f;
-}
-
-bool Together::isFinished() const {
-    return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->isFinished(); });
-}
-
-float Together::duration() const {
-    float longest = 0.0f;
-    for (const auto& a : actions_)
-        longest = std::max(longest, a->duration());
-    return longest;
-}
-
-// --- Forever
-// ------------------------------------------------------------------------------------------
-
-Forever::Forever(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
-
-void Forever::startOn(Node* target) {
-    Action::startOn(target);
-    if (inner_) inner_->startOn(target);
-}
-
-float Forever::advance(float dt) {
-    if (!inner_) return 0.0f;
-    float left = inner_->advance(dt);
-    // A zero-length body would spin for ever inside one frame; it runs at most once more per frame.
-    for (int rounds = 0; inner_->isFinished() && !detail::steppingActionStopped(); ++rounds) {
-        inner_->startOn(target_);
-        if (left <= 0.0f || inner_->duration() <= 0.0f || rounds >= 64) break;
-        left = inner_->advance(left);
+    void startOn(Node* target) override {
+        Action::startOn(target);
+        for (auto& a : actions_)
+            a->startOn(target);
     }
-    return 0.0f;
+    float advance(float dt) override {
+        float left = dt;
+        for (auto& a : actions_) {
+            if (a->isFinished()) continue;
+            left = std::min(left, a->advance(dt));
+            if (detail::steppingActionStopped()) return 0.0f;
+        }
+        return isFinished() ? left : 0.0f;
+    }
+    bool isFinished() const override {
+        return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->isFinished(); });
+    }
+    float duration() const override {
+        float longest = 0.0f;
+        for (const auto& a : actions_)
+            longest = std::max(longest, a->duration());
+        return longest;
+    }
+
+private:
+    std::vector<std::unique_ptr<Action>> actions_;
+};
+
+// A body that ends within a frame starts again at most this often in that frame.
+constexpr int kMaxRoundsPerFrame = 64;
+
+class Forever : public Action {
+public:
+    explicit Forever(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
+    void startOn(Node* target) override {
+        Action::startOn(target);
+        if (inner_) inner_->startOn(target);
+    }
+    float advance(float dt) override {
+        if (!inner_) return 0.0f;
+        float left = inner_->advance(dt);
+        // A zero-length body would spin for ever inside one frame; it runs at most once more per frame.
+        for (int rounds = 0; inner_->isFinished() && !detail::steppingActionStopped(); ++rounds) {
+            inner_->startOn(target_);
+            if (left <= 0.0f || inner_->duration() <= 0.0f || rounds >= kMaxRoundsPerFrame) break;
+            left = inner_->advance(left);
+        }
+        return 0.0f;
+    }
+    bool isFinished() const override { return false; }
+    float duration() const override { return 1e30f; }
+
+private:
+    std::unique_ptr<Action> inner_;
+};
+
+class Call : public Action {
+public:
+    explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
+    void startOn(Node* target) override {
+        Action::startOn(target);
+        done_ = false;
+    }
+    float advance(float dt) override {
+        if (done_) return dt;
+        done_ = true;
+        if (fn_) fn_();
+        return dt;
+    }
+    bool isFinished() const override { return done_; }
+
+private:
+    std::function<void()> fn_;
+    bool done_ = false;
+};
+
+} // namespace
+
+// --- factories
+// ----------------------------------------------------------------------------------------------
+
+std::unique_ptr<TimedAction> slideTo(float seconds, Point to) {
+    return std::make_unique<SlideTo>(seconds, to);
 }
-
-// --- instant actions
-// ----------------------------------------------------------------------------------------
-
-void Call::startOn(Node* target) {
-    Action::startOn(target);
-    done_ = false;
+std::unique_ptr<TimedAction> slideBy(float seconds, Point delta) {
+    return std::make_unique<SlideBy>(seconds, delta);
 }
-
-float Call::advance(float dt) {
-    if (done_) return dt;
-    done_ = true;
-    if (fn_) fn_();
-    return dt;
+std::unique_ptr<TimedAction> growTo(float seconds, float k) {
+    return std::make_unique<GrowTo>(seconds, k, k);
 }
-
-void PlaceAt::startOn(Node* target) {
-    Action::startOn(target);
-    done_ = false;
+std::unique_ptr<TimedAction> growTo(float seconds, float kx, float ky) {
+    return std::make_unique<GrowTo>(seconds, kx, ky);
 }
-
-float PlaceAt::advance(float dt) {
-    if (done_) return dt;
-    done_ = true;
-    if (target_) target_->setPosition(to_);
-    return dt;
+std::unique_ptr<TimedAction> turnBy(float seconds, float degrees) {
+    return std::make_unique<TurnBy>(seconds, degrees);
 }
-
-void ShowOrHide::startOn(Node* target) {
-    Action::startOn(target);
-    done_ = false;
+std::unique_ptr<TimedAction> hop(float seconds, Point delta, float height, int hops) {
+    return std::make_unique<Hop>(seconds, delta, height, hops);
 }
-
-float ShowOrHide::advance(float dt) {
-    if (done_) return dt;
-    done_ = true;
-    if (target_) target_->setVisible(visible_);
-    return dt;
+std::unique_ptr<TimedAction> delay(float seconds) {
+    return std::make_unique<Delay>(seconds);
+}
+std::unique_ptr<TimedAction> overshoot(std::unique_ptr<TimedAction> inner) {
+    return std::make_unique<Overshoot>(std::move(inner));
+}
+std::unique_ptr<Action> call(std::function<void()> fn) {
+    return std::make_unique<Call>(std::move(fn));
+}
+std::unique_ptr<Action> forever(std::unique_ptr<Action> inner) {
+    return std::make_unique<Forever>(std::move(inner));
+}
+std::unique_ptr<Action> together(std::vector<std::unique_ptr<Action>> actions) {
+    return std::make_unique<Together>(std::move(actions));
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
-// One engine instance: builds the subsystems, installs itself as current and runs fixed steps.
+// One engine: builds the subsystems, launches the application and runs fixed steps.
 #include "engine/Engine.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "CoreInternal.h"
+#include "SoundBackend.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -11,8 +13,8 @@ Engine* currentEngine = nullptr;
 }
 
 Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(config)), platform_(platform) {
-    if (currentEngine) log("engine", "a second engine replaces the current one");
-    // Current before the subsystems exist, so their constructors may already ask for it.
+    if (currentEngine) log("engine", "a second engine replaces the live one");
+    // Alive before the subsystems exist, so their constructors may already reach it.
     currentEngine = this;
     if (!platform_) {
         nullPlatform_ = std::make_unique<NullPlatform>();
@@ -40,26 +42,42 @@ Engine::~Engine() {
     if (currentEngine == this) currentEngine = nullptr;
 }
 
-Engine& Engine::current() {
-    if (!currentEngine) {
-        std::fputs("engine: no engine exists (make an engine::Engine first)\n", stderr);
-        std::abort();
+Engine* detail::liveEngine() {
+    return currentEngine;
+}
+
+bool Engine::launch() {
+    Application* app = Application::current();
+    if (!app) {
+        log("engine", "launch without an application; nothing runs");
+        return false;
     }
-    return *currentEngine;
+    SurfaceFormat format = runner_->surfaceFormat();
+    app->onSurfaceRequest(format);
+    runner_->setSurfaceFormat(format);
+    return app->onLaunch(*this);
 }
 
-bool Engine::exists() {
-    return currentEngine != nullptr;
+void Engine::toBackground() {
+    if (Application* app = Application::current()) app->onBackground(*this);
 }
 
-void Engine::addDumpSection(const std::string& section, std::function<void(Inspector&)> fn) {
-    for (auto& [name, fill] : inspectors_) {
+void Engine::toForeground() {
+    if (Application* app = Application::current()) app->onForeground(*this);
+}
+
+void Engine::addDumpSection(const std::string& section, std::function<void(Inspector&)> fill) {
+    for (auto& [name, existing] : sections_) {
         if (name == section) {
-            fill = std::move(fn);
+            existing = std::move(fill);
             return;
         }
     }
-    inspectors_.emplace_back(section, std::move(fn));
+    sections_.emplace_back(section, std::move(fill));
+}
+
+bool Engine::hasDumpSection(const std::string& section) const {
+    return std::any_of(sections_.begin(), sections_.end(), [&](const auto& s) { return s.first == section; });
 }
 
 void Engine::step() {

@@ -9,11 +9,6 @@
 namespace engine {
 
 namespace {
-// True when `node` may receive input now: alive listener, node in the running scene.
-bool reachable(const Node* node) {
-    return node && node->isInRunningScene();
-}
-
 // The chain from the root down to `node` (root first).
 std::vector<const Node*> pathFromRoot(const Node* node) {
     std::vector<const Node*> path;
@@ -41,26 +36,26 @@ InputRouter::InputRouter() = default;
 InputRouter::~InputRouter() = default;
 
 TouchHandler*
-InputRouter::add(std::unique_ptr<TouchHandler> listener,
+InputRouter::add(std::unique_ptr<TouchHandler> handler,
                                                         Node* node) {
-    if (!listener) return nullptr;
-    listener->node_ = node;
-    listener->dead_ = false;
-    touch_.push_back(std::move(listener));
+    if (!handler) return nullptr;
+    handler->node_ = node;
+    handler->dead_ = false;
+    touch_.push_back(std::move(handler));
     return touch_.back().get();
 }
 
 KeyHandler*
-InputRouter::add(std::unique_ptr<KeyHandler> listener,
+InputRouter::add(std::unique_ptr<KeyHandler> handler,
                                                         Node* node) {
-    if (!listener) return nullptr;
-    listener->node_ = node;
-    listener->dead_ = false;
-    keys_.push_back(std::move(listener));
+    if (!handler) return nullptr;
+    handler->node_ = node;
+    handler->dead_ = false;
+    keys_.push_back(std::move(handler));
     return keys_.back().get();
 }
 
-void InputRouter::forget(Node* node) {
+void InputRouter::forget(const Node* node) {
     bool any = false;
     for (auto& l : touch_)
         if (l->node_ == node && !l->dead_) l->dead_ = any = true;
@@ -75,6 +70,11 @@ void InputRouter::compact() {
     std::erase_if(keys_, [](const auto& l) { return l->dead_; });
 }
 
+// True when `node`'s handlers may receive input now: no fade, node in the shown scene.
+bool InputRouter::reaches(const Node* node) const {
+    return !held_ && node && node->isInRunningScene();
+}
+
 std::size_t InputRouter::touchHandlerCount() const {
     return static_cast<std::size_t>(
         std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->dead_; }));
@@ -82,7 +82,7 @@ std::size_t InputRouter::touchHandlerCount() const {
 
 bool InputRouter::acceptsTouchesFor(const Node* node) const {
     for (const auto& l : touch_) {
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
+        if (l->dead_ || !l->enabled_ || !reaches(l->node_)) continue;
         for (const Node* n = node; n; n = n->parent())
             if (n == l->node_) return true;
     }
@@ -93,7 +93,7 @@ std::vector<TouchHandler*> InputRouter::candidates() const {
     std::vector<TouchHandler*> list;
     std::vector<std::vector<const Node*>> paths;
     for (const auto& l : touch_) {
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_)) continue;
+        if (l->dead_ || !l->enabled_ || !reaches(l->node_)) continue;
         list.push_back(l.get());
         paths.push_back(pathFromRoot(l->node_));
     }
@@ -111,89 +111,72 @@ std::vector<TouchHandler*> InputRouter::candidates() const {
     return sorted;
 }
 
-void InputRouter::touchBegan(Point view, Point world) {
+void InputRouter::touchBegan(Point view, Point design) {
     // A new touch while one is down (a lost end): the old one is cancelled first.
     if (down_) touchCancelled();
     down_ = true;
     claimed_.clear();
-    lastWorld_ = world;
-    Touch touch(++nextTouchId_, view, world, world);
-    Event event;
+    lastDesign_ = design;
+    Touch touch(view, design, design);
     ++dispatching_;
     for (TouchHandler* l : candidates()) {
-        // Earlier listeners may have disabled, removed or moved this one out of the running scene.
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onDown) continue;
-        if (!l->onDown(&touch, &event)) continue;
+        // Earlier handlers may have disabled, removed or moved this one out of the running scene.
+        if (l->dead_ || !l->enabled_ || !reaches(l->node_) || !l->onDown) continue;
+        if (!l->onDown(&touch)) continue;
         if (l->dead_) continue;
         claimed_.push_back(l);
-        if (l->swallow_) break;
+        if (l->exclusive_) break;
     }
     --dispatching_;
     if (dispatching_ == 0) compact();
 }
 
-void InputRouter::touchMoved(Point view, Point world) {
+void InputRouter::touchMoved(Point view, Point design) {
     if (!down_) return;
-    Touch touch(nextTouchId_, view, world, lastWorld_);
-    lastWorld_ = world;
-    Event event;
+    Touch touch(view, design, lastDesign_);
+    lastDesign_ = design;
     ++dispatching_;
     for (std::size_t i = 0; i < claimed_.size(); ++i) {
         TouchHandler* l = claimed_[i];
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onMove) continue;
-        l->onMove(&touch, &event);
+        if (l->dead_ || !l->enabled_ || !reaches(l->node_) || !l->onMove) continue;
+        l->onMove(&touch);
     }
     --dispatching_;
     if (dispatching_ == 0) compact();
 }
 
-void InputRouter::touchEnded(Point view, Point world) {
+void InputRouter::touchEnded(Point view, Point design) {
     if (!down_) return;
-    Touch touch(nextTouchId_, view, world, lastWorld_);
-    lastWorld_ = world;
+    Touch touch(view, design, lastDesign_);
+    lastDesign_ = design;
     finishTouch(touch, &TouchHandler::onUp);
 }
 
 void InputRouter::touchCancelled() {
     if (!down_) return;
-    Touch touch(nextTouchId_, lastWorld_, lastWorld_, lastWorld_);
+    Touch touch(lastDesign_, lastDesign_, lastDesign_);
     finishTouch(touch, &TouchHandler::onCancel);
 }
 
-void InputRouter::finishTouch(Touch& touch,
-                                  std::function<void(Touch*)> TouchHandler::*handler) {
+void InputRouter::finishTouch(Touch& touch, std::function<void(Touch*)> TouchHandler::*handler) {
     down_ = false;
     std::vector<TouchHandler*> claimed;
     claimed.swap(claimed_);
-    Event event;
     ++dispatching_;
     for (TouchHandler* l : claimed) {
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !(l->*handler)) continue;
-        (l->*handler)(&touch, &event);
-    }
-    --dispatching_;
-    if (dispatching_ == 0) compact();
-}
-
-void InputRouter::keyPressed(Key key) {
-    Event event;
-    ++dispatching_;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        KeyHandler* l = keys_[i].get();
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onKeyPressed) continue;
-        l->onKeyPressed(key, &event);
+        if (l->dead_ || !l->enabled_ || !reaches(l->node_) || !(l->*handler)) continue;
+        (l->*handler)(&touch);
     }
     --dispatching_;
     if (dispatching_ == 0) compact();
 }
 
 void InputRouter::keyReleased(Key key) {
-    Event event;
     ++dispatching_;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         KeyHandler* l = keys_[i].get();
-        if (l->dead_ || !l->enabled_ || !reachable(l->node_) || !l->onKeyReleased) continue;
-        l->onKeyReleased(key);
+        if (l->dead_ || !l->enabled_ || !reaches(l->node_) || !l->onRelease) continue;
+        l->onRelease(key);
     }
     --dispatching_;
     if (dispatching_ == 0) compact();

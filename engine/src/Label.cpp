@@ -1,5 +1,6 @@
 // Label layout: word wrapping to the box, explicit line breaks, and shrinking to fit, measured with the
 // real font file through SDL_ttf so hit boxes and drawing agree.
+#include "CoreInternal.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -163,7 +164,7 @@ void Label::setFontSize(float size) {
 }
 
 const std::string& Label::fontFile() const {
-    if (Engine::exists()) return Engine::current().config().fontFile;
+    if (const Engine* eng = detail::liveEngine()) return eng->config().fontFile;
     return kDefaultFont;
 }
 

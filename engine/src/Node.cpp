@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
 
@@ -21,9 +23,9 @@ Size designSize() {
 }
 
 SceneRunner* runnerFor(const char* what) {
-    SceneRunner* d = detail::liveRunner();
-    if (!d) log("node", std::string(what) + " needs an engine; ignored");
-    return d;
+    SceneRunner* r = detail::liveRunner();
+    if (!r) log("node", std::string(what) + " needs an engine; ignored");
+    return r;
 }
 } // namespace
 
@@ -98,9 +100,8 @@ Scene* Node::scene() const {
 }
 
 bool Node::isInRunningScene() const {
-    SceneRunner* d = detail::liveRunner();
-    if (!d || d->isFading()) return false;
-    Scene* running = d->runningScene();
+    const SceneRunner* r = detail::liveRunner();
+    const Scene* running = r ? r->runningScene() : nullptr;
     return running && scene() == running;
 }
 
@@ -155,63 +156,62 @@ Rect Node::box() const {
     return parentTransform().apply(Rect{0.0f, 0.0f, contentSize_.width, contentSize_.height});
 }
 
-// --- actions
-// ------------------------------------------------------------------------------------------------
+// --- actions -----------------------------------------------------------------------------------------------
 
-Action* Node::run(std::unique_ptr<Action> action) {
-    if (!action) return nullptr;
-    SceneRunner* d = runnerFor("run");
-    if (!d) return nullptr;
-    return d->addAction(std::move(action), this);
+ActionHandle Node::run(std::unique_ptr<Action> action) {
+    if (!action) return {};
+    SceneRunner* r = runnerFor("run");
+    if (!r) return {};
+    return r->addAction(std::move(action), this);
 }
 
 void Node::stopActions() {
-    if (SceneRunner* d = detail::liveRunner()) d->removeActionsFor(this, -1, nullptr, true);
+    if (SceneRunner* r = detail::liveRunner()) r->removeActions(this, ActionHandle{});
 }
 
-void Node::stop(Action* action) {
-    if (!action) return;
-    if (SceneRunner* d = detail::liveRunner()) d->removeActionsFor(this, -1, action, false);
+void Node::stop(ActionHandle handle) {
+    if (!handle) return;
+    if (SceneRunner* r = detail::liveRunner()) r->removeActions(this, handle);
 }
 
-void Node::stopActionsByTag(int tag) {
-    if (SceneRunner* d = detail::liveRunner()) d->removeActionsFor(this, tag, nullptr, false);
+bool Node::isRunning(ActionHandle handle) const {
+    const SceneRunner* r = detail::liveRunner();
+    return r && r->hasAction(this, handle);
 }
 
 std::size_t Node::runningActions() const {
-    SceneRunner* d = detail::liveRunner();
-    return d ? d->countActionsFor(this) : 0;
+    const SceneRunner* r = detail::liveRunner();
+    return r ? r->countActionsFor(this) : 0;
 }
 
-// --- timers
-// -------------------------------------------------------------------------------------------------
+// --- timers ------------------------------------------------------------------------------------------------
 
-void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {
+void Node::callAfter(float delay, std::function<void()> fn, const std::string& key) {
     if (!fn) return;
-    SceneRunner* d = runnerFor("scheduleOnce");
-    if (!d) return;
-    d->addTimer(
+    SceneRunner* r = runnerFor("callAfter");
+    if (!r) return;
+    r->addTimer(
         this, [f = std::move(fn)](float) { f(); }, delay, true, key);
 }
 
-void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
+void Node::callEvery(float interval, std::function<void(float)> fn, const std::string& key) {
     if (!fn) return;
-    SceneRunner* d = runnerFor("schedule");
-    if (!d) return;
-    d->addTimer(this, std::move(fn), interval, false, key);
+    SceneRunner* r = runnerFor("callEvery");
+    if (!r) return;
+    r->addTimer(this, std::move(fn), interval, false, key);
 }
 
 void Node::cancelTimer(const std::string& key) {
-    if (SceneRunner* d = detail::liveRunner()) d->removeTimers(this, &key);
+    if (SceneRunner* r = detail::liveRunner()) r->removeTimers(this, &key);
 }
 
 void Node::cancelTimers() {
-    if (SceneRunner* d = detail::liveRunner()) d->removeTimers(this, nullptr);
+    if (SceneRunner* r = detail::liveRunner()) r->removeTimers(this, nullptr);
 }
 
 bool Node::hasTimer(const std::string& key) const {
-    SceneRunner* d = detail::liveRunner();
-    return d && d->hasTimer(this, key);
+    const SceneRunner* r = detail::liveRunner();
+    return r && r->hasTimer(this, key);
 }
 
 // --- Scene and Layer
@@ -230,8 +230,16 @@ Node* Scene::layer() const {
     return nullptr;
 }
 
-Layer::Layer() {
+Layer::Layer() : engine_(detail::liveEngine()) {
     setSize(designSize());
+}
+
+Engine& Layer::services() const {
+    if (!engine_) {
+        std::fputs("engine: a layer was made without an engine and cannot reach its services\n", stderr);
+        std::abort();
+    }
+    return *engine_;
 }
 
 bool Layer::init() {

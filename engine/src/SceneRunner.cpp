@@ -18,6 +18,7 @@ namespace engine {
 struct SceneRunner::ActionEntry {
     std::unique_ptr<Action> action;
     Node* target = nullptr;
+    std::uint64_t serial = 0;     // what the action's handle names; never reused
     std::uint64_t firstFrame = 0; // first frame in which the action advances
     bool dead = false;
 };
@@ -34,11 +35,11 @@ struct SceneRunner::TimerEntry {
 };
 
 namespace {
-// Timers fire (and interval actions end) within this of their due time.
+// Timers fire (and timed actions end) within this of their due time.
 constexpr double kDueSlack = 1e-5;
 
 SceneRunner* live = nullptr;
-// The action entry being stepped now and whether it was stopped from inside its own step.
+// The action entry being advanced now and whether it was stopped from inside its own advance.
 const void* stepping = nullptr;
 bool steppingStopped = false;
 } // namespace
@@ -51,27 +52,21 @@ bool detail::steppingActionStopped() {
 }
 
 SceneRunner::SceneRunner() {
-    if (live) log("runner", "a second runner replaces the live one");
+    if (live) log("runner", "a second scene runner replaces the live one");
     live = this;
 }
 
 SceneRunner::~SceneRunner() {
     // Scenes go first, while the lists their nodes unregister from still exist.
+    retired_.clear();
     pending_.reset();
-    outgoing_.reset();
     running_.reset();
     actions_.clear();
     timers_.clear();
     if (live == this) live = nullptr;
 }
 
-SceneRunner* SceneRunner::getInstance() {
-    if (live) return live;
-    return &Engine::current().runner();
-}
-
-// --- scenes
-// -------------------------------------------------------------------------------------------------
+// --- scenes ------------------------------------------------------------------------------------------------
 
 void SceneRunner::run(std::unique_ptr<Scene> scene) {
     if (!scene) return;
@@ -92,6 +87,13 @@ void SceneRunner::replace(std::unique_ptr<Scene> scene) {
     fading_ = false;
     fadeElapsed_ = 0.0;
     fadeLength_ = 0.0f;
+    setPending(std::move(scene));
+}
+
+void SceneRunner::setPending(std::unique_ptr<Scene> scene) {
+    // A scene waiting behind a fade has time, so it may be the one asking for its own replacement: it is
+    // destroyed when the current callback has returned, not now.
+    if (pending_) retired_.push_back(std::move(pending_));
     pending_ = std::move(scene);
 }
 
@@ -101,16 +103,12 @@ void SceneRunner::replaceWithFade(std::unique_ptr<Scene> scene, float seconds) {
         replace(std::move(scene));
         return;
     }
-    if (fading_ && !pending_) {
-        // Past the midpoint: the incoming scene is showing but never ran; fade from it to the new one.
-        fadeElapsed_ = 0.0;
-    } else if (!fading_) {
-        fadeElapsed_ = 0.0;
-    }
-    // The outgoing scene stops getting input and time from this moment.
+    // A new fade starts dark-free, unless one is before its midpoint: then it keeps going to its dark.
+    if (!fading_ || !pending_) fadeElapsed_ = 0.0;
+    // Input stops from this moment; both scenes keep their time.
     fading_ = true;
     fadeLength_ = seconds;
-    pending_ = std::move(scene);
+    setPending(std::move(scene));
 }
 
 Scene* SceneRunner::runningScene() const {
@@ -128,15 +126,21 @@ float SceneRunner::fadeDarkness() const {
 }
 
 void SceneRunner::applyPendingScene() {
-    if (inStep_ > 0 || fading_ || !pending_) return;
+    if (inStep_ > 0) return;
+    retired_.clear();
+    if (fading_ || !pending_) return;
     std::unique_ptr<Scene> old = std::move(running_);
     running_ = std::move(pending_);
     old.reset();
-    outgoing_.reset();
 }
 
-// --- time
-// ---------------------------------------------------------------------------------------------------
+bool SceneRunner::hasTime(const Node* node) const {
+    const Scene* scene = node->scene();
+    if (!scene) return false;
+    return scene == running_.get() || (fading_ && scene == pending_.get());
+}
+
+// --- time --------------------------------------------------------------------------------------------------
 
 void SceneRunner::advanceFrame() {
     if (inStep_ > 0) {
@@ -148,25 +152,26 @@ void SceneRunner::advanceFrame() {
     if (!paused_) {
         const double dt = interval_;
         time_ += dt;
-        if (fading_) {
-            fadeElapsed_ += dt;
-            if (pending_ && fadeElapsed_ >= fadeLength_ * 0.5 - kDueSlack) {
-                // Dark: the incoming scene is shown from now on; the outgoing one is destroyed.
-                outgoing_ = std::move(running_);
-                running_ = std::move(pending_);
-                outgoing_.reset();
-            }
-            if (fadeElapsed_ >= fadeLength_ - kDueSlack) {
-                fading_ = false;
-                fadeElapsed_ = 0.0;
-                fadeLength_ = 0.0f;
-            }
-        } else {
-            runActions(static_cast<float>(dt));
-            runTimers(static_cast<float>(dt));
-        }
+        if (fading_) advanceFade(dt);
+        runActions(static_cast<float>(dt));
+        runTimers(static_cast<float>(dt));
     }
     applyPendingScene();
+}
+
+void SceneRunner::advanceFade(double dt) {
+    fadeElapsed_ += dt;
+    if (pending_ && fadeElapsed_ >= fadeLength_ * 0.5 - kDueSlack) {
+        // Dark: the incoming scene is shown from now on; the outgoing one is destroyed.
+        std::unique_ptr<Scene> old = std::move(running_);
+        running_ = std::move(pending_);
+        old.reset();
+    }
+    if (fadeElapsed_ >= fadeLength_ - kDueSlack) {
+        fading_ = false;
+        fadeElapsed_ = 0.0;
+        fadeLength_ = 0.0f;
+    }
 }
 
 void SceneRunner::pause() {
@@ -177,28 +182,29 @@ void SceneRunner::resume() {
     paused_ = false;
 }
 
-// --- actions
-// ------------------------------------------------------------------------------------------------
+// --- actions -----------------------------------------------------------------------------------------------
 
-Action* SceneRunner::addAction(std::unique_ptr<Action> action, Node* target) {
-    if (!action || !target) return nullptr;
+ActionHandle SceneRunner::addAction(std::unique_ptr<Action> action, Node* target) {
+    if (!action || !target) return {};
     auto entry = std::make_unique<ActionEntry>();
     entry->target = target;
+    entry->serial = ++nextSerial_;
     entry->firstFrame = frames_ + 1;
     Action* raw = action.get();
     entry->action = std::move(action);
+    const ActionHandle handle(entry->serial);
     actions_.push_back(std::move(entry));
     raw->startOn(target);
-    return raw;
+    return handle;
 }
 
 void SceneRunner::runActions(float dt) {
     ++inStep_;
     bool finished = false;
     // Index loop: callbacks may append actions (they start next frame) without invalidating entries.
-    for (std::size_t i = 0; i < actions_.size() && !fading_; ++i) {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
         ActionEntry* e = actions_[i].get();
-        if (e->dead || e->firstFrame > frames_ || !e->target->isInRunningScene()) continue;
+        if (e->dead || e->firstFrame > frames_ || !hasTime(e->target)) continue;
         stepping = e;
         steppingStopped = false;
         e->action->advance(dt);
@@ -208,21 +214,31 @@ void SceneRunner::runActions(float dt) {
         finished = finished || e->dead;
     }
     --inStep_;
-    if (finished && inStep_ == 0)
+    if (finished) sweepActions();
+}
+
+void SceneRunner::sweepActions() {
+    if (inStep_ == 0)
         std::erase_if(actions_, [](const std::unique_ptr<ActionEntry>& e) { return e->dead; });
 }
 
-void SceneRunner::removeActionsFor(Node* target, int tag, Action* only, bool all) {
+void SceneRunner::removeActions(const Node* target, ActionHandle handle) {
     bool any = false;
     for (auto& e : actions_) {
         if (e->dead || e->target != target) continue;
-        if (!all && (only ? e->action.get() != only : e->action->tag() != tag)) continue;
+        if (handle && e->serial != handle.serial_) continue;
         e->dead = true;
         any = true;
         if (e.get() == stepping) steppingStopped = true;
     }
-    if (any && inStep_ == 0)
-        std::erase_if(actions_, [](const std::unique_ptr<ActionEntry>& e) { return e->dead; });
+    if (any) sweepActions();
+}
+
+bool SceneRunner::hasAction(const Node* target, ActionHandle handle) const {
+    return handle && std::any_of(actions_.begin(), actions_.end(), [&](const auto& e) {
+               return !e->dead && e->target == target && e->serial == handle.serial_ &&
+                      !e->action->isFinished();
+           });
 }
 
 std::size_t SceneRunner::countActionsFor(const Node* target) const {
@@ -232,12 +248,12 @@ std::size_t SceneRunner::countActionsFor(const Node* target) const {
 }
 
 std::size_t SceneRunner::runningActionCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        actions_.begin(), actions_.end(), [](const auto& e) { return !e->dead && !e->action->isFinished(); }));
+    return static_cast<std::size_t>(std::count_if(actions_.begin(), actions_.end(), [](const auto& e) {
+        return !e->dead && !e->action->isFinished();
+    }));
 }
 
-// --- timers
-// -------------------------------------------------------------------------------------------------
+// --- timers ------------------------------------------------------------------------------------------------
 
 void SceneRunner::addTimer(Node* owner, std::function<void(float)> fn, float interval, bool once,
                         const std::string& key) {
@@ -249,16 +265,15 @@ void SceneRunner::addTimer(Node* owner, std::function<void(float)> fn, float int
     entry->once = once;
     entry->key = key;
     entry->firstFrame = frames_ + 1;
-    ++seq_;
     timers_.push_back(std::move(entry));
 }
 
 void SceneRunner::runTimers(float dt) {
     ++inStep_;
     bool fired = false;
-    for (std::size_t i = 0; i < timers_.size() && !fading_; ++i) {
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
         TimerEntry* t = timers_[i].get();
-        if (t->dead || t->firstFrame > frames_ || !t->owner->isInRunningScene()) continue;
+        if (t->dead || t->firstFrame > frames_ || !hasTime(t->owner)) continue;
         t->elapsed += dt;
         if (t->elapsed < static_cast<double>(t->interval) - kDueSlack) continue;
         const float since = static_cast<float>(t->elapsed);
@@ -273,19 +288,21 @@ void SceneRunner::runTimers(float dt) {
         t->fn(since);
     }
     --inStep_;
-    if (fired && inStep_ == 0)
-        std::erase_if(timers_, [](const std::unique_ptr<TimerEntry>& t) { return t->dead; });
+    if (fired) sweepTimers();
 }
 
-void SceneRunner::removeTimers(Node* owner, const std::string* key) {
+void SceneRunner::sweepTimers() {
+    if (inStep_ == 0) std::erase_if(timers_, [](const std::unique_ptr<TimerEntry>& t) { return t->dead; });
+}
+
+void SceneRunner::removeTimers(const Node* owner, const std::string* key) {
     bool any = false;
     for (auto& t : timers_) {
         if (t->dead || t->owner != owner || (key && t->key != *key)) continue;
         t->dead = true;
         any = true;
     }
-    if (any && inStep_ == 0)
-        std::erase_if(timers_, [](const std::unique_ptr<TimerEntry>& t) { return t->dead; });
+    if (any) sweepTimers();
 }
 
 bool SceneRunner::hasTimer(const Node* owner, const std::string& key) const {
@@ -298,62 +315,70 @@ std::size_t SceneRunner::pendingTimerCount() const {
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
-void SceneRunner::forgetNode(Node* node) {
-    removeActionsFor(node, -1, nullptr, true);
+void SceneRunner::forgetNode(const Node* node) {
+    removeActions(node, ActionHandle{});
     removeTimers(node, nullptr);
     router_.forget(node);
 }
 
-// --- view
-// ---------------------------------------------------------------------------------------------------
+// --- view --------------------------------------------------------------------------------------------------
 
-void SceneRunner::setDesignSize(Size design, ResolutionPolicy) {
+void SceneRunner::setDesignSize(Size design) {
     if (design.width <= 0.0f || design.height <= 0.0f) {
-        log("runner", "ignored a design resolution without area");
+        log("runner", "ignored a design size without area");
         return;
     }
     design_ = design;
 }
 
+Size SceneRunner::designSize() const {
+    return design_.width > 0.0f && design_.height > 0.0f ? design_ : view_;
+}
+
+void SceneRunner::setViewSize(Size pixels) {
+    if (pixels.width > 0.0f && pixels.height > 0.0f) view_ = pixels;
+}
+
 void SceneRunner::setView(const std::string& title, Size pixels) {
     viewTitle_ = title;
-    if (pixels.width > 0.0f && pixels.height > 0.0f) frame_ = pixels;
+    setViewSize(pixels);
     hasView_ = true;
 }
 
 Point SceneRunner::viewToDesign(Point view) const {
-    const float fw = frame_.width > 0.0f ? frame_.width : design_.width;
-    const float fh = frame_.height > 0.0f ? frame_.height : design_.height;
-    return {view.x * design_.width / fw, (fh - view.y) * design_.height / fh};
+    const Size d = designSize();
+    return {view.x * d.width / view_.width, (view_.height - view.y) * d.height / view_.height};
 }
 
-Point SceneRunner::designToView(Point world) const {
-    const float fw = frame_.width > 0.0f ? frame_.width : design_.width;
-    const float fh = frame_.height > 0.0f ? frame_.height : design_.height;
-    return {world.x * fw / design_.width, fh - world.y * fh / design_.height};
+Point SceneRunner::designToView(Point design) const {
+    const Size d = designSize();
+    return {design.x * view_.width / d.width, view_.height - design.y * view_.height / d.height};
 }
 
-// --- input
-// -------------------------------------------------------------------------------------------------- The
-// router offers input only to listeners of nodes in the running scene, which no node is during a fade; a
+// --- input -------------------------------------------------------------------------------------------------
+// The router offers input only to handlers of nodes in the shown scene, and nothing while a fade runs; a
 // touch that began before a fade therefore ends quietly.
 
 void SceneRunner::touchDown(Point view) {
+    router_.setHeld(fading_);
     router_.touchBegan(view, viewToDesign(view));
     applyPendingScene();
 }
 
 void SceneRunner::touchMove(Point view) {
+    router_.setHeld(fading_);
     router_.touchMoved(view, viewToDesign(view));
     applyPendingScene();
 }
 
 void SceneRunner::touchUp(Point view) {
+    router_.setHeld(fading_);
     router_.touchEnded(view, viewToDesign(view));
     applyPendingScene();
 }
 
 void SceneRunner::keyUp(Key key) {
+    router_.setHeld(fading_);
     router_.keyReleased(key);
     applyPendingScene();
 }

@@ -75,9 +75,6 @@ void Settings::readValues(const std::string& text) {
     }
 }
 
-Settings* Settings::getInstance() {
-    return &Engine::current().settings();
-}
 
 namespace {
 // A stored number as T; values beyond T's range are clamped to it (a hand-edited file may hold 1e300), and a
@@ -96,29 +93,29 @@ template <class T> T numberOf(const SettingValue& v, T fallback) {
 }
 } // namespace
 
-float Settings::get<float>(const std::string& key, float fallback) const {
+template <> float Settings::get<float>(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : numberOf<float>(it->second, fallback);
 }
 
-double Settings::get<double>(const std::string& key, double fallback) const {
+template <> double Settings::get<double>(const std::string& key, double fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : numberOf<double>(it->second, fallback);
 }
 
-bool Settings::get<bool>(const std::string& key, bool fallback) const {
+template <> bool Settings::get<bool>(const std::string& key, bool fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* b = std::get_if<bool>(&it->second)) return *b;
     return fallback;
 }
 
-int Settings::get<int>(const std::string& key, int fallback) const {
+template <> int Settings::get<int>(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : numberOf<int>(it->second, fallback);
 }
 
-std::string Settings::get<std::string>(const std::string& key, const std::string& fallback) const {
+template <> std::string Settings::get<std::string>(const std::string& key, std::string fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* s = std::get_if<std::string>(&it->second)) return *s;

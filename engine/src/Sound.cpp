@@ -1,7 +1,8 @@
 // The sound engine's bookkeeping (ids, live effects, volumes) and its two backends: SDL2_mixer and null.
 #include "engine/Sound.h"
 
-#include "engine/Engine.h"
+#include "SoundBackend.h"
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -152,8 +153,8 @@ Sound::Sound(std::string assetDir, std::unique_ptr<SoundBackend> backend)
 
 Sound::~Sound() = default;
 
-Sound* Sound::getInstance() {
-    return &Engine::current().sound();
+std::string Sound::backendName() const {
+    return backend_->name();
 }
 
 std::string Sound::path(const std::string& file) const {
@@ -222,7 +223,7 @@ void Sound::setMusicVolume(float volume) {
     backend_->setMusicVolume(musicVolume_);
 }
 
-unsigned Sound::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
+unsigned Sound::playEffect(const std::string& file, bool loop, float pan, float gain) {
     double length = -1.0;
     if (!ensureLoaded(file, &length)) return 0;
     const int channel = backend_->playEffect(path(file), loop, clamp01(effectsVolume_ * gain), pan);

@@ -1,4 +1,4 @@
-// Sprites, image buttons and menus (labels live in Label.cpp).
+// Sprites, image buttons and button rows (labels live in Label.cpp).
 #include "engine/Sprite.h"
 
 #include "CoreInternal.h"
@@ -12,11 +12,12 @@ namespace engine {
 
 namespace {
 std::shared_ptr<Texture> loadTexture(const std::string& file) {
-    if (!Engine::exists()) {
+    Engine* eng = detail::liveEngine();
+    if (!eng) {
         log("sprite", "cannot load '" + file + "' without an engine");
         return nullptr;
     }
-    return Engine::current().textures().load(file);
+    return eng->textures().load(file);
 }
 } // namespace
 
@@ -72,11 +73,11 @@ void ImageButton::setImage(const std::string& file) {
 }
 
 void ImageButton::setPressedImage(const std::string& file) {
-    selectedFile_ = file;
-    if (auto tex = loadTexture(file)) selectedTex_ = std::move(tex);
+    pressedFile_ = file;
+    if (auto tex = loadTexture(file)) pressedTex_ = std::move(tex);
 }
 
-void ImageButton::activate() {
+void ImageButton::fire() {
     if (!callback_) return;
     // A copy: the callback may remove this button (and with it callback_) while it runs.
     ButtonCallback cb = callback_;
@@ -88,21 +89,21 @@ void ImageButton::activate() {
 
 ButtonRow::ButtonRow() {
     Size win{1024.0f, 768.0f};
-    if (SceneRunner* d = detail::liveRunner()) win = d->designSize();
-    // The menu draws nothing itself: its box is its origin; its buttons carry the pictures.
+    if (const SceneRunner* r = detail::liveRunner()) win = r->designSize();
+    // The row draws nothing itself: its box is its origin; its buttons carry the pictures.
     setPosition(win.width * 0.5f, win.height * 0.5f);
-    installListener();
+    installHandler();
 }
 
 ButtonRow::~ButtonRow() = default;
 
 std::unique_ptr<ButtonRow> ButtonRow::make(std::vector<std::unique_ptr<ImageButton>> items) {
-    auto menu = std::make_unique<ButtonRow>();
+    auto row = std::make_unique<ButtonRow>();
     for (auto& item : items) {
         if (!item) continue;
-        menu->items_.push_back(menu->add(std::move(item)));
+        row->items_.push_back(row->add(std::move(item)));
     }
-    return menu;
+    return row;
 }
 
 std::unique_ptr<ButtonRow> ButtonRow::make(std::unique_ptr<ImageButton> item) {
@@ -111,15 +112,15 @@ std::unique_ptr<ButtonRow> ButtonRow::make(std::unique_ptr<ImageButton> item) {
     return make(std::move(items));
 }
 
-void ButtonRow::installListener() {
-    SceneRunner* d = detail::liveRunner();
-    if (!d) {
-        log("menu", "menu made without an engine; it will not respond to touches");
+void ButtonRow::installHandler() {
+    SceneRunner* r = detail::liveRunner();
+    if (!r) {
+        log("buttons", "a button row made without an engine does not respond to touches");
         return;
     }
-    auto listener = std::make_unique<TouchHandler>();
-    listener->setExclusive(true);
-    listener->onDown = [this](Touch* touch) {
+    auto handler = std::make_unique<TouchHandler>();
+    handler->setExclusive(true);
+    handler->onDown = [this](Touch* touch) {
         if (!enabled_ || !isVisibleOnScreen()) return false;
         ImageButton* item = itemAt(touch->point());
         if (!item) return false;
@@ -132,7 +133,7 @@ void ButtonRow::installListener() {
         const auto& kids = children();
         return item && std::find(kids.begin(), kids.end(), item) != kids.end();
     };
-    listener->onMove = [this, stillMine](Touch* touch) {
+    handler->onMove = [this, stillMine](Touch* touch) {
         if (!stillMine(tracking_)) {
             tracking_ = nullptr;
             return;
@@ -140,7 +141,7 @@ void ButtonRow::installListener() {
         const Point local = toLocal(touch->point());
         tracking_->setPressed(tracking_->box().contains(local));
     };
-    listener->onUp = [this, stillMine](Touch* touch) {
+    handler->onUp = [this, stillMine](Touch* touch) {
         ImageButton* item = tracking_;
         tracking_ = nullptr;
         if (!stillMine(item)) return;
@@ -148,15 +149,15 @@ void ButtonRow::installListener() {
         const Point local = toLocal(touch->point());
         const bool fires = enabled_ && isVisibleOnScreen() && item->isEnabled() && item->isVisible() &&
                            item->box().contains(local);
-        // Nothing of the menu is used after this: the callback may remove the menu or the button.
-        if (fires) item->activate();
+        // Nothing of the row is used after this: the callback may remove the row or the button.
+        if (fires) item->fire();
     };
-    listener->onCancel = [this, stillMine](Touch*) {
+    handler->onCancel = [this, stillMine](Touch*) {
         ImageButton* item = tracking_;
         tracking_ = nullptr;
         if (stillMine(item)) item->setPressed(false);
     };
-    d->input().add(std::move(listener), this);
+    r->input().add(std::move(handler), this);
 }
 
 ImageButton* ButtonRow::itemAt(Point world) const {

@@ -69,9 +69,9 @@ json logJson() {
 }
 } // namespace
 
-std::string dumpState() {
-    Engine& e = Engine::current();
-    SceneRunner& d = e.runner();
+std::string Engine::dumpState() const {
+    const Engine& e = *this;
+    const SceneRunner& d = e.runner();
     json doc;
     doc["time"] = d.sceneTime();
     doc["frames"] = d.frameCount();
@@ -86,7 +86,7 @@ std::string dumpState() {
     doc["state"] = toJson(published);
     if (scene) doc["sceneScale"] = json::array({scene->scaleX(), scene->scaleY()});
 
-    for (const auto& [section, fill] : e.dumpSections()) {
+    for (const auto& [section, fill] : e.sections_) {
         Inspector in;
         fill(in);
         doc[section] = toJson(in);
@@ -98,7 +98,7 @@ std::string dumpState() {
 
     doc["sound"] = soundJson(e.sound());
 
-    TextureStore& t = e.textures();
+    const TextureStore& t = e.textures();
     doc["textures"] = {{"count", t.count()},
                        {"bytes", t.bytes()},
                        {"decodedBytes", t.decodedBytes()},

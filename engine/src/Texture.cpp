@@ -1,6 +1,6 @@
+// Textures decoded on first use and the texture store that shares them.
 #include "engine/Texture.h"
 
-#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -30,20 +30,30 @@ void ensureImageLoader() {
         log("texture", std::string("PNG loader: ") + IMG_GetError());
 }
 
-// Magenta and dark checks: impossible to miss on screen. Never larger than 64x64, whatever size the broken
-// file claimed; a renderer stretches it over the texture's size.
-SDL_Surface* makePlaceholder(int w = kPlaceholderSide, int h = kPlaceholderSide) {
-    w = std::clamp(w, 1, kPlaceholderSide);
-    h = std::clamp(h, 1, kPlaceholderSide);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    auto* px = static_cast<std::uint32_t*>(s->pixels);
-    const std::uint32_t a = SDL_MapRGBA(s->format, 255, 0, 255, 255);
-    const std::uint32_t b = SDL_MapRGBA(s->format, 40, 0, 40, 255);
+// Side of one square of the placeholder's checks, in pixels.
+constexpr int kCheck = 8;
+
+// The placeholder's side for a texture side: never larger than 64, whatever size a broken file claimed; a
+// renderer stretches the checks over the texture's size.
+int placeholderSide(int side) {
+    return std::clamp(side, 1, kPlaceholderSide);
+}
+
+// Magenta and dark checks, w x h: impossible to miss on screen.
+std::vector<std::uint8_t> checks(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px[y * (s->pitch / 4) + x] = (((x / 8) + (y / 8)) % 2) ? a : b;
-    return s;
+        for (int x = 0; x < w; ++x) {
+            const bool light = ((x / kCheck) + (y / kCheck)) % 2 != 0;
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(x)) *
+                                  4];
+            p[0] = light ? 255 : 40;
+            p[1] = 0;
+            p[2] = light ? 255 : 40;
+            p[3] = 255;
+        }
+    return px;
 }
 
 // The size from the start of a PNG file (the signature, then the IHDR chunk with width and height,
@@ -74,65 +84,82 @@ std::string headerProblem(const std::string& path, int* w, int* h) {
     return {};
 }
 
-// Decodes a whole PNG file held in memory; nullptr when it is broken or not the size its header gave.
-SDL_Surface* decodePng(const std::string& bytes, int width, int height) {
+// Decodes a whole PNG file held in memory into width x height RGBA rows; empty when it is broken or not the
+// size its header gave.
+std::vector<std::uint8_t> decodePng(const std::string& bytes, int width, int height) {
+    std::vector<std::uint8_t> px;
     int w = 0, h = 0;
-    if (!pngHeaderSize(bytes, &w, &h) || w != width || h != height) return nullptr;
+    if (!pngHeaderSize(bytes, &w, &h) || w != width || h != height) return px;
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!in) return nullptr;
+    if (!in) return px;
     SDL_Surface* loaded = IMG_LoadPNG_RW(in);
     SDL_RWclose(in);
-    if (!loaded) return nullptr;
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!loaded) return px;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (pixels && (pixels->w != width || pixels->h != height)) {
-        SDL_FreeSurface(pixels);
-        pixels = nullptr;
+    if (rgba && rgba->w == width && rgba->h == height && SDL_LockSurface(rgba) == 0) {
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        px.resize(row * static_cast<std::size_t>(height));
+        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&px[static_cast<std::size_t>(y) * row], src + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                        row);
+        SDL_UnlockSurface(rgba);
     }
-    return pixels;
+    SDL_FreeSurface(rgba);
+    return px;
 }
 } // namespace
 
-Texture::Texture(std::string file, SDL_Surface* pixels, bool placeholder)
-    : file_(std::move(file)), width_(pixels ? pixels->w : 0), height_(pixels ? pixels->h : 0),
-      surface_(pixels), placeholder_(placeholder), id_(nextTextureId++) {}
+Texture::Texture(std::string file, int width, int height, std::vector<std::uint8_t> rgba)
+    : file_(std::move(file)), width_(std::max(0, width)), height_(std::max(0, height)), rgba_(std::move(rgba)),
+      placeholder_(false), id_(nextTextureId++) {
+    if (rgba_.size() != bytes()) {
+        log("texture", "pixels of '" + printablePath(file_) + "' do not fit its size; showing a placeholder");
+        rgba_ = checks(placeholderSide(width_), placeholderSide(height_));
+        placeholder_ = true;
+    }
+}
 
 Texture::Texture(std::string file, std::string path, int width, int height)
     : file_(std::move(file)), path_(std::move(path)), width_(width), height_(height), placeholder_(false),
       id_(nextTextureId++) {}
 
-Texture::~Texture() {
-    SDL_FreeSurface(surface_);
+std::shared_ptr<Texture> Texture::placeholder(std::string file, int width, int height) {
+    const int w = placeholderSide(width), h = placeholderSide(height);
+    auto tex = std::make_shared<Texture>(std::move(file), w, h, checks(w, h));
+    tex->placeholder_ = true;
+    return tex;
 }
 
-SDL_Surface* Texture::surface() const {
-    if (surface_) return surface_;
-    ensureImageLoader();
-    ++decodes_;
-    // Read once, checked and decoded from memory: the file cannot turn into a FIFO or grow in between.
-    const FileRead read = readRegularFile(path_, kMaxPngFileBytes);
-    if (read.status == ReadStatus::Ok) surface_ = decodePng(read.bytes, width_, height_);
-    if (!surface_) {
-        log("texture", "cannot decode image '" + printablePath(file_) + "'; showing a placeholder");
-        surface_ = makePlaceholder(width_, height_);
-        placeholder_ = true;
+Texture::~Texture() = default;
+
+PixelRows Texture::pixels() const {
+    if (rgba_.empty() && width_ > 0 && height_ > 0) {
+        ensureImageLoader();
+        ++decodes_;
+        // Read once, checked and decoded from memory: the file cannot turn into a FIFO or grow in between.
+        const FileRead read = readRegularFile(path_, kMaxPngFileBytes);
+        if (read.status == ReadStatus::Ok) rgba_ = decodePng(read.bytes, width_, height_);
+        if (rgba_.empty()) {
+            log("texture", "cannot decode image '" + printablePath(file_) + "'; showing a placeholder");
+            rgba_ = checks(placeholderSide(width_), placeholderSide(height_));
+            placeholder_ = true;
+        }
     }
-    return surface_;
+    const int w = placeholder_ ? placeholderSide(width_) : width_;
+    const int h = placeholder_ ? placeholderSide(height_) : height_;
+    return {rgba_.data(), w, h, w * 4};
 }
 
 void Texture::releasePixels() {
-    if (!surface_ || placeholder_ || path_.empty()) return;
-    SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    if (rgba_.empty() || placeholder_ || path_.empty()) return;
+    std::vector<std::uint8_t>().swap(rgba_);
 }
 
 TextureStore::TextureStore(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 
 TextureStore::~TextureStore() = default;
-
-TextureStore* TextureStore::getInstance() {
-    return &Engine::current().textures();
-}
 
 std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
@@ -146,7 +173,7 @@ std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
         log("texture",
             "cannot load image '" + printablePath(file) + "' (" + problem + "); showing a placeholder");
         if (std::find(missing_.begin(), missing_.end(), file) == missing_.end()) missing_.push_back(file);
-        tex = std::make_shared<Texture>(file, makePlaceholder(), true);
+        tex = Texture::placeholder(file);
     }
     textures_.emplace(file, tex);
     return tex;
@@ -163,10 +190,6 @@ void TextureStore::releaseUnused() {
         else
             ++it;
     }
-}
-
-void TextureStore::releaseAll() {
-    textures_.clear();
 }
 
 std::size_t TextureStore::bytes() const {

@@ -1,10 +1,14 @@
-// The application delegate: what the engine calls at launch and on each trip to the background and back.
+// The application: what the engine calls at launch and on each trip to the background and back.
 #pragma once
 
 namespace engine {
 
-// Exactly one exists at a time; the game derives its delegate from this. Construction makes it the
-// current application; destruction clears that.
+class Engine;
+struct SurfaceFormat;
+
+// Exactly one exists at a time; the game derives its application from this. Construction makes it the
+// current application, destruction clears that. The engine calls the hooks through Engine::launch,
+// Engine::toBackground and Engine::toForeground, and hands each hook the engine it runs on.
 class Application {
 public:
     Application();
@@ -12,16 +16,16 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     // The current application, nullptr if none.
-    static Application* getInstance();
+    static Application* current();
 
-    // Asked before the view exists: fill the SceneRunner's surface attributes.
-    virtual void onSurfaceRequest() {}
+    // Asked before the view exists: fill in the drawing surface the game wants.
+    virtual void onSurfaceRequest(SurfaceFormat& format) = 0;
     // The engine has started; set up and run the first scene. Returns true on success.
-    virtual bool onLaunch() = 0;
+    virtual bool onLaunch(Engine& engine) = 0;
     // The host lost the foreground.
-    virtual void onBackground() = 0;
+    virtual void onBackground(Engine& engine) = 0;
     // The host regained the foreground.
-    virtual void onForeground() = 0;
+    virtual void onForeground(Engine& engine) = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,4 @@
-// One engine instance: the runner, texture cache, sound engine, settings and platform seam together.
-// Front ends and tests make one; the subsystems' getInstance() return the current engine's.
+// One engine: the scene runner, texture store, sound, settings and platform seam together.
 #pragma once
 
 #include "engine/Action.h"
@@ -34,32 +33,43 @@ struct EngineConfig {
     bool audio = false;
 };
 
-// Owns the subsystems; installs itself as the current engine for its lifetime (one at a time).
+// Owns the subsystems. One engine is alive at a time; the front end (or a test) makes it and passes it on:
+// to the application's hooks, and through them to the game's scenes (Layer::services()).
 class Engine {
 public:
     explicit Engine(EngineConfig config, Platform* platform = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    // The current engine; aborts with a message if there is none.
-    static Engine& current();
-    static bool exists();
 
     SceneRunner& runner() { return *runner_; }
+    const SceneRunner& runner() const { return *runner_; }
     TextureStore& textures() { return *textures_; }
+    const TextureStore& textures() const { return *textures_; }
     Sound& sound() { return *sound_; }
+    const Sound& sound() const { return *sound_; }
     Settings& settings() { return *settings_; }
+    const Settings& settings() const { return *settings_; }
     // The platform seam; a NullPlatform when the front end gave none.
     Platform& platform() { return *platform_; }
     const EngineConfig& config() const { return config_; }
 
-    // Adds a named section to the state dump (the game's globals, the host calls); `fn` fills it.
-    void addDumpSection(const std::string& section, std::function<void(Inspector&)> fn);
-    const std::vector<std::pair<std::string, std::function<void(Inspector&)>>>& dumpSections() const {
-        return inspectors_;
-    }
+    // Launches the current application: its surface request, then its launch hook. False when there is
+    // no application or its launch failed.
+    bool launch();
+    // Tells the current application that the host lost / regained the foreground (nothing without one).
+    void toBackground();
+    void toForeground();
 
-    // Advances one fixed step: the runner and the sound clocks.
+    // Adds a named section to the state dump (the game's globals, the host calls); `fill` fills it. A
+    // section added again replaces the earlier one.
+    void addDumpSection(const std::string& section, std::function<void(Inspector&)> fill);
+    // True when a section of this name exists.
+    bool hasDumpSection(const std::string& section) const;
+    // The whole state of the engine as JSON text (see the README for the fields).
+    std::string dumpState() const;
+
+    // Advances one fixed step: the scene runner and the sound clocks.
     void step();
 
 private:
@@ -70,10 +80,7 @@ private:
     std::unique_ptr<TextureStore> textures_;
     std::unique_ptr<Sound> sound_;
     std::unique_ptr<SceneRunner> runner_;
-    std::vector<std::pair<std::string, std::function<void(Inspector&)>>> inspectors_;
+    std::vector<std::pair<std::string, std::function<void(Inspector&)>>> sections_;
 };
-
-// The whole state of the current engine as JSON text (see the README for the fields).
-std::string dumpState();
 
 } // namespace engine

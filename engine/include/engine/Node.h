@@ -17,7 +17,25 @@
 namespace engine {
 
 class Action;
+class Engine;
 class Scene;
+
+// Names one action started on a node. Stopping or asking through a handle whose action has ended does
+// nothing: every start gets a new serial number, so a handle never reaches an action started later, even
+// one that took over the old one's memory. A default handle names no action.
+class ActionHandle {
+public:
+    ActionHandle() = default;
+    // False for a default handle (and for the handle of an action that could not start).
+    explicit operator bool() const { return serial_ != 0; }
+    bool operator==(const ActionHandle&) const = default;
+
+private:
+    friend class Node;
+    friend class SceneRunner;
+    explicit ActionHandle(std::uint64_t serial) : serial_(serial) {}
+    std::uint64_t serial_ = 0;
+};
 
 // Base of everything in the scene graph.
 class Node {
@@ -50,7 +68,7 @@ public:
     Node* find(const std::string& name);
     // The scene at the root of this node's tree, nullptr if the tree has no scene.
     Scene* scene() const;
-    // True while this node's scene is the running scene of the runner.
+    // True while this node's scene is the scene the runner shows (also during a fade).
     bool isInRunningScene() const;
     // True when this node is drawn after its sibling `other` (same parent): by z-order, then arrival.
     bool drawsAfterSibling(const Node& other) const {
@@ -65,10 +83,11 @@ public:
     Point position() const { return position_; }
     float x() const { return position_.x; }
     float y() const { return position_.y; }
-    // Anchor in fractions of the content size; (0.5, 0.5) for sprites, labels and buttons, (0, 0) otherwise.
+    // Pivot (anchor) in fractions of the size: the point that sits at the position and that scale and
+    // rotation turn about; (0.5, 0.5) for sprites, labels and buttons, (0, 0) otherwise.
     void setPivot(Point a) { anchor_ = a; }
     Point pivot() const { return anchor_; }
-    // Size of the node's own content before scale (a sprite's image size in pixels = design units).
+    // Size of the node's own content before scale (a sprite's image size: pixels = design units).
     void setSize(Size s) { contentSize_ = s; }
     Size size() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
@@ -77,8 +96,6 @@ public:
     void setScaleY(float s) { scaleY_ = s; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    // The x scale (both scales are expected to be equal when this is used).
-    float scaleX() const { return scaleX_; }
     // Rotation in degrees; positive turns clockwise on screen, about the anchor point.
     void setRotation(float degrees) { rotation_ = degrees; }
     float rotation() const { return rotation_; }
@@ -93,6 +110,7 @@ public:
     // Opacity 0 (clear) to 255 (opaque); multiplies with the parents' opacity when drawn.
     void setOpacity(std::uint8_t o) { opacity_ = o; }
     std::uint8_t opacity() const { return opacity_; }
+    // A number the game gives the node (its buttons tell their callbacks apart by it); -1 by default.
     void setTag(int t) { tag_ = t; }
     int tag() const { return tag_; }
     // Name for inspection and for finding the node; the game gives every member node its member's name.
@@ -111,26 +129,24 @@ public:
     // Axis-aligned box around the content rectangle after scale and rotation, in the parent's space.
     Rect box() const;
 
-    // --- actions
-    // -------------------------------------------------------------------------------------------- Starts
-    // `action` on this node (it first advances on the next frame); returns it, owned by the engine until it
-    // ends or is stopped. Several actions may run on one node at once.
-    Action* run(std::unique_ptr<Action> action);
+    // --- actions ------------------------------------------------------------------------------------------
+    // Starts `action` on this node; it first advances on the next frame and is owned by the engine until it
+    // ends or is stopped. Several actions may run on one node at once. The handle stops it later.
+    ActionHandle run(std::unique_ptr<Action> action);
     // Stops every action running on this node.
     void stopActions();
-    // Stops one running action (ignored if it already ended).
-    void stop(Action* action);
-    // Stops the running actions with this tag.
-    void stopActionsByTag(int tag);
+    // Stops the action `handle` names if it still runs on this node; otherwise does nothing.
+    void stop(ActionHandle handle);
+    // True while the action `handle` names runs on this node.
+    bool isRunning(ActionHandle handle) const;
     // Number of actions currently running on this node.
     std::size_t runningActions() const;
 
-    // --- timers (seconds of scene time)
-    // --------------------------------------------------------------------- Calls `fn` once after `delay`
-    // seconds. `key` names the timer for cancelTimer/hasTimer; keys may repeat.
-    void scheduleOnce(std::function<void()> fn, float delay, const std::string& key = {});
-    // Calls `fn(dt)` every `interval` seconds (0 = every frame) until unscheduled.
-    void schedule(std::function<void(float)> fn, float interval, const std::string& key);
+    // --- timers (seconds of scene time) --------------------------------------------------------------------
+    // Calls `fn` once after `delay` seconds. `key` names the timer for cancelTimer/hasTimer; keys may repeat.
+    void callAfter(float delay, std::function<void()> fn, const std::string& key = {});
+    // Calls `fn(seconds since the last call)` every `interval` seconds (0 = every frame) until cancelled.
+    void callEvery(float interval, std::function<void(float)> fn, const std::string& key);
     // Cancels every pending timer of this node named `key`.
     void cancelTimer(const std::string& key);
     // Cancels every timer of this node.
@@ -138,9 +154,8 @@ public:
     // True while a timer named `key` is pending on this node.
     bool hasTimer(const std::string& key) const;
 
-    // --- inspection
-    // ----------------------------------------------------------------------------------------- Image file
-    // that the node shows, empty if none (sprites and buttons override).
+    // --- inspection ----------------------------------------------------------------------------------------
+    // Image file that the node shows, empty if none (sprites and buttons override).
     virtual std::string imageFile() const { return {}; }
     // Publishes the node's own state; scene layers list their members here.
     virtual void inspect(Inspector&) const {}
@@ -172,14 +187,14 @@ private:
 class Scene : public Node {
 public:
     Scene();
-    // A new empty scene.
-    static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     std::string className() const override { return "Scene"; }
     // The scene's first child that publishes state (the scene's layer), or nullptr.
     Node* layer() const;
 };
 
 // A full-screen container; the game's scene classes derive from it. Positioned at its bottom-left corner.
+// A layer is made for the engine that is alive when it is made, and reaches that engine's services
+// (scene runner, textures, sound, settings, platform) through services() for its whole life.
 class Layer : public Node {
 public:
     Layer();
@@ -192,12 +207,15 @@ public:
         if (!layer->init()) return nullptr;
         return layer;
     }
-    // Switches the layer's own keypad handling (no handler of its own).
-    void setKeysEnabled(bool on) { keypad_ = on; }
-    bool keysEnabled() const { return keypad_; }
+    // The engine this layer was made for; ends the process with a message when it was made without one.
+    Engine& services() const;
+    // Switches the layer's own key handling (it has no handler of its own; key handlers do the work).
+    void setKeysEnabled(bool on) { keysEnabled_ = on; }
+    bool keysEnabled() const { return keysEnabled_; }
 
 private:
-    bool keypad_ = false;
+    Engine* engine_ = nullptr;
+    bool keysEnabled_ = false;
 };
 
 } // namespace engine

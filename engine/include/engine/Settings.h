@@ -17,20 +17,18 @@ class Settings {
 public:
     // Reads `file` if it exists.
     explicit Settings(std::string file);
-    // The settings store of the current engine.
-    static Settings* getInstance();
 
-    void set(const std::string& key, float v) { values_[key] = static_cast<double>(v); }
-    void set(const std::string& key, double v) { values_[key] = v; }
-    void set(const std::string& key, bool v) { values_[key] = v; }
-    void set(const std::string& key, int v) { values_[key] = static_cast<long long>(v); }
-    void set(const std::string& key, const std::string& v) { values_[key] = v; }
-    // Typed reads; `fallback` when the key is missing or holds another type (numbers convert).
-    float get<float>(const std::string& key, float fallback = 0.0f) const;
-    double get<double>(const std::string& key, double fallback = 0.0) const;
-    bool get<bool>(const std::string& key, bool fallback = false) const;
-    int get<int>(const std::string& key, int fallback = 0) const;
-    std::string get<std::string>(const std::string& key, const std::string& fallback = {}) const;
+    // Stores `value` under `key` (in memory until flush); a float is kept as a double.
+    void set(const std::string& key, float value) { values_[key] = static_cast<double>(value); }
+    void set(const std::string& key, double value) { values_[key] = value; }
+    void set(const std::string& key, bool value) { values_[key] = value; }
+    void set(const std::string& key, int value) { values_[key] = static_cast<long long>(value); }
+    void set(const std::string& key, const std::string& value) { values_[key] = value; }
+    void set(const std::string& key, const char* value) { values_[key] = std::string(value ? value : ""); }
+    // The value of `key` as T (float, double, bool, int or std::string); `fallback` when the key is missing
+    // or holds another kind of value. Numbers convert between each other, clamped to T's range.
+    template <class T> T get(const std::string& key, T fallback = T{}) const;
+    // True when `key` holds a value.
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     // Writes every key to the file atomically (see writeFileAtomically). False on failure (one log line per
     // cause until a flush succeeds) or when the file is left alone (logged once); the values stay in memory.
@@ -54,5 +52,11 @@ private:
     std::map<std::string, SettingValue> values_;
     int flushes_ = 0;
 };
+
+template <> float Settings::get<float>(const std::string& key, float fallback) const;
+template <> double Settings::get<double>(const std::string& key, double fallback) const;
+template <> bool Settings::get<bool>(const std::string& key, bool fallback) const;
+template <> int Settings::get<int>(const std::string& key, int fallback) const;
+template <> std::string Settings::get<std::string>(const std::string& key, std::string fallback) const;
 
 } // namespace engine

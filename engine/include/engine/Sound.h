@@ -1,4 +1,4 @@
-// The sound engine: one looping background track and any number of one-shot effects, by file name.
+// Sound: one looping background track and any number of one-shot effects, by file name.
 #pragma once
 
 #include <cstddef>
@@ -8,34 +8,7 @@
 
 namespace engine {
 
-// What actually makes noise. The engine keeps all state itself; a backend only plays. The null backend
-// (no device, headless runs) plays nothing and knows no clip lengths.
-class SoundBackend {
-public:
-    virtual ~SoundBackend() = default;
-    // Loads an effect; returns its length in seconds, -1 if unknown, or -2 if the file could not be loaded.
-    virtual double loadEffect(const std::string& path) = 0;
-    virtual void unloadEffect(const std::string& path) = 0;
-    // Starts an effect; returns a channel handle (-1 if none was free).
-    virtual int playEffect(const std::string& path, bool loop, float volume, float pan) = 0;
-    virtual void stopChannel(int channel) = 0;
-    virtual void pauseChannel(int channel) = 0;
-    virtual void resumeChannel(int channel) = 0;
-    virtual void setChannelVolume(int channel, float volume) = 0;
-    // Plays a music file (false if it could not be opened).
-    virtual bool playMusic(const std::string& path, bool loop) = 0;
-    virtual void stopMusic() = 0;
-    virtual void pauseMusic() = 0;
-    virtual void resumeMusic() = 0;
-    virtual void setMusicVolume(float volume) = 0;
-    // Short description for the dump ("sdl:pulseaudio", "null").
-    virtual std::string name() const = 0;
-};
-
-// A backend that plays nothing.
-std::unique_ptr<SoundBackend> makeNullSoundBackend();
-// SDL2_mixer on the machine's (or SDL's dummy) audio device; nullptr if no device opens.
-std::unique_ptr<SoundBackend> makeSdlSoundBackend();
+class SoundBackend;
 
 // One effect that has been played and not yet stopped, unloaded or finished.
 struct LiveEffect {
@@ -54,16 +27,19 @@ struct LiveEffect {
 // line, is remembered as missing and plays nothing for the rest of the run.
 class Sound {
 public:
+    // Plays through `backend` (engine-internal; null: a backend that plays nothing).
     Sound(std::string assetDir, std::unique_ptr<SoundBackend> backend);
     ~Sound();
-    // The sound engine of the current engine.
-    static Sound* getInstance();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
 
     // Starts `file` as background music (replacing the current track).
     void playMusic(const std::string& file, bool loop);
+    // Stops the track for good, or holds it and goes on from where it was.
     void stopMusic();
     void pauseMusic();
     void resumeMusic();
+    // Music volume 0..1; it stays when the track changes.
     void setMusicVolume(float volume);
     float musicVolume() const { return musicVolume_; }
     // File of the current track, empty if none.
@@ -71,17 +47,17 @@ public:
     bool isMusicPlaying() const { return !music_.empty() && !musicPaused_; }
     bool isMusicLooping() const { return musicLoop_; }
     // Plays `file` once (or looping); returns the effect's id (0 if it could not be played; never the id of
-    // an effect that is still live). Pitch is
-    // accepted for callers' sake; gain multiplies the effect volume; pan is -1 (left) .. 1 (right).
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                        float gain = 1.0f);
+    // an effect that is still live). Pan is -1 (left) .. 1 (right); gain multiplies the effects volume.
+    unsigned playEffect(const std::string& file, bool loop = false, float pan = 0.0f, float gain = 1.0f);
     // Stops the effect `id` if it is still live (never another effect that took over its channel).
     void stopEffect(unsigned id);
+    // Holds every playing effect / lets the held ones go on / stops them all.
     void pauseEffects();
     void resumeEffects();
     void stopEffects();
     // Stops every playing copy of `file` and frees it.
     void unloadEffect(const std::string& file);
+    // Effects volume 0..1, for playing and later effects.
     void setEffectsVolume(float volume);
     float effectsVolume() const { return effectsVolume_; }
     // Effects playing or paused now.
@@ -92,7 +68,8 @@ public:
     const std::vector<std::string>& missingFiles() const { return missing_; }
     // Advances effect clocks by `dt` scene seconds and forgets effects that have ended (called each step).
     void advance(double dt);
-    std::string backendName() const { return backend_->name(); }
+    // What plays the sound ("sdl:<driver>", "null"), for the dump.
+    std::string backendName() const;
 
 private:
     unsigned freshId();

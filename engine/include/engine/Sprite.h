@@ -45,10 +45,8 @@ class Label : public Node {
 public:
     Label();
     // A label with `text` in `font` (a system font name, mapped to an installed font file) at `size` points.
-    static std::unique_ptr<Label> make(const std::string& text, const std::string& font,
-                                                       float size, Size dimensions = {},
-                                                       HAlign h = HAlign::Left,
-                                                       VAlign v = VAlign::Top);
+    static std::unique_ptr<Label> make(const std::string& text, const std::string& font, float size,
+                                       Size wrapBox = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
     std::string className() const override { return "Label"; }
 
     void setText(const std::string& text);
@@ -107,57 +105,59 @@ public:
     ImageButton();
     // A button with the two pictures (pressed may equal normal) calling `callback` when tapped.
     static std::unique_ptr<ImageButton> make(const std::string& normal, const std::string& pressed,
-                                                 ButtonCallback callback);
+                                             ButtonCallback callback);
     std::string className() const override { return "ImageButton"; }
 
-    // Replaces the normal picture; the content size follows it.
+    // Replaces the normal picture; the size follows it.
     void setImage(const std::string& file);
     // Replaces the pressed picture.
     void setPressedImage(const std::string& file);
+    // File names of the two pictures.
     const std::string& image() const { return normalFile_; }
-    const std::string& pressedImage() const { return selectedFile_; }
+    const std::string& pressedImage() const { return pressedFile_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     // True while a touch holds the button down.
-    bool isPressed() const { return selected_; }
-    void setPressed(bool on) { selected_ = on; }
+    bool isPressed() const { return pressed_; }
+    void setPressed(bool on) { pressed_ = on; }
     // Calls the callback (what a completed tap does).
-    void activate();
+    void fire();
+    // Replaces the callback.
     void setOnTap(ButtonCallback cb) { callback_ = std::move(cb); }
-    // Texture to draw now: pressed while selected, else normal.
-    const std::shared_ptr<Texture>& shownTexture() const { return selected_ ? selectedTex_ : normalTex_; }
+    // Texture to draw now: pressed while pressed, else normal.
+    const std::shared_ptr<Texture>& shownTexture() const { return pressed_ ? pressedTex_ : normalTex_; }
     std::string imageFile() const override { return normalFile_; }
 
 private:
-    std::string normalFile_, selectedFile_;
-    std::shared_ptr<Texture> normalTex_, selectedTex_;
+    std::string normalFile_, pressedFile_;
+    std::shared_ptr<Texture> normalTex_, pressedTex_;
     ButtonCallback callback_;
     bool enabled_ = true;
-    bool selected_ = false;
+    bool pressed_ = false;
 };
 
-// A container of image buttons with its own touch handling: a touch that begins on an enabled button of an
-// enabled, visible menu belongs to the menu (other listeners do not see it) and the button fires when the
+// A group of image buttons with its own touch handling: a touch that begins on an enabled button of an
+// enabled, visible row belongs to the row (other handlers do not see it) and the button fires when the
 // touch ends on it. Placed at the centre of the screen by default; buttons are positioned relative to it.
 class ButtonRow : public Node {
 public:
     ButtonRow();
     ~ButtonRow() override;
-    // A menu holding `items` in this order (later items drawn on top).
+    // A row holding `items` in this order (later items drawn on top).
     static std::unique_ptr<ButtonRow> make(std::vector<std::unique_ptr<ImageButton>> items);
-    // Convenience for one button.
+    // A row of one button.
     static std::unique_ptr<ButtonRow> make(std::unique_ptr<ImageButton> item);
     std::string className() const override { return "ButtonRow"; }
 
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
-    // Lays the buttons out in one row centred on the menu's origin, `padding` units apart.
+    // Lays the buttons out in one row centred on the row's origin, `padding` units apart.
     void layOutInRow(float padding);
-    // The buttons in arrival order; owned by the menu.
+    // The buttons in arrival order; owned by the row.
     const std::vector<ImageButton*>& items() const { return items_; }
 
 private:
-    void installListener();
+    void installHandler();
     ImageButton* itemAt(Point world) const;
     std::vector<ImageButton*> items_;
     ImageButton* tracking_ = nullptr;

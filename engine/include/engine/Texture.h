@@ -1,4 +1,4 @@
-// Decoded images and the texture cache that shares them between nodes.
+// Decoded images and the texture store that shares them between nodes.
 #pragma once
 
 #include "engine/Types.h"
@@ -10,31 +10,40 @@
 #include <unordered_map>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace engine {
 
 // The largest picture side accepted, in pixels (4096 x 4096 RGBA is 64 MB decoded; the game's largest is
 // 1028 x 768). A file whose header claims more is refused before anything is allocated for it.
 constexpr int kMaxTextureSide = 4096;
 
-// One image. Its size is known as soon as it is loaded (from the PNG header); its 32-bit RGBA pixels are
-// decoded the first time something asks for them (a renderer drawing it), so runs that never draw (the
-// headless runner, tests) never pay for decoding. Shared (std::shared_ptr) by the cache and every node or
-// animation that shows it; the pixels live as long as the last holder.
+// Decoded pixels: `height` rows of `width` pixels, 4 bytes each in the order R, G, B, A, `pitch` bytes from
+// the start of one row to the next, top row first. Borrowed from the texture: valid while it lives.
+struct PixelRows {
+    const std::uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// One image. Its size is known as soon as it is loaded (from the PNG header); its pixels are decoded the
+// first time something asks for them (a renderer drawing it), so runs that never draw (the headless runner,
+// tests) never pay for decoding. Shared (std::shared_ptr) by the store and every node or flip-book that
+// shows it; the pixels live as long as the last holder.
 class Texture {
 public:
-    // An image whose pixels are already decoded (RGBA8888; owned by the texture from now on).
-    Texture(std::string file, SDL_Surface* pixels, bool placeholder);
+    // An image of `width` x `height` whose pixels are given: `rgba` holds width x height x 4 bytes.
+    Texture(std::string file, int width, int height, std::vector<std::uint8_t> rgba);
     // An image of `width` x `height` pixels whose pixels are decoded from `path` on first use.
     Texture(std::string file, std::string path, int width, int height);
+    // A visible stand-in (magenta and dark checks) for `file`, which is missing or broken.
+    static std::shared_ptr<Texture> placeholder(std::string file, int width = 64, int height = 64);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     // File name as the game asked for it (relative to the asset folder).
     const std::string& file() const { return file_; }
-    // Image size in pixels, which is the content size of a sprite showing it.
+    // Image size in pixels, which is the size of a sprite showing it.
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -43,20 +52,20 @@ public:
         return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
     }
     // Bytes of decoded pixels the texture holds now: bytes() while decoded, else 0.
-    std::size_t decodedBytes() const { return surface_ ? bytes() : 0; }
-    // Decoded pixels (RGBA8888), owned by the texture; never null. Decodes on the first call; a file that
-    // turns out to be broken then shows the placeholder's checks (at most 64x64 pixels, to be stretched
-    // over width() x height(), which stay the header's).
-    SDL_Surface* surface() const;
+    std::size_t decodedBytes() const { return rgba_.empty() ? 0 : bytes(); }
+    // The decoded pixels. Decodes on the first call; a file that turns out to be broken then shows the
+    // placeholder's checks (at most 64x64 pixels, to be stretched over width() x height(), which stay the
+    // header's).
+    PixelRows pixels() const;
     // True while the decoded pixels are held.
-    bool isDecoded() const { return surface_ != nullptr; }
+    bool isDecoded() const { return !rgba_.empty(); }
     // True once the pixels have been decoded at least once (they may have been handed on since).
     bool wasDecoded() const { return decodes_ > 0; }
     // Times the pixels were decoded from the file.
     int decodeCount() const { return decodes_; }
     // Frees the decoded pixels when they can be decoded again from the file (a renderer that keeps its own
     // copy calls this, so a picture on screen is held once); placeholders and pictures made in memory keep
-    // theirs. The next surface() decodes again.
+    // theirs. The next pixels() decodes again.
     void releasePixels();
     // True when the file was missing or broken and a visible stand-in is shown instead.
     bool isPlaceholder() const { return placeholder_; }
@@ -67,7 +76,7 @@ private:
     std::string file_;
     std::string path_;
     int width_ = 0, height_ = 0;
-    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::vector<std::uint8_t> rgba_;
     mutable bool placeholder_;
     mutable int decodes_ = 0;
     std::uint64_t id_;
@@ -78,9 +87,6 @@ class TextureStore {
 public:
     explicit TextureStore(std::string assetDir);
     ~TextureStore();
-    // The texture cache of the current engine.
-    static TextureStore* getInstance();
-
     // The texture for `file`, decoded on first use. A missing or broken file, one that is not a regular
     // file, or a picture over kMaxTextureSide a side logs one line naming it and yields a 64x64 checkered
     // placeholder (cached too, so it is logged once).
@@ -89,8 +95,6 @@ public:
     bool contains(const std::string& file) const;
     // Drops every cached texture that no node or action uses at this moment.
     void releaseUnused();
-    // Drops every cached texture (holders keep theirs alive).
-    void releaseAll();
     // Number of cached textures.
     std::size_t count() const { return textures_.size(); }
     // Bytes the cached textures take once decoded (their nominal size, decoded or not).
@@ -103,7 +107,6 @@ public:
     const std::vector<std::string>& missingFiles() const { return missing_; }
     // Folder the images are read from.
     const std::string& assetDir() const { return assetDir_; }
-    void setAssetDir(std::string dir) { assetDir_ = std::move(dir); }
 
 private:
     std::string assetDir_;

@@ -50,11 +50,6 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-// An 8-bit RGB colour.
-struct Rgb {
-    std::uint8_t r = 255, g = 255, b = 255;
-};
-
 // An 8-bit RGBA colour.
 struct Rgba {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
