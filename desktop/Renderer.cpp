@@ -93,13 +93,38 @@ void Renderer::dropUploadsServedByCopies() {
     servedByCopy_.clear();
 }
 
+namespace {
+// True when every pixel has alpha 255 (backgrounds, panels): such pictures are copied without blending,
+// which the software renderer does several times faster.
+bool fullyOpaque(const engine::PixelRows& px) {
+    if (!px.data) return false;
+    for (int y = 0; y < px.height; ++y) {
+        const std::uint8_t* row = px.data + static_cast<std::ptrdiff_t>(y) * px.pitch;
+        for (int x = 0; x < px.width; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+// The texture's pixels uploaded to `target`; nullptr (and SDL's error) when that fails.
+SDL_Texture* uploadPixels(SDL_Renderer* target, const engine::PixelRows& px) {
+    // SDL only reads the pixels here: the surface borrows them for the upload.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.data), px.width,
+                                                           px.height, 32, px.pitch, SDL_PIXELFORMAT_RGBA32);
+    if (!view) return nullptr;
+    SDL_Texture* up = SDL_CreateTextureFromSurface(target, view);
+    SDL_FreeSurface(view);
+    return up;
+}
+} // namespace
+
 SDL_Texture* Renderer::source(std::uint64_t key) {
     auto it = images_.find(key);
     if (it == images_.end()) return nullptr;
     if (it->second.texture) return it->second.texture;
     const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
     if (!picture) return nullptr;
-    SDL_Texture* up = SDL_CreateTextureFromSurface(target_, picture->surface());
+    SDL_Texture* up = uploadPixels(target_, picture->pixels());
     if (!up) return nullptr;
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
     picture->releasePixels();
@@ -349,19 +374,6 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
     SDL_RenderGeometry(target, q.texture, v, 4, indices, 6);
 }
 
-namespace {
-// True when every pixel of the RGBA surface has alpha 255 (backgrounds, panels): such pictures are copied
-// without blending, which the software renderer does several times faster.
-bool fullyOpaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 255) return false;
-    }
-    return true;
-}
-} // namespace
 
 Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
@@ -369,14 +381,15 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
         it->second.lastUsed = frame_;
         return {true, it->second.texture, it->second.opaque, it->second.width, it->second.height};
     }
-    SDL_Texture* up = SDL_CreateTextureFromSurface(target_, tex->surface());
+    const engine::PixelRows px = tex->pixels();
+    SDL_Texture* up = uploadPixels(target_, px);
     if (!up) {
         engine::log("render", "cannot upload " + tex->file() + ": " + SDL_GetError());
         return {};
     }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
-    const bool opaque = fullyOpaque(tex->surface());
-    const int w = tex->surface()->w, h = tex->surface()->h;
+    const bool opaque = fullyOpaque(px);
+    const int w = px.width, h = px.height;
     // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
     tex->releasePixels();
     images_.emplace(tex->id(), Image{tex, up, opaque, w, h, frame_});

@@ -35,10 +35,7 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     if (!options_.launch) return;
     icecream_app_init();
     launched_ = true;
-    if (engine::Application* app = engine::Application::current()) {
-        app->onSurfaceRequest();
-        app->onLaunch();
-    }
+    engine_->launch();
 }
 
 Session::~Session() {
@@ -96,16 +93,16 @@ void Session::drag(engine::Point from, engine::Point to, double seconds) {
 }
 
 void Session::background() {
-    if (engine::Application* app = engine::Application::current()) app->onBackground();
+    engine_->toBackground();
 }
 
 void Session::foreground() {
-    if (engine::Application* app = engine::Application::current()) app->onForeground();
+    engine_->toForeground();
 }
 
 bool Session::dump(const std::string& path, std::string* error) {
     std::string cause;
-    if (!engine::writeFileAtomically(path, engine::dumpState() + "\n", &cause)) {
+    if (!engine::writeFileAtomically(path, engine_->dumpState() + "\n", &cause)) {
         if (error) *error = "cannot write the dump to " + engine::printablePath(path) + ": " + cause;
         return false;
     }

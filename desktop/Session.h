@@ -59,7 +59,7 @@ public:
     engine::Engine& engine() { return *engine_; }
     // The desktop's host: every host call of the game goes through it.
     ConsoleHost& host() { return *host_; }
-    engine::SceneRunner& runner() { return engine_->runner(); }
+    engine::SceneRunner& runner() override { return engine_->runner(); }
 
     // One fixed step of game time.
     void step();

@@ -2,6 +2,7 @@
 // the running scene is in the state it names, then taps or drags nodes found by name.
 #pragma once
 
+#include "engine/SceneRunner.h"
 #include "engine/Types.h"
 
 #include <cstddef>
@@ -118,9 +119,11 @@ public:
     virtual void touchUp(engine::Point design) = 0;
     // A release of the Back key.
     virtual void backKey() = 0;
+    // The scene runner the presses reach (the moves wait on its running scene and count its frames).
+    virtual engine::SceneRunner& runner() = 0;
 };
 
-// Runs a table of moves against the current engine's running scene, one frame at a time: call tick() once
+// Runs a table of moves against the running scene of the input's runner, one frame at a time: call tick() once
 // before every engine step. A move waits (at most `timeoutSeconds` of unpaused frames) until the running
 // layer has the move's class, every `until` value holds, the "touchGate" is open when `gate` is set, no fade
 // runs, and the node (and a drag's target) exists and, when `still` is set, runs no actions. Then a tap

@@ -11,8 +11,8 @@ namespace autoplay {
 
 namespace {
 
-engine::Node* findInRunningScene(const std::string& name) {
-    engine::Scene* scene = engine::SceneRunner::getInstance()->runningScene();
+engine::Node* findInRunningScene(const engine::SceneRunner& runner, const std::string& name) {
+    engine::Scene* scene = runner.runningScene();
     return scene ? scene->find(name) : nullptr;
 }
 
@@ -29,8 +29,8 @@ std::string show(double v) {
     return s.str();
 }
 
-int framesFor(double seconds) {
-    const double dt = engine::SceneRunner::getInstance()->frameInterval();
+int framesFor(const engine::SceneRunner& runner, double seconds) {
+    const double dt = runner.frameInterval();
     return static_cast<int>(std::ceil(seconds / dt - 1e-6));
 }
 
@@ -68,11 +68,11 @@ std::string stateBlocker(const AutoMove& m, const engine::Inspector& state) {
 }
 
 // Which node a tap or drag still waits for (missing, or the moved node still sliding); empty when none.
-std::string nodeBlocker(const AutoMove& m) {
+std::string nodeBlocker(const engine::SceneRunner& runner, const AutoMove& m) {
     if (m.kind != AutoMove::Kind::Tap && m.kind != AutoMove::Kind::Drag) return {};
     for (const std::string* name : {&m.node, &m.target}) {
         if (name->empty()) continue;
-        engine::Node* n = findInRunningScene(*name);
+        engine::Node* n = findInRunningScene(runner, *name);
         if (!n) return "node " + *name + " (not in the running scene)";
         if (m.still && name == &m.node && n->runningActions() > 0)
             return "node " + *name + " to stop moving";
@@ -83,7 +83,7 @@ std::string nodeBlocker(const AutoMove& m) {
 } // namespace
 
 std::string Autoplayer::blocker(const AutoMove& m) const {
-    engine::SceneRunner& runner = *engine::SceneRunner::getInstance();
+    engine::SceneRunner& runner = input_.runner();
     if (runner.isFading()) return "the scene change to end";
     engine::Scene* scene = runner.runningScene();
     engine::Node* layer = scene ? scene->layer() : nullptr;
@@ -93,7 +93,7 @@ std::string Autoplayer::blocker(const AutoMove& m) const {
     engine::Inspector state;
     if (layer) layer->inspect(state);
     if (std::string waiting = stateBlocker(m, state); !waiting.empty()) return waiting;
-    return nodeBlocker(m);
+    return nodeBlocker(runner, m);
 }
 
 void Autoplayer::start(const AutoMove& m) {
@@ -101,20 +101,20 @@ void Autoplayer::start(const AutoMove& m) {
     frame_ = 0;
     switch (m.kind) {
     case AutoMove::Kind::Tap: {
-        from_ = to_ = centreOf(*findInRunningScene(m.node)) + m.offset;
+        from_ = to_ = centreOf(*findInRunningScene(input_.runner(), m.node)) + m.offset;
         frames_ = 1;
         input_.touchDown(from_);
         break;
     }
     case AutoMove::Kind::Drag: {
-        from_ = centreOf(*findInRunningScene(m.node));
-        to_ = (m.target.empty() ? from_ : centreOf(*findInRunningScene(m.target))) + m.offset;
-        frames_ = std::max(1, framesFor(m.seconds)) + 1;
+        from_ = centreOf(*findInRunningScene(input_.runner(), m.node));
+        to_ = (m.target.empty() ? from_ : centreOf(*findInRunningScene(input_.runner(), m.target))) + m.offset;
+        frames_ = std::max(1, framesFor(input_.runner(), m.seconds)) + 1;
         input_.touchDown(from_);
         break;
     }
     case AutoMove::Kind::Wait:
-        frames_ = framesFor(m.seconds);
+        frames_ = framesFor(input_.runner(), m.seconds);
         break;
     case AutoMove::Kind::Back:
         input_.backKey();
@@ -129,7 +129,7 @@ Autoplayer::Status Autoplayer::tick() {
     if (!acting_) {
         const std::string waitingFor = blocker(m);
         if (!waitingFor.empty()) {
-            engine::SceneRunner& runner = *engine::SceneRunner::getInstance();
+            engine::SceneRunner& runner = input_.runner();
             // Time spent in the background does not count against the move.
             if (!runner.isPaused()) ++waited_;
             if (static_cast<double>(waited_) * runner.frameInterval() >= timeout_) {

@@ -40,6 +40,7 @@ Engine::~Engine() {
     textures_.reset();
     settings_.reset();
     if (currentEngine == this) currentEngine = nullptr;
+    if (Application* app = Application::current(); app && app->engine_ == this) app->engine_ = nullptr;
 }
 
 Engine* detail::liveEngine() {
@@ -52,6 +53,7 @@ bool Engine::launch() {
         log("engine", "launch without an application; nothing runs");
         return false;
     }
+    app->engine_ = this;
     SurfaceFormat format = runner_->surfaceFormat();
     app->onSurfaceRequest(format);
     runner_->setSurfaceFormat(format);

@@ -331,10 +331,6 @@ void SceneRunner::setDesignSize(Size design) {
     design_ = design;
 }
 
-Size SceneRunner::designSize() const {
-    return design_.width > 0.0f && design_.height > 0.0f ? design_ : view_;
-}
-
 void SceneRunner::setViewSize(Size pixels) {
     if (pixels.width > 0.0f && pixels.height > 0.0f) view_ = pixels;
 }
@@ -346,12 +342,12 @@ void SceneRunner::setView(const std::string& title, Size pixels) {
 }
 
 Point SceneRunner::viewToDesign(Point view) const {
-    const Size d = designSize();
+    const Size d = design_;
     return {view.x * d.width / view_.width, (view_.height - view.y) * d.height / view_.height};
 }
 
 Point SceneRunner::designToView(Point design) const {
-    const Size d = designSize();
+    const Size d = design_;
     return {design.x * view_.width / d.width, view_.height - design.y * view_.height / d.height};
 }
 

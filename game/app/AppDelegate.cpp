@@ -10,8 +10,7 @@ namespace {
 
 // The state-dump sections of the game: the shared globals (with the host-filled ones) and the host calls.
 void registerDumpSections(engine::Engine& eng) {
-    for (const auto& section : eng.dumpSections())
-        if (section.first == "globals") return; // a second launch on the same engine
+    if (eng.hasDumpSection("globals")) return; // a second launch on the same engine
     eng.addDumpSection("globals", [](engine::Inspector& out) {
         out.set("check", check);
         out.set("flavour_global", flavour_global);
@@ -37,8 +36,7 @@ void registerDumpSections(engine::Engine& eng) {
 
 } // namespace
 
-bool AppDelegate::onLaunch() {
-    auto& eng = engine::Engine::current();
+bool AppDelegate::onLaunch(engine::Engine& eng) {
     auto& runner = eng.runner();
     // On the phone the host has always supplied the view; a bare run gets its own.
     if (!runner.hasView()) runner.setView("AndroidSampleProject", design::kSize);
@@ -63,8 +61,7 @@ bool AppDelegate::onLaunch() {
     return true;
 }
 
-void AppDelegate::onBackground() {
-    auto& eng = engine::Engine::current();
+void AppDelegate::onBackground(engine::Engine& eng) {
     eng.runner().pause();
     auto& sound = eng.sound();
     sound.pauseEffects();
@@ -72,8 +69,7 @@ void AppDelegate::onBackground() {
     sound.setMusicVolume(0.000001f);
 }
 
-void AppDelegate::onForeground() {
-    auto& eng = engine::Engine::current();
+void AppDelegate::onForeground(engine::Engine& eng) {
     eng.runner().resume();
     auto& sound = eng.sound();
     sound.resumeEffects();
@@ -81,8 +77,7 @@ void AppDelegate::onForeground() {
     if (effects == 1) sound.setEffectsVolume(1.0f);
 }
 
-void AppDelegate::onSurfaceRequest() {
-    engine::SurfaceFormat a;
+void AppDelegate::onSurfaceRequest(engine::SurfaceFormat& a) {
     a.red = 8;
     a.green = 8;
     a.blue = 8;
@@ -90,5 +85,4 @@ void AppDelegate::onSurfaceRequest() {
     a.depth = 24;
     a.stencil = 8;
     a.samples = 0;
-    services().runner().setSurfaceFormat(a);
 }

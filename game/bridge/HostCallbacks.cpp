@@ -113,12 +113,20 @@ void getMoreAppExtras(const std::vector<int>& extras) {
     say("img Path over");
 }
 
+namespace {
+// The engine the game was launched on; the host's callbacks arrive without one.
+engine::Engine* launchedEngine() {
+    const engine::Application* app = engine::Application::current();
+    return app ? app->engine() : nullptr;
+}
+} // namespace
+
 void PauseView() {
-    if (engine::Engine::exists()) engine::Engine::current().runner().pause();
+    if (engine::Engine* eng = launchedEngine()) eng->runner().pause();
 }
 
 void ResumeView() {
-    if (engine::Engine::exists()) engine::Engine::current().runner().resume();
+    if (engine::Engine* eng = launchedEngine()) eng->runner().resume();
 }
 
 void InternetTrueCallback() {
@@ -140,8 +148,8 @@ void ScaleMyView(const std::string& pixels) {
         IsScaleWithAnimation = true;
         ScalePixels = static_cast<float>(n) + 1.0f;
     }
-    const bool sceneRunning =
-        engine::Engine::exists() && engine::Engine::current().runner().runningScene();
+    const engine::Engine* eng = launchedEngine();
+    const bool sceneRunning = eng && eng->runner().runningScene();
     if (!sceneRunning) demoClass::taskbarRemoveCallback();
     say(std::to_string(n) + " View Scale");
 }

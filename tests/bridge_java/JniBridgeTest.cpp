@@ -75,7 +75,7 @@ protected:
 
 TEST_F(JniBridgeTest, LoadingTheLibraryInstallsTheJniHostAndTheViewCallbacksNeedNoEngine) {
     JNIEnv* e = env();
-    ASSERT_FALSE(engine::Engine::exists()) << "the host loads the library before any engine runs";
+    ASSERT_EQ(engine::Application::current(), nullptr) << "the host loads the library before any launch";
     EXPECT_EQ(bridge::host(), &bridge::jniHost());
     EXPECT_NE(bridge::jniHost().vm(), nullptr);
 
@@ -176,7 +176,7 @@ TEST_F(JniBridgeTest, ScenesReportTheHomeScreenInTheOrderTheyAreBuilt) {
     JNIEnv* e = env();
     harness::GameHarness h;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.onLaunch());
+    ASSERT_TRUE(h.engine().launch());
     h.wait(1.05);
     ASSERT_EQ(h.sceneClass(), "HelloWorld");
     h.wait(1.0);

@@ -53,12 +53,14 @@ public:
     };
     std::vector<Call> calls;
     bool hasAdvertisements = true;
+    // The runner whose scene each call records; set by the fixture.
+    engine::SceneRunner* runner = nullptr;
 
     bool callStaticVoid(const std::string& hostClass, const std::string& method) override {
-        auto* d = engine::SceneRunner::getInstance();
-        engine::Scene* s = d->runningScene();
+        const engine::SceneRunner* d = runner;
+        engine::Scene* s = d ? d->runningScene() : nullptr;
         engine::Node* layer = s ? s->layer() : nullptr;
-        calls.push_back({hostClass, method, layer ? layer->className() : "", d->isFading()});
+        calls.push_back({hostClass, method, layer ? layer->className() : "", d && d->isFading()});
         return hasAdvertisements || hostClass != "QelActivity";
     }
     int count(const std::string& hostClass, const std::string& method) const {
@@ -75,6 +77,7 @@ protected:
     void SetUp() override {
         check = 1;
         temp = 1;
+        host.runner = &h.runner();
         bridge::setHost(&host);
         bridge::clearHostCalls();
     }

@@ -18,15 +18,17 @@ namespace desktoptest {
 
 // A w x h texture in one colour (0xRRGGBBAA); `rightHalf` colours the right half differently if non-zero.
 inline std::shared_ptr<engine::Texture> solid(int w, int h, std::uint32_t rgba, std::uint32_t rightHalf = 0) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::uint32_t c = (rightHalf && x >= w / 2) ? rightHalf : rgba;
-            std::uint8_t* p = px + y * s->pitch + x * 4;
-            p[0] = c >> 24, p[1] = (c >> 16) & 0xff, p[2] = (c >> 8) & 0xff, p[3] = c & 0xff;
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(c >> 24);
+            p[1] = static_cast<std::uint8_t>((c >> 16) & 0xff);
+            p[2] = static_cast<std::uint8_t>((c >> 8) & 0xff);
+            p[3] = static_cast<std::uint8_t>(c & 0xff);
         }
-    return std::make_shared<engine::Texture>("solid", s, false);
+    return std::make_shared<engine::Texture>("solid", w, h, std::move(px));
 }
 
 inline std::unique_ptr<engine::Sprite> solidSprite(const std::string& name, int w, int h, std::uint32_t rgba,
@@ -45,17 +47,17 @@ public:
     std::string className() const override { return "TouchPad"; }
     bool init() override {
         engine::Layer::init();
-        auto* d = &engine::SceneRunner::getInstance()->input();
+        auto* d = &services().runner().input();
         auto touch = std::make_unique<engine::TouchHandler>();
         touch->onDown = [this](engine::Touch* t) {
             began.push_back(t->point());
-            beganFrame = engine::SceneRunner::getInstance()->frameCount();
+            beganFrame = services().runner().frameCount();
             return true;
         };
         touch->onMove = [this](engine::Touch* t) { moved.push_back(t->point()); };
         touch->onUp = [this](engine::Touch* t) {
             ended.push_back(t->point());
-            endedFrame = engine::SceneRunner::getInstance()->frameCount();
+            endedFrame = services().runner().frameCount();
         };
         listener = d->add(std::move(touch), this);
         auto keys = std::make_unique<engine::KeyHandler>();
@@ -81,12 +83,12 @@ public:
     engine::TouchHandler* listener = nullptr;
 };
 
-// Runs a new scene holding a TouchPad on the current runner; returns the pad (owned by the scene).
-inline TouchPad* runTouchPad() {
+// Runs a new scene holding a TouchPad on `runner`; returns the pad (owned by the scene).
+inline TouchPad* runTouchPad(engine::SceneRunner& runner) {
     auto scene = std::make_unique<engine::Scene>();
     auto pad = engine::Layer::make<TouchPad>();
     TouchPad* raw = scene->add(std::move(pad));
-    engine::SceneRunner::getInstance()->run(std::move(scene));
+    runner.run(std::move(scene));
     return raw;
 }
 

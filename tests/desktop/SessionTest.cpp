@@ -20,9 +20,10 @@ using desktoptest::TouchPad;
 // Records the lifecycle calls the session makes.
 class RecordingApp : public engine::Application {
 public:
-    bool onLaunch() override { return true; }
-    void onBackground() override { calls += "B"; }
-    void onForeground() override { calls += "F"; }
+    void onSurfaceRequest(engine::SurfaceFormat&) override {}
+    bool onLaunch(engine::Engine&) override { return true; }
+    void onBackground(engine::Engine&) override { calls += "B"; }
+    void onForeground(engine::Engine&) override { calls += "F"; }
     std::string calls;
 };
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         engine::setLogQuiet(true);
         session = std::make_unique<frontend::Session>(padOptions(dir), out, err);
-        pad = desktoptest::runTouchPad();
+        pad = desktoptest::runTouchPad(session->runner());
     }
     int runScript(const std::string& text) {
         auto parsed = frontend::parseScript(text);

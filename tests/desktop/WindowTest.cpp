@@ -221,7 +221,7 @@ protected:
 
 TEST_F(RealWindow, MouseDragBecomesOneTouchInDesignSpace) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad();
+    auto* pad = desktoptest::runTouchPad(session->runner());
     pumpFrames(5);
     xdotool(
         "mousemove --window %w 200 150 mousedown 1 mousemove --window %w 250 150 mousemove --window %w 300 "
@@ -242,7 +242,7 @@ TEST_F(RealWindow, MouseDragBecomesOneTouchInDesignSpace) {
 
 TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad();
+    auto* pad = desktoptest::runTouchPad(session->runner());
     pumpFrames(3);
     xdotool("mousemove --window %w 100 100 key Escape key BackSpace key a");
     EXPECT_TRUE(pumpUntil([&] { return pad->backs >= 2; })) << "backs: " << pad->backs;
@@ -252,7 +252,7 @@ TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
 
 TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad();
+    auto* pad = desktoptest::runTouchPad(session->runner());
     engine::Sprite* box = pad->add(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {100, 100}));
     pumpFrames(3);
     xdotool("mousemove --window %w 600 200 click 1");
@@ -279,7 +279,7 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
 
 TEST_F(RealWindow, ResizingKeepsTheExactFit) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad();
+    auto* pad = desktoptest::runTouchPad(session->runner());
     SDL_SetWindowSize(window->sdlWindow(), 512, 600);
     ASSERT_TRUE(pumpUntil([&] { return session->runner().viewSize() == engine::Size(512, 600); }));
     xdotool("mousemove --window %w 256 300 click 1");
@@ -291,9 +291,10 @@ TEST_F(RealWindow, ResizingKeepsTheExactFit) {
 // Records the lifecycle calls the window makes.
 class RecordingApp : public engine::Application {
 public:
-    bool onLaunch() override { return true; }
-    void onBackground() override { calls += "B"; }
-    void onForeground() override { calls += "F"; }
+    void onSurfaceRequest(engine::SurfaceFormat&) override {}
+    bool onLaunch(engine::Engine&) override { return true; }
+    void onBackground(engine::Engine&) override { calls += "B"; }
+    void onForeground(engine::Engine&) override { calls += "F"; }
     std::string calls;
 };
 
@@ -307,7 +308,7 @@ SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
 
 TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad();
+    auto* pad = desktoptest::runTouchPad(session->runner());
     RecordingApp app;
     SDL_Window* w = window->sdlWindow();
     // A touch held when the focus goes is cancelled, not left hanging.
@@ -328,7 +329,7 @@ TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
 
 TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad();
+    auto* pad = desktoptest::runTouchPad(session->runner());
     auto finger = [](Uint32 type, long long id, float x, float y) {
         SDL_Event e{};
         e.type = type;

@@ -104,8 +104,8 @@ TEST_F(ActionsTest, JumpHopsAndLands) {
 }
 
 TEST_F(ActionsTest, BackOutEasingOvershootsThenSettles) {
-    EXPECT_FLOAT_EQ(Overshoot::curve(0.0f), 0.0f);
-    EXPECT_NEAR(Overshoot::curve(1.0f), 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(overshootCurve(0.0f), 0.0f);
+    EXPECT_NEAR(overshootCurve(1.0f), 1.0f, 1e-6f);
 
     Node* n = layer->add(std::make_unique<Node>());
     n->run(overshoot(slideTo(0.5f, {100, 0})));
@@ -119,10 +119,10 @@ TEST_F(ActionsTest, BackOutEasingOvershootsThenSettles) {
     EXPECT_FLOAT_EQ(n->x(), 100.0f) << "must settle exactly on the target";
 }
 
-TEST_F(ActionsTest, ScaleRotateAndFadeReachTheirEndValues) {
+TEST_F(ActionsTest, GrowAndTurnTogetherReachTheirEndValues) {
     Node* n = layer->add(std::make_unique<Node>());
     n->setRotation(10);
-    n->run(together(growTo(0.3f, 2.0f, 0.5f), turnBy(0.3f, 90), opacityTo(0.3f, 0)));
+    n->run(together(growTo(0.3f, 2.0f, 0.5f), turnBy(0.3f, 90)));
     h.steps(9);
     EXPECT_NEAR(n->scaleX(), 1.5f, kTol);
     EXPECT_NEAR(n->rotation(), 55.0f, kTol);
@@ -130,7 +130,6 @@ TEST_F(ActionsTest, ScaleRotateAndFadeReachTheirEndValues) {
     EXPECT_FLOAT_EQ(n->scaleX(), 2.0f);
     EXPECT_FLOAT_EQ(n->scaleY(), 0.5f);
     EXPECT_FLOAT_EQ(n->rotation(), 100.0f);
-    EXPECT_EQ(n->opacity(), 0);
 }
 
 TEST_F(ActionsTest, RepeatForeverRestartsItsBody) {
@@ -157,8 +156,9 @@ std::vector<std::string> numbered(const std::string& stem, int from, int to) {
 
 TEST_F(ActionsTest, FlipBookLastsFramesTimesDelayAndKeepsTheLastFrame) {
     auto* s = layer->add(Sprite::make("cup.png"));
-    auto* anim = s->run(flipBook(numbered("pour", 1, 24), 0.1f));
-    ASSERT_NE(anim, nullptr);
+    auto book = flipBook(numbered("pour", 1, 24), 0.1f);
+    const FlipBook* anim = book.get();
+    ASSERT_TRUE(s->run(std::move(book)));
     EXPECT_FLOAT_EQ(anim->duration(), 2.4f);
     EXPECT_EQ(s->imageFile(), "pour1.png") << "frame 1 shows at once";
 
@@ -188,7 +188,9 @@ TEST_F(ActionsTest, RepeatedFrameNameShowsForTwoDelays) {
     files.push_back("fruit23.png");
     files.push_back("fruit24.png");
     auto* s = layer->add(Sprite::make("bowl.png"));
-    auto* anim = s->run(flipBook(files, 0.1f));
+    auto book = flipBook(files, 0.1f);
+    const FlipBook* anim = book.get();
+    s->run(std::move(book));
     EXPECT_NEAR(anim->duration(), 2.5f, 1e-5f);
     struct Shown {
         int frame;
@@ -259,7 +261,7 @@ TEST_F(ActionsTest, StoppingActionsFromCallbacks) {
         {"stop all own actions", [](Node* self, Node*) { self->stopActions(); }, false, true},
         {"stop the other node's actions", [](Node*, Node* other) { other->stopActions(); }, true, false},
         {"remove the other node", [](Node*, Node* other) { other->removeSelf(); }, true, false},
-        {"stop by another tag", [](Node* self, Node*) { self->stopActionsByTag(99); }, true, true},
+        {"stop through an empty handle", [](Node* self, Node*) { self->stop(ActionHandle{}); }, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,15 +285,15 @@ TEST_F(ActionsTest, StoppingActionsFromCallbacks) {
 
 TEST_F(ActionsTest, StopOneActionLeavesTheOthers) {
     Node* n = layer->add(std::make_unique<Node>());
-    Action* move = n->run(slideBy(1.0f, {60, 0}));
-    auto tagged = turnBy(1.0f, 60);
-    tagged->setTag(5);
-    n->run(std::move(tagged));
-    n->run(growTo(1.0f, 2.0f));
+    const ActionHandle move = n->run(slideBy(1.0f, {60, 0}));
+    const ActionHandle turn = n->run(turnBy(1.0f, 60));
+    const ActionHandle grow = n->run(growTo(1.0f, 2.0f));
     h.steps(30);
     n->stop(move);
-    n->stopActionsByTag(5);
+    n->stop(turn);
     EXPECT_EQ(n->runningActions(), 1u);
+    EXPECT_FALSE(n->isRunning(move));
+    EXPECT_TRUE(n->isRunning(grow));
     h.steps(30);
     EXPECT_NEAR(n->x(), 30.0f, kTol) << "stopped move stays where it was";
     EXPECT_NEAR(n->rotation(), 30.0f, kTol);

@@ -7,8 +7,8 @@ using coretest::CoreTest;
 namespace {
 
 // A listener that records every call as "<tag>:<phase>" into a shared log.
-TouchHandler* recorder(Node* node, const std::string& tag, std::vector<std::string>& log,
-                                     bool claims = true, bool swallows = false) {
+TouchHandler* recorder(SceneRunner& runner, Node* node, const std::string& tag, std::vector<std::string>& log,
+                       bool claims = true, bool swallows = false) {
     auto l = std::make_unique<TouchHandler>();
     l->setExclusive(swallows);
     l->onDown = [&log, tag, claims](Touch*) {
@@ -18,8 +18,7 @@ TouchHandler* recorder(Node* node, const std::string& tag, std::vector<std::stri
     l->onMove = [&log, tag](Touch*) { log.push_back(tag + ":moved"); };
     l->onUp = [&log, tag](Touch*) { log.push_back(tag + ":ended"); };
     l->onCancel = [&log, tag](Touch*) { log.push_back(tag + ":cancelled"); };
-    return SceneRunner::getInstance()->input().add(std::move(l),
-                                                                                                 node);
+    return runner.input().add(std::move(l), node);
 }
 
 std::string joined(const std::vector<std::string>& v) {
@@ -50,8 +49,8 @@ protected:
 TEST_F(InputTest, ClaimedTouchGetsMovedAndEndedOthersDoNot) {
     Node* low = layer->add(std::make_unique<Node>(), 0);
     Node* high = layer->add(std::make_unique<Node>(), 1);
-    recorder(low, "low", log);
-    recorder(high, "high", log, /*claims=*/false);
+    recorder(runner(), low, "low", log);
+    recorder(runner(), high, "high", log, /*claims=*/false);
     h.drag(100, 100, 200, 200, 2.0 / 60.0);
     EXPECT_EQ(joined(log), "high:began low:began low:moved low:moved low:ended");
 }
@@ -75,8 +74,8 @@ TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
         log.clear();
         Node* a = layer->add(std::make_unique<Node>(), c.zA);
         Node* b = layer->add(std::make_unique<Node>(), c.zB);
-        recorder(a, "A", log, true, c.aSwallows);
-        recorder(b, "B", log);
+        recorder(runner(), a, "A", log, true, c.aSwallows);
+        recorder(runner(), b, "B", log);
         h.down(10, 10);
         h.up(10, 10);
         std::vector<std::string> began;
@@ -90,9 +89,9 @@ TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
 }
 
 TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsListener) {
-    auto* gate = recorder(layer, "layer", log);
+    auto* gate = recorder(runner(), layer, "layer", log);
     Node* child = layer->add(std::make_unique<Node>());
-    recorder(child, "child", log, /*claims=*/false);
+    recorder(runner(), child, "child", log, /*claims=*/false);
     h.tap(50, 50);
     EXPECT_EQ(joined(log), "child:began layer:began layer:ended");
 
@@ -112,7 +111,7 @@ TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsLis
 }
 
 TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
-    recorder(layer, "layer", log);
+    recorder(runner(), layer, "layer", log);
     ButtonRow* menu = button("play", {300, 300});
     auto* item = menu->items().front();
 
@@ -235,8 +234,8 @@ TEST_F(InputTest, KeyListenersGetKeysWhileEnabled) {
 TEST_F(InputTest, ListenersOfAScenethatIsNotRunningGetNothing) {
     coretest::ProbeLayer* other = nullptr;
     auto waiting = coretest::probeScene(&other);
-    recorder(other, "waiting", log);
-    recorder(layer, "running", log);
+    recorder(runner(), other, "waiting", log);
+    recorder(runner(), layer, "running", log);
     h.tap(10, 10);
     EXPECT_EQ(joined(log), "running:began running:ended");
 }

@@ -1,7 +1,10 @@
 // Scene changes (at once and through a fade), the engine object, the platform seam and inspection.
 #include "CoreFixture.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
+using nlohmann::json;
 using coretest::CoreTest;
 using coretest::ProbeLayer;
 
@@ -73,7 +76,7 @@ TEST_F(DirectorTest, ReplacingTwiceInOneCallbackKeepsTheLastScene) {
     EXPECT_EQ(runner().runningScene()->layer(), incoming);
 }
 
-TEST_F(DirectorTest, FadeBlocksInputAndStartsTheNewSceneAtItsEnd) {
+TEST_F(DirectorTest, FadeHoldsInputBackWhileBothScenesKeepTheirTime) {
     std::vector<std::string> log;
     listen(layer, "old", log);
     layer->callAfter(0.05f, [&] { log.push_back("old timer"); });
@@ -107,29 +110,31 @@ TEST_F(DirectorTest, FadeBlocksInputAndStartsTheNewSceneAtItsEnd) {
             EXPECT_EQ(oldDestroyed, 1) << "dark at the midpoint: the old scene is gone";
         }
     }
-    EXPECT_TRUE(log.empty()) << "no input and no time reach either scene during the fade";
+    EXPECT_TRUE(log.empty()) << "no input reaches either scene during the fade";
     EXPECT_FALSE(runner().isFading());
     EXPECT_NEAR(darkness[0], 1.0f / 3.0f, 0.01f);
     EXPECT_NEAR(darkness[1], 2.0f / 3.0f, 0.01f);
     EXPECT_NEAR(darkness[4], 1.0f / 3.0f, 0.01f);
     EXPECT_FLOAT_EQ(darkness[5], 0.0f);
     EXPECT_EQ(runner().runningScene()->layer(), incoming);
-    EXPECT_FLOAT_EQ(mover->x(), 0.0f) << "the new scene's actions start after the fade";
+    EXPECT_NEAR(mover->x(), 6.0f, 0.01f) << "the new scene's actions ran through the fade";
 
-    h.steps(30);
+    h.steps(23);
+    EXPECT_TRUE(log.empty()) << "the new scene's timer is due 0.5 s after the scene was made";
+    h.step();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "new timer @" + std::to_string(start + 6 + 30));
+    EXPECT_EQ(log[0], "new timer @" + std::to_string(start + 30)) << "not 0.1 s late for the fade";
     EXPECT_NEAR(mover->x(), 30.0f, 0.01f);
     press();
     EXPECT_EQ(log.back(), "new");
 }
 
-TEST_F(DirectorTest, FadeStartedFromATimerStopsTheOldSceneAtOnce) {
+TEST_F(DirectorTest, FadeStartedFromATimerLetsTheOldSceneRunUntilTheDark) {
     bool sameFrameTimer = false;
     layer->callAfter(0.0f, [this] { runner().replaceWithFade(nextScene(), 0.1f); });
     layer->callAfter(0.0f, [&] { sameFrameTimer = true; });
     h.step();
-    EXPECT_FALSE(sameFrameTimer) << "the outgoing scene gets no more time once the fade starts";
+    EXPECT_TRUE(sameFrameTimer) << "the outgoing scene keeps its time until the dark midpoint";
     EXPECT_TRUE(runner().isFading());
     h.steps(6);
     EXPECT_FALSE(runner().isFading());
@@ -167,24 +172,18 @@ TEST_F(DirectorTest, ScenesOwnedByTheDirectorDieWithTheEngine) {
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(EngineTest, CurrentEngineAndItsSubsystems) {
-    EXPECT_FALSE(Engine::exists());
+TEST(EngineTest, TheEngineAndItsSubsystems) {
     {
         harness::GameHarness h;
-        EXPECT_TRUE(Engine::exists());
-        EXPECT_EQ(SceneRunner::getInstance(), &h.runner());
-        EXPECT_EQ(TextureStore::getInstance(), &h.engine().textures());
         EXPECT_EQ(h.engine().platform().name(), "headless");
         EXPECT_DOUBLE_EQ(h.runner().frameInterval(), 1.0 / 60.0);
         EXPECT_EQ(h.runner().designSize(), Size(1024, 768));
         h.engine().addDumpSection("globals", [](Inspector& in) { in.set("check", 1); });
         h.engine().addDumpSection("globals", [](Inspector& in) { in.set("check", 0); });
-        ASSERT_EQ(h.engine().dumpSections().size(), 1u) << "a section added again replaces the first";
-        Inspector in;
-        h.engine().dumpSections()[0].second(in);
-        EXPECT_EQ(in.number("check"), 0.0);
+        EXPECT_TRUE(h.engine().hasDumpSection("globals"));
+        const json doc = json::parse(h.engine().dumpState());
+        EXPECT_EQ(doc["globals"], json({{"check", 0}})) << "a section added again replaces the first";
     }
-    EXPECT_FALSE(Engine::exists());
 }
 
 TEST(InspectorTest, KeepsFirstOrderAndReplacesInPlace) {
@@ -234,9 +233,10 @@ TEST(PlatformTest, OnlyWebAddressesWithAHostAreOpened) {
 
 TEST(ApplicationTest, ConstructionMakesItCurrent) {
     struct App : Application {
-        bool onLaunch() override { return true; }
-        void onBackground() override {}
-        void onForeground() override {}
+        void onSurfaceRequest(SurfaceFormat&) override {}
+        bool onLaunch(Engine&) override { return true; }
+        void onBackground(Engine&) override {}
+        void onForeground(Engine&) override {}
     };
     EXPECT_EQ(Application::current(), nullptr);
     {

@@ -80,11 +80,12 @@ TEST_F(Resources, PixelsAreDecodedOnlyWhenFirstAskedFor) {
     const auto& tex = sprite->texture();
     EXPECT_FALSE(tex->isDecoded()) << "loading a sprite decoded its pixels";
     EXPECT_EQ(tex->size(), engine::Size(40, 30)) << "the size comes from the header";
-    SDL_Surface* px = tex->surface();
-    ASSERT_NE(px, nullptr);
+    const engine::PixelRows px = tex->pixels();
+    ASSERT_NE(px.data, nullptr);
     EXPECT_TRUE(tex->isDecoded());
-    EXPECT_EQ(px->w, 40);
-    EXPECT_EQ(px->h, 30);
+    EXPECT_EQ(px.width, 40);
+    EXPECT_EQ(px.height, 30);
+    EXPECT_EQ(px.pitch, 40 * 4);
     EXPECT_FALSE(tex->isPlaceholder());
 }
 
@@ -100,9 +101,9 @@ TEST_F(Resources, BrokenPixelsBehindAGoodHeaderShowThePlaceholderAtTheHeaderSize
     harness::GameHarness h;
     auto sprite = engine::Sprite::make("torn.png");
     EXPECT_EQ(sprite->size(), engine::Size(40, 30));
-    SDL_Surface* px = sprite->texture()->surface();
-    ASSERT_NE(px, nullptr);
-    EXPECT_EQ(px->w, 40);
+    const engine::PixelRows px = sprite->texture()->pixels();
+    ASSERT_NE(px.data, nullptr);
+    EXPECT_EQ(px.width, 40);
     EXPECT_TRUE(sprite->texture()->isPlaceholder());
     EXPECT_EQ(logCount("texture"), 1u);
 }
@@ -360,7 +361,7 @@ TEST_F(Resources, DumpShowsSceneStateNodesAndSections) {
     h.engine().addDumpSection("globals", [](engine::Inspector& in) { in.set("check", 1); });
     h.steps(3);
 
-    json doc = json::parse(engine::dumpState());
+    json doc = json::parse(h.engine().dumpState());
     EXPECT_EQ(doc["scene"], "Published");
     EXPECT_EQ(doc["state"]["stage"], 6);
     EXPECT_EQ(doc["state"]["hint"], "Tap to pour");

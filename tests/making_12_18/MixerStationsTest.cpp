@@ -58,7 +58,7 @@ protected:
         carryIntoBowl();
     }
     bool live(const std::string& file) {
-        const auto& fx = engine::Sound::getInstance()->liveEffects();
+        const auto& fx = h.engine().sound().liveEffects();
         return std::any_of(fx.begin(), fx.end(), [&](const engine::LiveEffect& e) { return e.file == file; });
     }
 };

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(state(), 4);
     }
     bool played(const std::string& file) {
-        const auto& files = engine::Sound::getInstance()->playedFiles();
+        const auto& files = h.engine().sound().playedFiles();
         return std::find(files.begin(), files.end(), file) != files.end();
     }
 };

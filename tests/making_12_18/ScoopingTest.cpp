@@ -54,7 +54,7 @@ protected:
         h.up(to.x, to.y);
     }
     bool played(const std::string& file) {
-        const auto& files = engine::Sound::getInstance()->playedFiles();
+        const auto& files = h.engine().sound().playedFiles();
         return std::find(files.begin(), files.end(), file) != files.end();
     }
 };

@@ -25,6 +25,9 @@ long long eventsPerSeed() {
     return env && *env ? std::atoll(env) : 20000;
 }
 
+// The engine of the monkey run in progress, which the planted faults and checks act on.
+engine::Engine* runningEngine = nullptr;
+
 struct MonkeyRun {
     std::ostringstream out, err;
     std::unique_ptr<frontend::Session> session;
@@ -44,7 +47,9 @@ struct MonkeyRun {
         o.assetDir = ICECREAM_TEST_ASSET_DIR;
         o.settingsFile = harness::tempSettingsPath("monkey");
         session = std::make_unique<frontend::Session>(o, out, err);
+        runningEngine = &session->engine();
     }
+    ~MonkeyRun() { runningEngine = nullptr; }
     monkey::Result run(const monkey::Options& options) { return monkey::run(*session, options); }
 };
 
@@ -81,12 +86,12 @@ TEST(Monkey, TheSameSeedSendsTheSameEventsAndEndsInTheSameState) {
     {
         MonkeyRun m;
         a = m.run(o);
-        dumpA = engine::dumpState();
+        dumpA = m.session->engine().dumpState();
     }
     {
         MonkeyRun m;
         b = m.run(o);
-        dumpB = engine::dumpState();
+        dumpB = m.session->engine().dumpState();
     }
     ASSERT_TRUE(a.ok) << a.failure;
     EXPECT_EQ(a.frames, b.frames);
@@ -108,7 +113,7 @@ TEST(Monkey, AFailedCheckNamesTheSeedAndEventAndReplaysToTheSameFailure) {
     // A check that trips on the first event after which the home screen runs: where that is depends only
     // on the seed.
     auto failOnHome = [] {
-        auto* s = engine::SceneRunner::getInstance()->runningScene();
+        auto* s = runningEngine->runner().runningScene();
         auto* layer = s ? s->layer() : nullptr;
         return layer && layer->className() == "HelloWorld" ? std::string("home screen reached")
                                                            : std::string();
@@ -152,19 +157,19 @@ std::shared_ptr<engine::Texture>& heldAside() {
 const PlantedFault kPlantedFaults[] = {
     {"NodesPileUp",
      [](long long) {
-         auto* scene = engine::SceneRunner::getInstance()->runningScene();
+         auto* scene = runningEngine->runner().runningScene();
          if (scene && scene->layer()) scene->layer()->add(std::make_unique<engine::Node>());
      },
      "nodes (chocolate balls aside)"},
     {"TextureKeptAliveAfterItsScene",
      [](long long event) {
-         if (event == 0) heldAside() = engine::TextureStore::getInstance()->load("Splash.png");
+         if (event == 0) heldAside() = runningEngine->textures().load("Splash.png");
      },
      "texture Splash.png has been kept alive"},
     {"SettingsFileTorn",
      [](long long event) {
          if (event == 3) {
-             std::ofstream out(engine::Settings::getInstance()->path(), std::ios::trunc);
+             std::ofstream out(runningEngine->settings().path(), std::ios::trunc);
              out << "{\"AdScaleRatio\": 1.0, \"Sca";
          }
      },

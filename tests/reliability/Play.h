@@ -73,18 +73,16 @@ public:
     // The init hook, the surface request and the launch handler; false if there was no delegate.
     bool launch() {
         icecream_app_init();
-        engine::Application* app = engine::Application::current();
-        if (!app) return false;
-        app->onSurfaceRequest();
-        return app->onLaunch();
+        return h.engine().launch();
     }
-    void background() { engine::Application::current()->onBackground(); }
-    void foreground() { engine::Application::current()->onForeground(); }
+    void background() { h.engine().toBackground(); }
+    void foreground() { h.engine().toForeground(); }
 
     void touchDown(engine::Point p) override { h.down(p.x, p.y); }
     void touchMove(engine::Point p) override { h.move(p.x, p.y); }
     void touchUp(engine::Point p) override { h.up(p.x, p.y); }
     void backKey() override { h.runner().keyUp(engine::Key::Back); }
+    engine::SceneRunner& runner() override { return h.runner(); }
 
     // Plays `moves` one frame at a time (at most `maxSeconds` of frames). `between` runs before every
     // autoplayer tick and may step the engine itself. Returns "" when every move ran, else the reason.

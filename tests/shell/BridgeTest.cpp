@@ -15,6 +15,16 @@ using shell_test::hostCallNames;
 using shell_test::logged;
 using shell_test::ShellTest;
 
+namespace {
+// An application that only lets itself be launched, so the host's view callbacks find the engine.
+struct LaunchedOnly : engine::Application {
+    void onSurfaceRequest(engine::SurfaceFormat&) override {}
+    bool onLaunch(engine::Engine&) override { return true; }
+    void onBackground(engine::Engine&) override {}
+    void onForeground(engine::Engine&) override {}
+};
+} // namespace
+
 // ---- calls into the host ----------------------------------------------------------------------------------
 
 struct CallCase {
@@ -170,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScaleMyViewTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
+    LaunchedOnly app;
+    ASSERT_TRUE(h().engine().launch());
     h().run(std::make_unique<engine::Scene>());
     h().step();
     bridge::ScaleMyView("20");
@@ -178,6 +190,8 @@ TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
 }
 
 TEST_F(ShellTest, PauseAndResumeViewKeepTheSceneWhereItWas) {
+    LaunchedOnly app;
+    ASSERT_TRUE(h().engine().launch());
     auto scene = std::make_unique<engine::Scene>();
     auto* mover = scene->add(std::make_unique<engine::Node>());
     mover->run(engine::slideTo(1.0f, {100, 0}));
@@ -193,7 +207,7 @@ TEST_F(ShellTest, PauseAndResumeViewKeepTheSceneWhereItWas) {
 }
 
 TEST(HostCallbacksWithoutEngine, ViewCallbacksAreSafeBeforeTheEngineStarts) {
-    ASSERT_FALSE(engine::Engine::exists());
+    ASSERT_EQ(engine::Application::current(), nullptr);
     bridge::resetHostGlobals();
     bridge::clearHostCalls();
     bridge::PauseView();

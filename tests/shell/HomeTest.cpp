@@ -399,7 +399,7 @@ class OpeningMovesTest : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(OpeningMovesTest, LaunchToTheChosenFlavour) {
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.onLaunch());
+    ASSERT_TRUE(delegate.onLaunch(h().engine()));
     play(h(), autoplay::shellMoves(GetParam()));
     EXPECT_EQ(h().sceneClass(), "IceCreamMakerClass1");
     EXPECT_EQ(flavour_global, GetParam());

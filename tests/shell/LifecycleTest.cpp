@@ -22,7 +22,7 @@ nlohmann::json readJson(const std::string& path) {
 
 class LaunchTest : public ShellTest {
 protected:
-    void launch() { ASSERT_TRUE(delegate.onLaunch()); }
+    void launch() { ASSERT_TRUE(delegate.onLaunch(h().engine())); }
     AppDelegate delegate;
 };
 
@@ -55,12 +55,17 @@ TEST_F(LaunchTest, SetsFramesResolutionAndStartsWithTheSoundOn) {
     check = 0;
     flavour_global = 7;
     h().runner().setFrameInterval(0.5);
+    h().runner().setDesignSize({800.0f, 600.0f});
+    h().runner().setView("test", {800.0f, 600.0f});
+    ASSERT_TRUE(h().runner().statsOverlay()) << "the engine starts with the statistics overlay on";
     launch();
     EXPECT_EQ(check, 1) << "a launch after a run with the sound off starts with it on";
     EXPECT_EQ(flavour_global, 0);
     EXPECT_DOUBLE_EQ(h().runner().frameInterval(), 1.0 / 60.0);
-    EXPECT_FALSE(h().runner().statsOverlay());
-    EXPECT_EQ(h().runner().designSize(), (engine::Size{1024.0f, 768.0f}));
+    EXPECT_FALSE(h().runner().statsOverlay()) << "the launch switches the statistics overlay off";
+    EXPECT_EQ(h().runner().designSize(), (engine::Size{1024.0f, 768.0f})) << "the launch sets the design size";
+    EXPECT_EQ(h().runner().viewToDesign({800.0f, 0.0f}), (engine::Point{1024.0f, 768.0f}))
+        << "the 800 x 600 view shows the whole 1024 x 768 design area";
     EXPECT_EQ(h().runner().viewTitle(), "test") << "a view supplied by the host is kept";
 }
 
@@ -69,7 +74,7 @@ TEST(LaunchWithoutView, MakesItsOwnViewWhenTheHostGaveNone) {
     engine::Engine bare(harness::testConfig());
     ASSERT_FALSE(bare.runner().hasView());
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.onLaunch());
+    ASSERT_TRUE(delegate.onLaunch(bare));
     EXPECT_TRUE(bare.runner().hasView());
     EXPECT_EQ(bare.runner().viewTitle(), "AndroidSampleProject");
     ASSERT_NE(bare.runner().runningScene(), nullptr);
@@ -78,7 +83,7 @@ TEST(LaunchWithoutView, MakesItsOwnViewWhenTheHostGaveNone) {
 
 TEST_F(LaunchTest, AsksForAnRgba8888SurfaceWithDepthAndStencil) {
     h().runner().setSurfaceFormat({1, 2, 3, 4, 5, 6, 7});
-    delegate.onSurfaceRequest();
+    ASSERT_TRUE(h().engine().launch());
     const engine::SurfaceFormat a = h().runner().surfaceFormat();
     EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil, a.samples}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
@@ -87,7 +92,7 @@ TEST_F(LaunchTest, AsksForAnRgba8888SurfaceWithDepthAndStencil) {
 TEST_F(LaunchTest, RegistersTheGlobalsAndHostCallsInTheStateDump) {
     launch();
     check = 0;
-    const nlohmann::json dump = nlohmann::json::parse(engine::dumpState(), nullptr, false);
+    const nlohmann::json dump = nlohmann::json::parse(h().engine().dumpState(), nullptr, false);
     ASSERT_FALSE(dump.is_discarded());
     const std::string text = dump.dump();
     for (const char* key : {"\"check\"", "\"flavour_global\"", "\"isFirstTimeScale\"", "\"MoreAppPath\"",
@@ -118,7 +123,7 @@ TEST_P(TripTest, BackgroundHushesWithoutStoppingAndForegroundRestoresFullVolume)
     h().wait(0.1);
     const double sceneTime = h().runner().sceneTime();
 
-    delegate.onBackground();
+    delegate.onBackground(h().engine());
     EXPECT_TRUE(h().runner().isPaused());
     EXPECT_FLOAT_EQ(sound().effectsVolume(), 0.00001f);
     EXPECT_FLOAT_EQ(sound().musicVolume(), 0.000001f);
@@ -131,7 +136,7 @@ TEST_P(TripTest, BackgroundHushesWithoutStoppingAndForegroundRestoresFullVolume)
     h().wait(2.0);
     EXPECT_DOUBLE_EQ(h().runner().sceneTime(), sceneTime) << "scene time stops in the background";
 
-    delegate.onForeground();
+    delegate.onForeground(h().engine());
     EXPECT_FALSE(h().runner().isPaused());
     EXPECT_FLOAT_EQ(sound().effectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(sound().musicVolume(), 1.0f);
@@ -151,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, TripTest,
 
 TEST_F(LaunchTest, ForegroundLeavesVolumesAloneWhenTheFlagsAreCleared) {
     launch();
-    delegate.onBackground();
+    delegate.onBackground(h().engine());
     music = 0;
     effects = 0;
-    delegate.onForeground();
+    delegate.onForeground(h().engine());
     EXPECT_FLOAT_EQ(sound().musicVolume(), 0.000001f);
     EXPECT_FLOAT_EQ(sound().effectsVolume(), 0.00001f);
     EXPECT_FALSE(h().runner().isPaused());

@@ -26,6 +26,14 @@ public:
     virtual void onBackground(Engine& engine) = 0;
     // The host regained the foreground.
     virtual void onForeground(Engine& engine) = 0;
+
+    // The engine this application was launched on, nullptr before the launch and once that engine is gone
+    // (for callbacks of the host, which arrive without one).
+    Engine* engine() const { return engine_; }
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
 };
 
 } // namespace engine

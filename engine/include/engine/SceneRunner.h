@@ -70,10 +70,10 @@ public:
     bool statsOverlay() const { return stats_; }
 
     // --- view and design size -----------------------------------------------------------------------------
-    // The size scenes lay themselves out in (design units); the view shows it stretched in x and y to fill
-    // it. Until set it is the view's size. Sizes without area are ignored with a log line.
+    // The size scenes lay themselves out in (design units, 1024 x 768 until set); the view shows it
+    // stretched in x and y to fill it. Sizes without area are ignored with a log line.
     void setDesignSize(Size design);
-    Size designSize() const;
+    Size designSize() const { return design_; }
     // The view's size in pixels, set by the front end.
     void setViewSize(Size pixels);
     Size viewSize() const { return view_; }
@@ -142,7 +142,7 @@ private:
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
     std::uint64_t nextSerial_ = 0;
-    Size design_;
+    Size design_{1024.0f, 768.0f};
     Size view_{1024.0f, 768.0f};
     bool hasView_ = false;
     std::string viewTitle_;
