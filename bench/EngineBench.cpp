@@ -33,8 +33,8 @@ void BM_StepBusyScene(benchmark::State& state) {
                     engine::slideBy(0.5f, {40.0f, 0.0f}), engine::overshoot(engine::growTo(0.3f, 1.2f)),
                     engine::slideBy(0.5f, {-40.0f, 0.0f}), engine::growTo(0.2f, 1.0f))));
             else
-                s->run(engine::forever(engine::together(
-                    engine::turnBy(1.0f, 90.0f), engine::hop(1.0f, {0.0f, 0.0f}, 20.0f, 2))));
+                s->run(engine::forever(engine::together(engine::turnBy(1.0f, 90.0f),
+                                                        engine::hop(1.0f, {0.0f, 0.0f}, 20.0f, 2))));
         }
     }
     eng.runner().run(std::move(scene));

@@ -49,8 +49,7 @@ std::size_t bytesShown(engine::SceneRunner& d) {
     std::size_t bytes = 0;
     std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
         if (auto* s = dynamic_cast<engine::Sprite*>(n))
-            if (s->texture() && seen.insert(s->texture().get()).second)
-                bytes += s->texture()->bytes();
+            if (s->texture() && seen.insert(s->texture().get()).second) bytes += s->texture()->bytes();
         if (auto* item = dynamic_cast<engine::ImageButton*>(n))
             if (item->shownTexture() && seen.insert(item->shownTexture().get()).second)
                 bytes += item->shownTexture()->bytes();
@@ -96,8 +95,8 @@ void BM_WholeGame(benchmark::State& state) {
                 lastScene = session.runner().runningScene();
                 state.PauseTiming();
                 textures.releaseUnused();
-                const double excess = static_cast<double>(textures.bytes()) -
-                                      static_cast<double>(bytesShown(session.runner()));
+                const double excess =
+                    static_cast<double>(textures.bytes()) - static_cast<double>(bytesShown(session.runner()));
                 excessAfterRelease = std::max(excessAfterRelease, excess);
                 state.ResumeTiming();
             }

@@ -1,8 +1,8 @@
 // Draws the running scene with an SDL renderer: one drawing code for the window and for offscreen pictures.
 #pragma once
 
-#include "engine/SceneRunner.h"
 #include "engine/Node.h"
+#include "engine/SceneRunner.h"
 
 #include <cstdint>
 #include <map>

@@ -123,8 +123,8 @@ public:
     virtual engine::SceneRunner& runner() = 0;
 };
 
-// Runs a table of moves against the running scene of the input's runner, one frame at a time: call tick() once
-// before every engine step. A move waits (at most `timeoutSeconds` of unpaused frames) until the running
+// Runs a table of moves against the running scene of the input's runner, one frame at a time: call tick()
+// once before every engine step. A move waits (at most `timeoutSeconds` of unpaused frames) until the running
 // layer has the move's class, every `until` value holds, the "touchGate" is open when `gate` is set, no fade
 // runs, and the node (and a drag's target) exists and, when `still` is set, runs no actions. Then a tap
 // presses the centre of the node's box for one frame, a drag holds it and moves one step along the line

@@ -74,8 +74,7 @@ std::string nodeBlocker(const engine::SceneRunner& runner, const AutoMove& m) {
         if (name->empty()) continue;
         engine::Node* n = findInRunningScene(runner, *name);
         if (!n) return "node " + *name + " (not in the running scene)";
-        if (m.still && name == &m.node && n->runningActions() > 0)
-            return "node " + *name + " to stop moving";
+        if (m.still && name == &m.node && n->runningActions() > 0) return "node " + *name + " to stop moving";
     }
     return {};
 }
@@ -108,7 +107,8 @@ void Autoplayer::start(const AutoMove& m) {
     }
     case AutoMove::Kind::Drag: {
         from_ = centreOf(*findInRunningScene(input_.runner(), m.node));
-        to_ = (m.target.empty() ? from_ : centreOf(*findInRunningScene(input_.runner(), m.target))) + m.offset;
+        to_ =
+            (m.target.empty() ? from_ : centreOf(*findInRunningScene(input_.runner(), m.target))) + m.offset;
         frames_ = std::max(1, framesFor(input_.runner(), m.seconds)) + 1;
         input_.touchDown(from_);
         break;

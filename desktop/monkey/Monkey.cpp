@@ -261,8 +261,8 @@ private:
         const engine::Point from = n ? centreOf(*n) : dice_.point();
         const engine::Point to = dice_.point();
         const int frames = dice_.between(2, 40);
-        record("drag", "from " + show(from) + (n ? " (" + n->name() + ")" : "") + " to " + show(to) +
-                           " in " + std::to_string(frames) + " frames");
+        record("drag", "from " + show(from) + (n ? " (" + n->name() + ")" : "") + " to " + show(to) + " in " +
+                           std::to_string(frames) + " frames");
         session_.touchDown(from);
         for (int i = 1; i <= frames; ++i) {
             step();
@@ -373,8 +373,7 @@ private:
             if (f % 4 == 0 && !runner_.isFading()) {
                 const engine::Inspector now = published(runner_);
                 const auto gate = now.number("touchGate");
-                if (fits(m, runner_, layerClass(runner_), now) && (!m.gate || (gate && *gate != 0.0)))
-                    break;
+                if (fits(m, runner_, layerClass(runner_), now) && (!m.gate || (gate && *gate != 0.0))) break;
             }
             step();
         }
@@ -387,8 +386,7 @@ private:
         if (!runner_.runningScene()) return fail("no scene runs");
         if (runner_.sceneTime() < lastTime_) return fail("scene time went backwards");
         lastTime_ = runner_.sceneTime();
-        if (runner_.input().isTouchDown())
-            return fail("a touch is still down after the event");
+        if (runner_.input().isTouchDown()) return fail("a touch is still down after the event");
         checkNodes();
         checkTextures();
         checkSettings();

@@ -35,9 +35,7 @@ bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*
 InputRouter::InputRouter() = default;
 InputRouter::~InputRouter() = default;
 
-TouchHandler*
-InputRouter::add(std::unique_ptr<TouchHandler> handler,
-                                                        Node* node) {
+TouchHandler* InputRouter::add(std::unique_ptr<TouchHandler> handler, Node* node) {
     if (!handler) return nullptr;
     handler->node_ = node;
     handler->dead_ = false;
@@ -45,9 +43,7 @@ InputRouter::add(std::unique_ptr<TouchHandler> handler,
     return touch_.back().get();
 }
 
-KeyHandler*
-InputRouter::add(std::unique_ptr<KeyHandler> handler,
-                                                        Node* node) {
+KeyHandler* InputRouter::add(std::unique_ptr<KeyHandler> handler, Node* node) {
     if (!handler) return nullptr;
     handler->node_ = node;
     handler->dead_ = false;

@@ -126,9 +126,8 @@ Label::Label() {
     setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<Label> Label::make(const std::string& text, const std::string& font,
-                                                   float size, Size dimensions, HAlign h,
-                                                   VAlign v) {
+std::unique_ptr<Label> Label::make(const std::string& text, const std::string& font, float size,
+                                   Size dimensions, HAlign h, VAlign v) {
     auto label = std::make_unique<Label>();
     label->fontName_ = font;
     label->fontSize_ = size;

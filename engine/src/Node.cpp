@@ -3,13 +3,13 @@
 
 #include "CoreInternal.h"
 #include "engine/Action.h"
-#include "engine/SceneRunner.h"
 #include "engine/Log.h"
+#include "engine/SceneRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <numbers>
 
 namespace engine {

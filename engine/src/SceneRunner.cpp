@@ -218,8 +218,7 @@ void SceneRunner::runActions(float dt) {
 }
 
 void SceneRunner::sweepActions() {
-    if (inStep_ == 0)
-        std::erase_if(actions_, [](const std::unique_ptr<ActionEntry>& e) { return e->dead; });
+    if (inStep_ == 0) std::erase_if(actions_, [](const std::unique_ptr<ActionEntry>& e) { return e->dead; });
 }
 
 void SceneRunner::removeActions(const Node* target, ActionHandle handle) {
@@ -256,7 +255,7 @@ std::size_t SceneRunner::runningActionCount() const {
 // --- timers ------------------------------------------------------------------------------------------------
 
 void SceneRunner::addTimer(Node* owner, std::function<void(float)> fn, float interval, bool once,
-                        const std::string& key) {
+                           const std::string& key) {
     if (!owner || !fn) return;
     auto entry = std::make_unique<TimerEntry>();
     entry->owner = owner;

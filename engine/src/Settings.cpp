@@ -75,7 +75,6 @@ void Settings::readValues(const std::string& text) {
     }
 }
 
-
 namespace {
 // A stored number as T; values beyond T's range are clamped to it (a hand-edited file may hold 1e300), and a
 // NaN reads as the fallback.

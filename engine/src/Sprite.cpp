@@ -2,9 +2,9 @@
 #include "engine/Sprite.h"
 
 #include "CoreInternal.h"
-#include "engine/SceneRunner.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneRunner.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ ImageButton::ImageButton() {
 }
 
 std::unique_ptr<ImageButton> ImageButton::make(const std::string& normal, const std::string& pressed,
-                                                     ButtonCallback callback) {
+                                               ButtonCallback callback) {
     auto item = std::make_unique<ImageButton>();
     item->setImage(normal);
     item->setPressedImage(pressed.empty() ? normal : pressed);

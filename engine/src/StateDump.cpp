@@ -37,8 +37,7 @@ void collectNodes(const Node* node, json& out) {
         n["opacity"] = node->opacity();
         n["box"] = boxJson(node->box());
         n["actions"] = node->runningActions();
-        if (node->parent() && !node->parent()->name().empty())
-            n["parent"] = node->parent()->name();
+        if (node->parent() && !node->parent()->name().empty()) n["parent"] = node->parent()->name();
         out.push_back(std::move(n));
     }
     for (const Node* child : node->children())

@@ -102,8 +102,8 @@ std::vector<std::uint8_t> decodePng(const std::string& bytes, int width, int hei
         px.resize(row * static_cast<std::size_t>(height));
         const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
         for (int y = 0; y < height; ++y)
-            std::memcpy(&px[static_cast<std::size_t>(y) * row], src + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                        row);
+            std::memcpy(&px[static_cast<std::size_t>(y) * row],
+                        src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
         SDL_UnlockSurface(rgba);
     }
     SDL_FreeSurface(rgba);
@@ -112,8 +112,8 @@ std::vector<std::uint8_t> decodePng(const std::string& bytes, int width, int hei
 } // namespace
 
 Texture::Texture(std::string file, int width, int height, std::vector<std::uint8_t> rgba)
-    : file_(std::move(file)), width_(std::max(0, width)), height_(std::max(0, height)), rgba_(std::move(rgba)),
-      placeholder_(false), id_(nextTextureId++) {
+    : file_(std::move(file)), width_(std::max(0, width)), height_(std::max(0, height)),
+      rgba_(std::move(rgba)), placeholder_(false), id_(nextTextureId++) {
     if (rgba_.size() != bytes()) {
         log("texture", "pixels of '" + printablePath(file_) + "' do not fit its size; showing a placeholder");
         rgba_ = checks(placeholderSide(width_), placeholderSide(height_));

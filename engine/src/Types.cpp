@@ -37,7 +37,7 @@ Affine Affine::inverse() const {
 
 Rect Affine::apply(const Rect& r) const {
     const Point p[4] = {apply(Point{r.left(), r.bottom()}), apply(Point{r.right(), r.bottom()}),
-                       apply(Point{r.left(), r.top()}), apply(Point{r.right(), r.top()})};
+                        apply(Point{r.left(), r.top()}), apply(Point{r.right(), r.top()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Point& q : p) {
         minX = std::min(minX, q.x);

@@ -29,17 +29,14 @@ template <class Layer> Listeners wireListeners(Layer& layer) {
     Listeners out;
 
     auto keys = std::make_unique<engine::KeyHandler>();
-    keys->onRelease = [&layer](engine::Key key) {
-        layer.onKeyReleased(key);
-    };
+    keys->onRelease = [&layer](engine::Key key) { layer.onKeyReleased(key); };
     out.keys = router->add(std::move(keys), &layer);
     out.keys->setEnabled(false);
-    layer.callAfter(1.0f, [&layer] { layer.EnableKeyBack(); }, "EnableKeyBack");
+    layer.callAfter(
+        1.0f, [&layer] { layer.EnableKeyBack(); }, "EnableKeyBack");
 
     auto touches = std::make_unique<engine::TouchHandler>();
-    touches->onDown = [&layer](engine::Touch* t) {
-        return layer.onTouchesBegan(t);
-    };
+    touches->onDown = [&layer](engine::Touch* t) { return layer.onTouchesBegan(t); };
     touches->onMove = [&layer](engine::Touch* t) { layer.onTouchesMoved(t); };
     touches->onUp = [&layer](engine::Touch* t) { layer.onTouchesEnded(t); };
     touches->setExclusive(false);

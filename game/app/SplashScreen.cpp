@@ -27,7 +27,8 @@ bool SplashScreen::init() {
         image->setScale(win.width / design::kSize.height, win.height / design::kSize.width);
     splashImage = add(std::move(image));
 
-    callAfter(1.0f, [this] { RunMyScene(0.0f); }, "RunMyScene");
+    callAfter(
+        1.0f, [this] { RunMyScene(0.0f); }, "RunMyScene");
     return true;
 }
 

@@ -125,9 +125,8 @@ void IceCreamMakerClass2::buildCategoryMenu() {
     std::vector<std::unique_ptr<engine::ImageButton>> buttons;
     for (int category = 1; category <= 6; ++category) {
         const ItemList* list = listFor(category);
-        auto item =
-            engine::ImageButton::make(list->buttonImage, list->buttonImage,
-                                          [this, list](engine::ImageButton*) { (this->*list->open)(); });
+        auto item = engine::ImageButton::make(list->buttonImage, list->buttonImage,
+                                              [this, list](engine::ImageButton*) { (this->*list->open)(); });
         item->setName(std::string(list->name) + "Button");
         item->setScale(layoutScaleX, layoutScaleY);
         categoryButtons[static_cast<std::size_t>(category - 1)] = item.get();

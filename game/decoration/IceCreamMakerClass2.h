@@ -109,7 +109,8 @@ private:
 
 public:
     // ---- 4. frame members (the scene graph owns every node; names equal the member names) ------------
-    // The window size W by H in design units (SceneRunner::designSize), and the layout scales W / 1024, H / 768.
+    // The window size W by H in design units (SceneRunner::designSize) and the layout scales W / 1024 and
+    // H / 768.
     engine::Size visibleSize;
     float layoutScaleX = 1.0f;
     float layoutScaleY = 1.0f;

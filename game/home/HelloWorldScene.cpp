@@ -74,14 +74,14 @@ bool HelloWorld::init() {
 
     create_SettingPanel();
 
-    callEvery(0.0f, [this](float dt) { ViewScaleFirstTime(dt); }, "ViewScaleFirstTime");
+    callEvery(
+        0.0f, [this](float dt) { ViewScaleFirstTime(dt); }, "ViewScaleFirstTime");
 
     // The link is centred at x 150: its box keeps it inside the screen with a small margin, and the text
     // shrinks when the installed font is wider than the one the layout was made for.
-    auto label =
-        engine::Label::make("Privacy Policy", "Arial Rounded MT Bold", 40.0f,
-                                            {2.0f * (kPrivacyX - kPrivacyMargin), kPrivacyHeight},
-                                            engine::HAlign::Center, engine::VAlign::Center);
+    auto label = engine::Label::make("Privacy Policy", "Arial Rounded MT Bold", 40.0f,
+                                     {2.0f * (kPrivacyX - kPrivacyMargin), kPrivacyHeight},
+                                     engine::HAlign::Center, engine::VAlign::Center);
     label->setOverflow(engine::Overflow::Shrink);
     label->setName("privacyLabel");
     label->setColor({0, 0, 0, 255});
@@ -155,12 +155,12 @@ void HelloWorld::ActionOnSettingPanel(engine::ImageButton* button) {
             panelOpen = 1;
             panelSoundButton->setEnabled(false);
             cancelTimer("EnabledPanel");
-            callAfter(1.0f, [this] { EnabledPanel(); }, "EnabledPanel");
+            callAfter(
+                1.0f, [this] { EnabledPanel(); }, "EnabledPanel");
             resetSwitch();
             const engine::Point gear = settingsButton->position();
             const float width = panelSoundButton->size().width * panelSoundButton->scaleX();
-            panelSoundButton->run(
-                engine::overshoot(engine::slideTo(1.0f, {gear.x + width + 15.0f, gear.y})));
+            panelSoundButton->run(engine::overshoot(engine::slideTo(1.0f, {gear.x + width + 15.0f, gear.y})));
         }
         break;
     case kSoundTag:

@@ -124,17 +124,16 @@ engine::Sprite* IceCreamMakerClass1::frameSprite(const char* file, const char* n
 }
 
 std::unique_ptr<engine::ImageButton> IceCreamMakerClass1::button(const char* file, const char* name,
-                                                                   void (IceCreamMakerClass1::*fn)()) {
-    auto item =
-        engine::ImageButton::make(file, file, [this, fn](engine::ImageButton*) { (this->*fn)(); });
+                                                                 void (IceCreamMakerClass1::*fn)()) {
+    auto item = engine::ImageButton::make(file, file, [this, fn](engine::ImageButton*) { (this->*fn)(); });
     item->setName(name);
     item->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
     return item;
 }
 
 engine::ButtonRow* IceCreamMakerClass1::buttonMenu(const char* file, const char* name, const char* holder,
-                                              void (IceCreamMakerClass1::*fn)(),
-                                              engine::ImageButton*& item) {
+                                                   void (IceCreamMakerClass1::*fn)(),
+                                                   engine::ImageButton*& item) {
     auto made = button(file, name, fn);
     item = made.get();
     made->setPosition(0.0f, 0.0f);
@@ -180,8 +179,8 @@ void IceCreamMakerClass1::buildFrameSprites() {
 
 void IceCreamMakerClass1::buildHintLabel() {
     Kitchen& k = kitchen_;
-    auto label = engine::Label::make(
-        " ", kHintFont, kHintSize, kHintBox, engine::HAlign::Center, engine::VAlign::Center);
+    auto label = engine::Label::make(" ", kHintFont, kHintSize, kHintBox, engine::HAlign::Center,
+                                     engine::VAlign::Center);
     label->setColor({0, 0, 0, 255});
     label->setOpacity(255);
     label->setOverflow(engine::Overflow::Shrink);
@@ -205,9 +204,9 @@ void IceCreamMakerClass1::buildChooser() {
     flavourMenu->setEnabled(false);
     homeButtonHolder->setEnabled(false);
     flavourMenu->run(engine::chain(engine::delay(kChooserDelay), engine::call([this] {
-                                                flavourMenu->setEnabled(true);
-                                                homeButtonHolder->setEnabled(true);
-                                            })));
+                                       flavourMenu->setEnabled(true);
+                                       homeButtonHolder->setEnabled(true);
+                                   })));
 }
 
 void IceCreamMakerClass1::buildStations() {

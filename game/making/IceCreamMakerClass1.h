@@ -71,9 +71,9 @@ private:
     engine::Sprite* frameSprite(const char* file, const char* name, float x, float y, int z = 0);
     // A button showing `file` that calls `fn`, in a one-button menu named `holder` at (0, 0).
     engine::ButtonRow* buttonMenu(const char* file, const char* name, const char* holder,
-                             void (IceCreamMakerClass1::*fn)(), engine::ImageButton*& item);
+                                  void (IceCreamMakerClass1::*fn)(), engine::ImageButton*& item);
     std::unique_ptr<engine::ImageButton> button(const char* file, const char* name,
-                                                  void (IceCreamMakerClass1::*fn)());
+                                                void (IceCreamMakerClass1::*fn)());
 
     making::Kitchen kitchen_;
     // The stations in build order; the kitchen finds them by stage.

@@ -42,8 +42,7 @@ engine::Point Kitchen::at(float x, float y) const {
 
 void Kitchen::arrowAnimation() {
     arrow->setVisible(true);
-    arrow->run(
-        engine::forever(engine::hop(kBounceSeconds, {0.0f, 0.0f}, kBounceHeight, kBounceJumps)));
+    arrow->run(engine::forever(engine::hop(kBounceSeconds, {0.0f, 0.0f}, kBounceHeight, kBounceJumps)));
 }
 
 void Kitchen::bounceArrowAt(float x, float y) {
@@ -127,7 +126,7 @@ engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z)
 }
 
 std::unique_ptr<engine::Chain> Kitchen::movesThrough(float secondsEach,
-                                                        std::initializer_list<engine::Point> points) const {
+                                                     std::initializer_list<engine::Point> points) const {
     std::vector<std::unique_ptr<engine::Action>> moves;
     for (engine::Point p : points)
         moves.push_back(engine::slideTo(secondsEach, at(p)));
@@ -143,7 +142,8 @@ void Kitchen::after(float delay, void (Kitchen::*fn)(), const char* name) {
 }
 
 void Kitchen::every(float interval, const char* name, std::function<void()> fn) {
-    layer_.callEvery(interval, [fn = std::move(fn)](float) { fn(); }, name);
+    layer_.callEvery(
+        interval, [fn = std::move(fn)](float) { fn(); }, name);
 }
 
 void Kitchen::cancelTimer(const char* name) {

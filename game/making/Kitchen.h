@@ -120,10 +120,10 @@ struct ClockTimer {
 
 // What the oven clock does in one stage besides closing the gate, the tick sound and the hand's turn.
 struct ClockRun {
-    const char* hint = nullptr;              // set on the hint label first; nullptr keeps the hint
+    const char* hint = nullptr;               // set on the hint label first; nullptr keeps the hint
     std::optional<engine::Point> parkArrowAt; // stop the arrow and park it there
-    std::optional<float> arrowRotation;      // the parked arrow's rotation; none keeps it
-    std::vector<ClockTimer> timers;          // started in this order
+    std::optional<float> arrowRotation;       // the parked arrow's rotation; none keeps it
+    std::vector<ClockTimer> timers;           // started in this order
 };
 
 class Kitchen {
@@ -228,15 +228,11 @@ public:
     engine::Sprite* parkedSprite(const char* file, const char* name, int z = 0);
     // A sequence of moves of `secondsEach` seconds through the design points, in order.
     std::unique_ptr<engine::Chain> movesThrough(float secondsEach,
-                                                   std::initializer_list<engine::Point> points) const;
+                                                std::initializer_list<engine::Point> points) const;
     // True when the box of `node` contains the current touch.
-    bool touched(const engine::Node* node) const {
-        return node->box().contains(touchLocation);
-    }
+    bool touched(const engine::Node* node) const { return node->box().contains(touchLocation); }
     // True when the boxes of `a` and `b` meet.
-    static bool meets(const engine::Node* a, const engine::Node* b) {
-        return a->box().overlaps(b->box());
-    }
+    static bool meets(const engine::Node* a, const engine::Node* b) { return a->box().overlaps(b->box()); }
 
     // ---- timers (on the scene's layer; the names are the dump's timer keys) ---------------------------
     // Calls `fn` once after `delay` seconds under the key `name`.

@@ -30,8 +30,8 @@ inline ::testing::AssertionResult near(Point actual, Point expected, float toler
 inline ::testing::AssertionResult scaled(const engine::Node* n, float sx, float sy, float tolerance = 1e-4f) {
     if (std::fabs(n->scaleX() - sx) <= tolerance && std::fabs(n->scaleY() - sy) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << n->name() << " scaled (" << n->scaleX() << ", "
-                                         << n->scaleY() << "), expected (" << sx << ", " << sy << ")";
+    return ::testing::AssertionFailure() << n->name() << " scaled (" << n->scaleX() << ", " << n->scaleY()
+                                         << "), expected (" << sx << ", " << sy << ")";
 }
 
 // Far-off positions the scene uses.

@@ -88,8 +88,7 @@ TEST_P(LayoutTest, StretchesByTheWindowThenShrinksTheWholeSceneAboutItsCentre) {
         EXPECT_TRUE(scaled(b, sx, sy));
         EXPECT_FLOAT_EQ(b->y(), 0.0f) << order[i];
         if (i > 0) {
-            const float gap =
-                b->box().left() - h.node(order[i - 1])->box().right();
+            const float gap = b->box().left() - h.node(order[i - 1])->box().right();
             EXPECT_NEAR(gap, padding, 0.01f) << "between " << order[i - 1] << " and " << order[i];
         }
     }

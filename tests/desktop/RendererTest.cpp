@@ -312,8 +312,7 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
                    Case{engine::HAlign::Right, -1}}) {
         SCOPED_TRACE(static_cast<int>(k.h));
         if (auto* old = scene->find("text")) scene->remove(old);
-        auto label = engine::Label::make("Tap to pour", "Arial", 40, {400, 200}, k.h,
-                                                         engine::VAlign::Center);
+        auto label = engine::Label::make("Tap to pour", "Arial", 40, {400, 200}, k.h, engine::VAlign::Center);
         label->setName("text");
         label->setColor({255, 255, 255, 255});
         label->setPosition(600, 400);

@@ -239,8 +239,7 @@ TEST_F(ActionsTest, FlipBookKeepsPositionScaleAndZOfTheSprite) {
 TEST_F(ActionsTest, NodeRemovedFromInsideItsOwnActionCallback) {
     Node* n = layer->add(std::make_unique<Node>());
     bool afterRan = false;
-    n->run(chain(call([&] { n->removeSelf(); }), call([&] { afterRan = true; }),
-                          slideBy(1.0f, {10, 0})));
+    n->run(chain(call([&] { n->removeSelf(); }), call([&] { afterRan = true; }), slideBy(1.0f, {10, 0})));
     n->run(slideBy(1.0f, {10, 0})); // a second action of the removed node, later in the list
     h.step();
     EXPECT_FALSE(afterRan) << "the rest of the sequence must not run on a removed node";
@@ -268,8 +267,7 @@ TEST_F(ActionsTest, StoppingActionsFromCallbacks) {
         Node* self = layer->add(std::make_unique<Node>());
         Node* other = layer->add(std::make_unique<Node>());
         bool rest = false;
-        self->run(
-            chain(call([&] { c.inCallback(self, other); }), call([&] { rest = true; })));
+        self->run(chain(call([&] { c.inCallback(self, other); }), call([&] { rest = true; })));
         other->run(slideBy(1.0f, {60, 0}));
         const bool otherRemoved = std::string(c.name) == "remove the other node";
         h.step();

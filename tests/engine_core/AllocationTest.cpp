@@ -37,14 +37,16 @@ TEST_F(FrameCostTest, SteadyStateStepDoesNotAllocate) {
     for (int i = 0; i < 40; ++i) {
         auto* s = layer->add(Sprite::make("s" + std::to_string(i % 4) + ".png"), i % 3);
         if (i % 2 == 0)
-            s->run(forever(chain(slideBy(0.2f, {5, 0}), overshoot(growTo(0.1f, 1.1f)),
-                                                slideBy(0.2f, {-5, 0}), delay(0.05f))));
+            s->run(forever(chain(slideBy(0.2f, {5, 0}), overshoot(growTo(0.1f, 1.1f)), slideBy(0.2f, {-5, 0}),
+                                 delay(0.05f))));
         else
             s->run(forever(together(turnBy(0.3f, 30), hop(0.3f, {0, 0}, 10, 1))));
     }
     int ticks = 0;
-    layer->callEvery(0.0f, [&](float) { ++ticks; }, "frame");
-    layer->callEvery(0.25f, [&](float) { ++ticks; }, "quarter");
+    layer->callEvery(
+        0.0f, [&](float) { ++ticks; }, "frame");
+    layer->callEvery(
+        0.25f, [&](float) { ++ticks; }, "quarter");
     h.steps(5);
     const long before = allocations.load();
     h.steps(120);

@@ -38,7 +38,7 @@ protected:
     // A menu of one 64x64 button (the placeholder image) at `at` in the layer.
     ButtonRow* button(const std::string& name, Point at, int z = 0) {
         auto item = ImageButton::make(name + ".png", name + "-down.png",
-                                          [this, name](ImageButton*) { fired.push_back(name); });
+                                      [this, name](ImageButton*) { fired.push_back(name); });
         item->setName(name);
         auto* menu = layer->add(ButtonRow::make(std::move(item)), z);
         menu->setPosition(at);

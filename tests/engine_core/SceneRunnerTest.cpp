@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 using namespace engine;
-using nlohmann::json;
 using coretest::CoreTest;
 using coretest::ProbeLayer;
+using nlohmann::json;
 
 class DirectorTest : public CoreTest {
 protected:
@@ -33,14 +33,13 @@ protected:
 
 TEST_F(DirectorTest, ReplaceSceneFromATimerWaitsUntilTheStepReturns) {
     bool laterTimerRan = false;
-    layer->callAfter(
-        0.1f, [this] {
-            runner().replace(nextScene());
-            // Still safe to use the old layer: it is destroyed only after the step.
-            EXPECT_EQ(runner().runningScene()->layer(), layer);
-            layer->events.push_back("still here");
-            EXPECT_EQ(oldDestroyed, 0);
-        });
+    layer->callAfter(0.1f, [this] {
+        runner().replace(nextScene());
+        // Still safe to use the old layer: it is destroyed only after the step.
+        EXPECT_EQ(runner().runningScene()->layer(), layer);
+        layer->events.push_back("still here");
+        EXPECT_EQ(oldDestroyed, 0);
+    });
     layer->callAfter(0.1f, [&] { laterTimerRan = true; });
     h.steps(6);
     EXPECT_TRUE(laterTimerRan) << "an immediate replace lets the rest of the frame finish";
@@ -66,11 +65,10 @@ TEST_F(DirectorTest, ReplaceSceneFromAButtonCallbackAppliesAfterTheTouch) {
 TEST_F(DirectorTest, ReplacingTwiceInOneCallbackKeepsTheLastScene) {
     int firstDestroyed = 0;
     ProbeLayer* dropped = nullptr;
-    layer->callAfter(
-        0.0f, [&] {
-            runner().replace(coretest::probeScene(&dropped, &firstDestroyed));
-            runner().replace(nextScene());
-        });
+    layer->callAfter(0.0f, [&] {
+        runner().replace(coretest::probeScene(&dropped, &firstDestroyed));
+        runner().replace(nextScene());
+    });
     h.step();
     EXPECT_EQ(firstDestroyed, 1);
     EXPECT_EQ(runner().runningScene()->layer(), incoming);
@@ -82,8 +80,7 @@ TEST_F(DirectorTest, FadeHoldsInputBackWhileBothScenesKeepTheirTime) {
     layer->callAfter(0.05f, [&] { log.push_back("old timer"); });
     auto next = nextScene();
     listen(incoming, "new", log);
-    incoming->callAfter(
-        0.5f, [&] { log.push_back("new timer @" + std::to_string(runner().frameCount())); });
+    incoming->callAfter(0.5f, [&] { log.push_back("new timer @" + std::to_string(runner().frameCount())); });
     Node* mover = incoming->add(std::make_unique<Node>());
     mover->run(slideBy(0.5f, {30, 0}));
 
@@ -164,7 +161,8 @@ TEST_F(DirectorTest, ScenesOwnedByTheDirectorDieWithTheEngine) {
         ProbeLayer* l = nullptr;
         other.run(coretest::probeScene(&l, &destroyed));
         l->run(forever(turnBy(1.0f, 10)));
-        l->callEvery(0.0f, [](float) {}, "tick");
+        l->callEvery(
+            0.0f, [](float) {}, "tick");
         auto menu = ButtonRow::make(ImageButton::make("a.png", "a.png", nullptr));
         l->add(std::move(menu));
         other.step();

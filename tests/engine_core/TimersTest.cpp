@@ -21,7 +21,12 @@ protected:
     std::vector<Firing> fired;
     // A one-shot on `n` that records its name and frame.
     void once(Node* n, const std::string& name, float delay, const std::string& key = {}) {
-        n->callAfter(delay, [this, name] { fired.push_back({name, runner().frameCount()}); }, key);
+        n->callAfter(
+            delay,
+            [this, name] {
+                fired.push_back({name, runner().frameCount()});
+            },
+            key);
     }
 };
 
@@ -39,11 +44,10 @@ TEST_F(TimersTest, TimersDueInOneFrameFireInSchedulingOrder) {
 }
 
 TEST_F(TimersTest, TimerScheduledWhileFiringIsFirstConsideredNextFrame) {
-    layer->callAfter(
-        0.0f, [this] {
-            fired.push_back({"outer", runner().frameCount()});
-            once(layer, "inner", 0.0f);
-        });
+    layer->callAfter(0.0f, [this] {
+        fired.push_back({"outer", runner().frameCount()});
+        once(layer, "inner", 0.0f);
+    });
     h.steps(3);
     const std::vector<Firing> expected = {{"outer", 1}, {"inner", 2}};
     EXPECT_EQ(fired, expected);
@@ -52,8 +56,10 @@ TEST_F(TimersTest, TimerScheduledWhileFiringIsFirstConsideredNextFrame) {
 TEST_F(TimersTest, RepeatingTimersAndEveryFrameTimers) {
     std::vector<float> everyFrame;
     int ticks = 0;
-    layer->callEvery(0.0f, [&](float dt) { everyFrame.push_back(dt); }, "frame");
-    layer->callEvery(0.5f, [&](float) { ++ticks; }, "half");
+    layer->callEvery(
+        0.0f, [&](float dt) { everyFrame.push_back(dt); }, "frame");
+    layer->callEvery(
+        0.5f, [&](float) { ++ticks; }, "half");
     h.steps(60);
     EXPECT_EQ(everyFrame.size(), 60u);
     EXPECT_NEAR(everyFrame.front(), 1.0f / 60.0f, 1e-6f);
@@ -82,13 +88,17 @@ TEST_F(TimersTest, RepeatedKeysMakeSeparateTimersAndUnscheduleCancelsAll) {
 TEST_F(TimersTest, UnschedulingAndRemovingFromInsideATimer) {
     Node* victim = layer->add(std::make_unique<Node>());
     // The first timer due this frame removes the node owning the next two and cancels a fourth.
-    layer->callAfter(
-        0.1f, [&] {
-            victim->removeSelf();
-            layer->cancelTimer("cancelled");
-        });
+    layer->callAfter(0.1f, [&] {
+        victim->removeSelf();
+        layer->cancelTimer("cancelled");
+    });
     once(victim, "victim-a", 0.1f);
-    victim->callEvery(0.0f, [&](float) { fired.push_back({"victim-b", 0}); }, "tick");
+    victim->callEvery(
+        0.0f,
+        [&](float) {
+            fired.push_back({"victim-b", 0});
+        },
+        "tick");
     once(layer, "cancelled", 0.1f, "cancelled");
     once(layer, "survivor", 0.1f);
     h.steps(10);
@@ -103,10 +113,12 @@ TEST_F(TimersTest, NodeRemovingItselfInsideItsOwnTimer) {
     Node* n = layer->add(std::make_unique<Node>());
     int calls = 0;
     n->callEvery(
-        0.0f, [&](float) {
+        0.0f,
+        [&](float) {
             ++calls;
             n->removeSelf();
-        }, "self");
+        },
+        "self");
     h.steps(3);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(layer->children().empty());

@@ -135,9 +135,8 @@ TEST_F(Resources, SwappedImageReleasesTheOldOne) {
 
 TEST_F(Resources, LabelShrinksToFitItsBox) {
     harness::GameHarness h;
-    auto label = engine::Label::make("Drag the chocolate powder pack to the bowl", "Arial",
-                                                     40, {590, 115}, engine::HAlign::Center,
-                                                     engine::VAlign::Center);
+    auto label = engine::Label::make("Drag the chocolate powder pack to the bowl", "Arial", 40, {590, 115},
+                                     engine::HAlign::Center, engine::VAlign::Center);
     label->setOverflow(engine::Overflow::Shrink);
     EXPECT_EQ(label->size(), engine::Size(590, 115));
     float widest = 0;
@@ -150,8 +149,7 @@ TEST_F(Resources, LabelShrinksToFitItsBox) {
 
 TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
     harness::GameHarness h;
-    auto label =
-        engine::Label::make("Tap on the container cap \nto close", "Arial", 40, {590, 115});
+    auto label = engine::Label::make("Tap on the container cap \nto close", "Arial", 40, {590, 115});
     label->setOverflow(engine::Overflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, "Tap on the container cap");
@@ -163,8 +161,7 @@ TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
     const std::string first = "Drag the chocolate milk mixture";
     const float width = engine::Label::make(first, "Arial", 40)->lines().at(0).width;
     // the box is just wide enough for the words, not for the space after them
-    auto label =
-        engine::Label::make(first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
+    auto label = engine::Label::make(first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
     label->setOverflow(engine::Overflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, first);

@@ -22,8 +22,8 @@ struct DropCase {
     const char* zone;
     const char* doneKey; // sub-state set by the drop
     int doneValue;
-    engine::Point snap;  // where the drop puts the object (design); (0, 0): parked by the whisking
-    engine::Point home;  // where a miss puts it back (design)
+    engine::Point snap; // where the drop puts the object (design); (0, 0): parked by the whisking
+    engine::Point home; // where a miss puts it back (design)
     float homeRotation; // rotation after a miss
     const char* hint;   // hint right after the drop
 };

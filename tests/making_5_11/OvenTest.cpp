@@ -210,7 +210,7 @@ struct ClockRow {
     std::vector<const char*> timers; // timer keys WatchAction leaves pending
     bool hintCleared;
     engine::Point arrowAt; // (0, 0): the arrow is left where it was
-    float arrowRotation;  // checked when the arrow moves
+    float arrowRotation;   // checked when the arrow moves
 };
 const char* const kAllClockTimers[] = {"changeBowl",     "WatchAction1",   "completeStep6",
                                        "completeStep12", "completeStep14", "completeStep17"};

@@ -62,7 +62,7 @@ std::string pieceName(int flavour, int i) {
 }
 
 constexpr engine::Point kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
-                                   {789, 242}, {710, 234}, {747, 205}, {770, 225}};
+                                    {789, 242}, {710, 234}, {747, 205}, {770, 225}};
 
 class StepsTest : public MakingTest, public ::testing::WithParamInterface<FlavourCase> {
 protected:

@@ -17,11 +17,10 @@ std::vector<std::string> snapshot(rel::Game& game) {
     std::vector<std::string> lines;
     engine::SceneRunner& d = game.h.runner();
     std::ostringstream head;
-    head << "scene " << game.h.sceneClass() << " time " << d.sceneTime() << " timers " << d.pendingTimerCount()
-         << " actions " << d.runningActionCount() << " fade " << d.isFading() << " darkness "
-         << d.fadeDarkness() << " textures " << game.h.engine().textures().count() << " music "
-         << game.h.engine().sound().musicFile() << " touchDown "
-         << d.input().isTouchDown();
+    head << "scene " << game.h.sceneClass() << " time " << d.sceneTime() << " timers "
+         << d.pendingTimerCount() << " actions " << d.runningActionCount() << " fade " << d.isFading()
+         << " darkness " << d.fadeDarkness() << " textures " << game.h.engine().textures().count()
+         << " music " << game.h.engine().sound().musicFile() << " touchDown " << d.input().isTouchDown();
     lines.push_back(head.str());
     const engine::Inspector state = game.h.state();
     for (const auto& [key, value] : state.values()) {
@@ -32,10 +31,9 @@ std::vector<std::string> snapshot(rel::Game& game) {
     }
     rel::forEachNode(d.runningScene(), [&](engine::Node* n) {
         std::ostringstream s;
-        s << "node " << n->name() << " " << n->className() << " at " << n->x() << ","
-          << n->y() << " scale " << n->scaleX() << "," << n->scaleY() << " rot "
-          << n->rotation() << " visible " << n->isVisible() << " opacity "
-          << static_cast<int>(n->opacity()) << " image " << n->imageFile() << " actions "
+        s << "node " << n->name() << " " << n->className() << " at " << n->x() << "," << n->y() << " scale "
+          << n->scaleX() << "," << n->scaleY() << " rot " << n->rotation() << " visible " << n->isVisible()
+          << " opacity " << static_cast<int>(n->opacity()) << " image " << n->imageFile() << " actions "
           << n->runningActions();
         lines.push_back(s.str());
     });

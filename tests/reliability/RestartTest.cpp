@@ -61,8 +61,7 @@ TEST(Restarts, TwoHundredNewGamesThroughTheMenuButtonKeepEverythingFlat) {
     engine::Scene* measured = nullptr;
     const std::string failure = game.play(moves, [&] {
         engine::Scene* running = game.h.runner().runningScene();
-        if (running == measured || game.h.runner().isFading() ||
-            game.h.sceneClass() != "IceCreamMakerClass1")
+        if (running == measured || game.h.runner().isFading() || game.h.sceneClass() != "IceCreamMakerClass1")
             return;
         measured = running;
         eng.textures().releaseUnused();

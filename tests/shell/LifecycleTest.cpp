@@ -37,8 +37,7 @@ TEST_F(LaunchTest, WritesAndFlushesTheThreeKeysOverAnEarlierRun) {
         out << R"({"Scale_Ratio": 0.85, "AdScaleRatio": 3.5, "Ad_Gravity_Bottom": false, "highScore": 12})";
     }
     restart(config);
-    ASSERT_DOUBLE_EQ(settings().get<double>("Scale_Ratio"), 0.85)
-        << "the earlier run's file was not read";
+    ASSERT_DOUBLE_EQ(settings().get<double>("Scale_Ratio"), 0.85) << "the earlier run's file was not read";
 
     launch();
     EXPECT_EQ(settings().flushCount(), 3) << "each of the three writes is flushed at once";
@@ -63,7 +62,8 @@ TEST_F(LaunchTest, SetsFramesResolutionAndStartsWithTheSoundOn) {
     EXPECT_EQ(flavour_global, 0);
     EXPECT_DOUBLE_EQ(h().runner().frameInterval(), 1.0 / 60.0);
     EXPECT_FALSE(h().runner().statsOverlay()) << "the launch switches the statistics overlay off";
-    EXPECT_EQ(h().runner().designSize(), (engine::Size{1024.0f, 768.0f})) << "the launch sets the design size";
+    EXPECT_EQ(h().runner().designSize(), (engine::Size{1024.0f, 768.0f}))
+        << "the launch sets the design size";
     EXPECT_EQ(h().runner().viewToDesign({800.0f, 0.0f}), (engine::Point{1024.0f, 768.0f}))
         << "the 800 x 600 view shows the whole 1024 x 768 design area";
     EXPECT_EQ(h().runner().viewTitle(), "test") << "a view supplied by the host is kept";

@@ -105,7 +105,7 @@ inline Box boundsOf(const engine::Node& n) {
     const engine::Size s = n.size();
     const engine::Affine m = n.worldTransform();
     const engine::Point c[4] = {m.apply({0, 0}), m.apply({s.width, 0}), m.apply({0, s.height}),
-                               m.apply({s.width, s.height})};
+                                m.apply({s.width, s.height})};
     Box out{c[0].x, c[0].y, c[0].x, c[0].y};
     for (const auto& p : c) {
         out.l = std::min(out.l, p.x), out.r = std::max(out.r, p.x);
@@ -128,7 +128,7 @@ public:
         const float y0 = float(a->height - 1 - a->maxY), y1 = float(a->height - a->minY);
         const engine::Affine m = n.worldTransform();
         const engine::Point c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}),
-                                   m.apply({x1, y1})};
+                                    m.apply({x1, y1})};
         Box out{c[0].x, c[0].y, c[0].x, c[0].y};
         for (const auto& p : c) {
             out.l = std::min(out.l, p.x), out.r = std::max(out.r, p.x);

@@ -24,7 +24,8 @@ inline engine::Point design(float x, float y) {
     return {x * 1026.0f / 1024.0f, y};
 }
 
-inline ::testing::AssertionResult near(engine::Point actual, engine::Point expected, float tolerance = 0.05f) {
+inline ::testing::AssertionResult near(engine::Point actual, engine::Point expected,
+                                       float tolerance = 0.05f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << "), expected ("

@@ -96,7 +96,7 @@ private:
     bool currentStarted_ = false;
 };
 
-// --- factories, so game code reads as a sentence -------------------------------------------------------------
+// --- factories, so game code reads as a sentence -----------------------------------------------------------
 // Slides the node to `to` (parent space) in `seconds`.
 std::unique_ptr<TimedAction> slideTo(float seconds, Point to);
 // Slides the node by `delta` in `seconds`, from wherever it is on each frame.

@@ -3,12 +3,12 @@
 
 #include "engine/Action.h"
 #include "engine/Application.h"
-#include "engine/SceneRunner.h"
 #include "engine/Input.h"
 #include "engine/Inspect.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/SceneRunner.h"
 #include "engine/Settings.h"
 #include "engine/Sound.h"
 #include "engine/Sprite.h"

@@ -44,8 +44,7 @@ struct Rect {
     }
     // True when the two rectangles overlap or touch.
     constexpr bool overlaps(const Rect& o) const {
-        return !(right() < o.left() || o.right() < left() || top() < o.bottom() ||
-                 o.top() < bottom());
+        return !(right() < o.left() || o.right() < left() || top() < o.bottom() || o.top() < bottom());
     }
     constexpr bool operator==(const Rect&) const = default;
 };

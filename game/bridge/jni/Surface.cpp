@@ -349,9 +349,8 @@ std::optional<engine::Rect> surfaceNodeBounds(const std::string& name) {
         const engine::Point world = parent ? parent->toWorld({x, y}) : engine::Point{x, y};
         return runner.designToView(world);
     };
-    const engine::Point corners[4] = {
-        toView(box.left(), box.bottom()), toView(box.right(), box.bottom()),
-        toView(box.right(), box.top()), toView(box.left(), box.top())};
+    const engine::Point corners[4] = {toView(box.left(), box.bottom()), toView(box.right(), box.bottom()),
+                                      toView(box.right(), box.top()), toView(box.left(), box.top())};
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
     for (const engine::Point& c : corners) {
         left = std::min(left, c.x);

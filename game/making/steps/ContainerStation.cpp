@@ -62,8 +62,8 @@ void ContainerStation::showStep15_1() {
     k.closeTouchGate();
     k.hintLabel->setText("Tap on the container to open");
     k.shelf.closedContainer->run(engine::chain(engine::slideTo(0.3f, k.at(921, 444)),
-                                                        engine::slideTo(0.3f, k.at(262, 236)),
-                                                        engine::growTo(0.2f, k.meanScale(1.0f))));
+                                               engine::slideTo(0.3f, k.at(262, 236)),
+                                               engine::growTo(0.2f, k.meanScale(1.0f))));
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     k.arrow->setPosition(k.at(307, 443));

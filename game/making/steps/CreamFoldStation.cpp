@@ -50,8 +50,8 @@ void CreamFoldStation::showStep13_1() {
     k.touchCheck();
     k.hintLabel->setText("Drag the whipped cream into \nthe prepared mixture bowl");
     k.shelf.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
-                                                  engine::slideTo(0.15f, k.at(222, 294)),
-                                                  engine::growTo(0.15f, k.meanScale(1.0f))));
+                                         engine::slideTo(0.15f, k.at(222, 294)),
+                                         engine::growTo(0.15f, k.meanScale(1.0f))));
 }
 
 void CreamFoldStation::step13TouchBegan() {

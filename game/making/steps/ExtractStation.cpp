@@ -106,8 +106,8 @@ void ExtractStation::step9TouchEnded() {
 void ExtractStation::step9Animation1() {
     k.closeTouchGate();
     k.shelf.extractBottle->run(engine::chain(engine::slideTo(0.3f, k.at(651, 457)),
-                                                      engine::slideTo(0.3f, k.at(kBottleOnTable)),
-                                                      engine::growTo(0.2f, k.meanScale(1.0f))));
+                                             engine::slideTo(0.3f, k.at(kBottleOnTable)),
+                                             engine::growTo(0.2f, k.meanScale(1.0f))));
     after(0.8f, &ExtractStation::step9Animation, "step9Animation");
     k.after(0.81f, &Kitchen::touchCheck, "touchCheck");
 }

@@ -22,10 +22,10 @@ constexpr std::array<Step4Flavour, 2> kFlavours{{
 
 // Where piece i rests on the plate (and returns after a missed drop), both flavours.
 constexpr Point kHomes[] = {{752, 255}, {863, 244}, {740, 215}, {813, 218}, {812, 269},
-                           {789, 242}, {710, 234}, {747, 205}, {770, 225}};
+                            {789, 242}, {710, 234}, {747, 205}, {770, 225}};
 // Places in the bowl, filled in this order whatever piece is dropped.
 constexpr Point kPlaces[] = {{300, 234}, {164, 244}, {260, 248}, {117, 248}, {234, 249},
-                            {150, 261}, {285, 261}, {220, 270}, {200, 250}};
+                             {150, 261}, {285, 261}, {220, 270}, {200, 250}};
 constexpr float kPlateX = 789, kPlateY = 223;
 constexpr float kSlideStart = 500; // screen units right of home
 constexpr int kSlidePerFrame = 25;
@@ -62,14 +62,14 @@ void FruitPiecesStation::showStep4() {
     k.hintLabel->setText(" ");
     for (engine::Sprite* bowl : {s.pieceBowl, s.pieceBowlRim})
         bowl->run(k.movesThrough(0.15f, {{1021, 234},
-                                               {921, 234},
-                                               {821, 234},
-                                               {721, 234},
-                                               {621, 234},
-                                               {521, 234},
-                                               {421, 234},
-                                               {321, 234},
-                                               {221, 234}}));
+                                         {921, 234},
+                                         {821, 234},
+                                         {721, 234},
+                                         {621, 234},
+                                         {521, 234},
+                                         {421, 234},
+                                         {321, 234},
+                                         {221, 234}}));
     after(1.35f, &FruitPiecesStation::step4Animation, "step4Animation");
     k.every(1.0f, "step4check", [this] { step4check(); });
 }

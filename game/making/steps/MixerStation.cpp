@@ -15,11 +15,11 @@ void MixerStation::mixerComesDown() {
     k.closeTouchGate();
     mixer = Mixer::OnTable;
     s.electricMixer->run(engine::chain(engine::slideTo(0.3f, k.at(kMixerShelf)),
-                                                engine::slideTo(0.3f, k.at(kMixerOnTable)),
-                                                engine::growTo(0.2f, k.meanScale(1.0f))));
+                                       engine::slideTo(0.3f, k.at(kMixerOnTable)),
+                                       engine::growTo(0.2f, k.meanScale(1.0f))));
     s.mixerSwitch->run(engine::chain(engine::slideTo(0.3f, k.at(n_.switchShelf)),
-                                              engine::slideTo(0.3f, k.at(n_.switchOnTable)),
-                                              engine::growTo(0.2f, k.meanScale(1.0f))));
+                                     engine::slideTo(0.3f, k.at(n_.switchOnTable)),
+                                     engine::growTo(0.2f, k.meanScale(1.0f))));
     s.whiskZone->setPosition(k.at(n_.zone));
     k.hintLabel->setText(n_.dragHint);
     k.parkArrow();

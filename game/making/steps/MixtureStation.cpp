@@ -45,8 +45,8 @@ void MixtureStation::showStep8() {
     k.hintLabel->setText(f.hint);
     k.swapImage(s.mixturePour, std::string(f.pourStem) + "1.png");
     s.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
-                                              engine::slideTo(0.15f, k.at(kMixtureHome)),
-                                              engine::growTo(0.15f, k.meanScale(0.7f))));
+                                     engine::slideTo(0.15f, k.at(kMixtureHome)),
+                                     engine::growTo(0.15f, k.meanScale(0.7f))));
     k.arrow->setPosition(k.at(781, 333));
     k.arrow->setRotation(0);
     k.arrow->setVisible(false);

@@ -53,8 +53,8 @@ void RefrigeratorStation::showStep17() {
     k.swapImage(containerInFreezer, byFlavour(kStep17Flavours, k.flavour).inFreezer);
     fridgeDoorZone->setPosition(k.at(kFridgeDoor));
     k.hintLabel->setText("Tap on the refrigerator door \nto open");
-    s.openContainer->run(engine::chain(engine::slideTo(0.2f, k.at(261, 233)),
-                                                engine::slideTo(0.2f, k.at(kContainerOnTable))));
+    s.openContainer->run(
+        engine::chain(engine::slideTo(0.2f, k.at(261, 233)), engine::slideTo(0.2f, k.at(kContainerOnTable))));
     k.parkArrow();
     k.arrow->setRotation(135.0f);
     k.swayArrow({98, 424}, {120, 404}, 0.5f);

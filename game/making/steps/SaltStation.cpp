@@ -52,8 +52,8 @@ void SaltStation::step10TouchBegan() {
         k.parkArrow();
         saltState = Salt::ComingDown;
         salt->run(engine::chain(engine::slideTo(0.3f, k.at(588, 438)),
-                                         engine::slideTo(0.3f, k.at(kSaltOnTable)),
-                                         engine::growTo(0.2f, k.meanScale(1.0f))));
+                                engine::slideTo(0.3f, k.at(kSaltOnTable)),
+                                engine::growTo(0.2f, k.meanScale(1.0f))));
     }
     switch (saltState) {
     case Salt::OverBowl:

@@ -42,14 +42,14 @@ void WhippedCreamStation::showStep12() {
     Kitchen::park(s.bakedBowl3);
     k.closeTouchGate();
     s.creamBowl->run(k.movesThrough(0.15f, {{1021, 355},
-                                                  {921, 355},
-                                                  {821, 355},
-                                                  {721, 355},
-                                                  {621, 355},
-                                                  {521, 355},
-                                                  {421, 355},
-                                                  {321, 355},
-                                                  {313, 355}}));
+                                            {921, 355},
+                                            {821, 355},
+                                            {721, 355},
+                                            {621, 355},
+                                            {521, 355},
+                                            {421, 355},
+                                            {321, 355},
+                                            {313, 355}}));
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(778, 592));
     k.arrow->setVisible(false);
