@@ -25,7 +25,7 @@ struct Listeners {
 // switched on by the layer's `EnableKeyBack` timer after 1 s) and a one-touch listener calling the
 // layer's `onTouchesBegan`, `onTouchesMoved` and `onTouchesEnded` (enabled, not swallowing).
 template <class Layer> Listeners wireListeners(Layer& layer) {
-    auto* router = &services().runner().input();
+    auto* router = &layer.services().runner().input();
     Listeners out;
 
     auto keys = std::make_unique<engine::KeyHandler>();

@@ -179,7 +179,7 @@ void Kitchen::hide(int stageValue) {
 }
 
 void Kitchen::replace(std::unique_ptr<engine::Scene> next) {
-    services().runner().replace(std::move(next));
+    layer_.services().runner().replace(std::move(next));
 }
 
 } // namespace making

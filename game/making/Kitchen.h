@@ -255,7 +255,7 @@ public:
     // Parks the objects of the station of `stage` (its hideStepN).
     void hide(int stage);
     // Replaces the running scene with `next` (the hand-over to the decoration scene).
-    static void replace(std::unique_ptr<engine::Scene> next);
+    void replace(std::unique_ptr<engine::Scene> next);
 
 private:
     engine::Layer& layer_;

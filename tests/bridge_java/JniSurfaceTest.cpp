@@ -10,8 +10,8 @@
 #include <SDL_image.h>
 #include <jni.h>
 #include <nlohmann/json.hpp>
+#include <spawn.h>
 #include <sys/wait.h>
-#include <together.h>
 #include <unistd.h>
 
 #include <cmath>

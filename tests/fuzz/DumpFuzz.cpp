@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& t : texts)
             in.set(t, t);
     });
-    const json doc = json::parse(engine::dumpState(), nullptr, false);
+    const json doc = json::parse(eng.dumpState(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) std::abort();
     for (const std::string& t : texts) {
         if (!validUtf8(t)) continue;

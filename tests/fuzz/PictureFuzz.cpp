@@ -6,8 +6,6 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tex = cache.load("picture.png");
     if (tex->width() < 1 || tex->height() < 1) std::abort();
     if (tex->width() > engine::kMaxTextureSide || tex->height() > engine::kMaxTextureSide) std::abort();
-    const SDL_Surface* pixels = tex->surface();
-    if (!pixels) std::abort();
+    const engine::PixelRows pixels = tex->pixels();
+    if (!pixels.data || pixels.pitch != pixels.width * 4) std::abort();
     if (tex->isPlaceholder()) {
-        if (pixels->w > kLargestPlaceholder || pixels->h > kLargestPlaceholder) std::abort();
-    } else if (pixels->w != tex->width() || pixels->h != tex->height()) {
+        if (pixels.width > kLargestPlaceholder || pixels.height > kLargestPlaceholder) std::abort();
+    } else if (pixels.width != tex->width() || pixels.height != tex->height()) {
         std::abort();
     }
     engine::clearLog();

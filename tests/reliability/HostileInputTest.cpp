@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "Renderer.h"
 #include "Session.h"
+#include "SoundBackend.h"
 #include "Window.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
@@ -143,11 +144,11 @@ std::string brokenPictureShowsASmallPlaceholder(const fs::path& dir) {
     put(dir / "torn.png", pngHeader(4000, 3000, std::string(200, '\x55')));
     engine::Engine eng({dir.string(), (dir / "s.json").string()});
     auto tex = eng.textures().load("torn.png");
-    SDL_Surface* px = tex->surface();
+    const engine::PixelRows px = tex->pixels();
     Checks c;
     c.that(tex->isPlaceholder(), "broken pixels were not noticed");
-    c.that(px && px->w <= 64 && px->h <= 64,
-           "placeholder of " + std::to_string(px ? px->w : 0) + "x" + std::to_string(px ? px->h : 0));
+    c.that(px.data && px.width <= 64 && px.height <= 64,
+           "placeholder of " + std::to_string(px.width) + "x" + std::to_string(px.height));
     c.that(tex->width() == 4000 && tex->height() == 3000, "the sprite lost the header's size");
     return c.failures;
 }
@@ -262,7 +263,7 @@ std::string dumpReplacesBytesThatAreNotUtf8(const fs::path& dir) {
     Checks c;
     std::string problem, text;
     try {
-        text = engine::dumpState();
+        text = session.engine().dumpState();
     } catch (const std::exception& e) {
         return "\n  the dump threw: " + std::string(e.what());
     }

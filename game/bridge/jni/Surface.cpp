@@ -186,10 +186,7 @@ bool surfaceStart(const SurfaceStart& start) {
     clearHostCalls();
     applyHostCallbacks();
     icecream_app_init();
-    if (engine::Application* app = engine::Application::current()) {
-        app->onSurfaceRequest();
-        app->onLaunch();
-    }
+    state.engine->launch();
     state.phase = Phase::Running;
     gameRuns.store(true);
     return true;
@@ -266,7 +263,7 @@ bool surfacePause() {
         return refuse("pause",
                       why == "the game is in the background" ? "the game is already in the background" : why);
     cancelHeldTouch();
-    if (engine::Application* app = engine::Application::current()) app->onBackground();
+    state.engine->toBackground();
     state.phase = Phase::Background;
     return true;
 }
@@ -276,7 +273,7 @@ bool surfaceResume() {
     if (!turn.ok()) return false;
     if (state.phase == Phase::Stopped) return refuse("resume", "the game is not started");
     if (state.phase != Phase::Background) return refuse("resume", "the game is not in the background");
-    if (engine::Application* app = engine::Application::current()) app->onForeground();
+    state.engine->toForeground();
     state.phase = Phase::Running;
     return true;
 }
@@ -329,7 +326,7 @@ std::optional<std::string> surfaceDump() {
         refuse("dumpState", why);
         return std::nullopt;
     }
-    return engine::dumpState();
+    return state.engine->dumpState();
 }
 
 std::optional<engine::Rect> surfaceNodeBounds(const std::string& name) {

@@ -16,17 +16,17 @@ void Kitchen::swapImage(engine::Sprite* target, const std::string& file) {
 }
 
 void Kitchen::releaseTextures() {
-    services().textures().releaseUnused();
+    layer_.services().textures().releaseUnused();
 }
 
 void Kitchen::playSound(const std::string& file) {
-    auto* sound = &services().sound();
+    auto* sound = &layer_.services().sound();
     if (check == 1) sound->playEffect(file, false, 0.0f, 1.0f);
     if (check == 0) sound->unloadEffect(file);
 }
 
 void Kitchen::unloadSound(const std::string& file) {
-    services().sound().unloadEffect(file);
+    layer_.services().sound().unloadEffect(file);
 }
 
 std::vector<std::string> frameRange(const std::string& stem, int first, int last) {
