@@ -225,7 +225,7 @@ TEST_F(InputTest, KeyListenersGetKeysWhileEnabled) {
     auto* kl = runner().input().add(std::move(l), layer);
     runner().keyUp(Key::Back);
     kl->setEnabled(false);
-    runner().keyUp(Key::ButtonRow);
+    runner().keyUp(Key::Menu);
     kl->setEnabled(true);
     runner().keyUp(Key::Enter);
     EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Enter}));

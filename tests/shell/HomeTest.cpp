@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, BackKeyTest,
                          ::testing::Values(BackCase{"AtOnce", 0, engine::Key::Back, false},
                                            BackCase{"JustBeforeOneSecond", 59, engine::Key::Back, false},
                                            BackCase{"AtOneSecond", 60, engine::Key::Back, true},
-                                           BackCase{"OtherKeyLater", 120, engine::Key::ButtonRow, false}),
+                                           BackCase{"OtherKeyLater", 120, engine::Key::Menu, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the autoplayer's opening ---------------------------------------------------------------------------

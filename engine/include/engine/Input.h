@@ -26,8 +26,9 @@ private:
     Point view_, design_, previous_;
 };
 
-// Keys the game can see. Back is the phone's Back key (Escape or Backspace on the desktop).
-enum class Key { None, Back, ButtonRow, Enter, Space, Other };
+// Keys the game can see. Back is the phone's Back key (Escape or Backspace on the desktop); Menu is the
+// phone's menu key, which the desktop never sends.
+enum class Key { None, Back, Menu, Enter, Space, Other };
 
 // Receives one touch at a time. onDown returns whether the handler claims the touch; onMove, onUp and
 // onCancel follow only for a claimed touch. A disabled handler receives nothing (the making scene's touch
