@@ -100,6 +100,11 @@ inline AutoMove back() {
     return m;
 }
 
+// The making scene's flavour chooser (and its home button) come alive this long after the scene is made.
+// A wait starts once the fade into the scene has ended, and the scene's own time runs through that fade, so
+// waiting the scene's own delay is enough.
+constexpr float kChooserDelay = 1.6f;
+
 // The tables, one per part of the game; `flavour` is 5 (chocolate) or 7 (fuzzy peach).
 std::vector<AutoMove> shellMoves(int flavour);        // splash, home, play, flavour choice
 std::vector<AutoMove> makingSteps1To4(int flavour);   // powder, hot water, whisk, fruit pieces

@@ -7,8 +7,6 @@ namespace autoplay {
 namespace {
 const char* const kHome = "HelloWorld";
 const char* const kMaking = "IceCreamMakerClass1";
-// The making scene's chooser (and home button) come alive 1.6 s after the scene starts.
-constexpr float kChooserDelay = 1.7f;
 } // namespace
 
 std::vector<AutoMove> shellMoves(int flavour) {

@@ -47,7 +47,9 @@ TEST(Restarts, TwoHundredNewGamesThroughTheMenuButtonKeepEverythingFlat) {
                             .when("stage", 1)
                             .noGate()
                             .says("menu button, game " + std::to_string(i)));
-        moves.push_back(autoplay::wait(1.7f).in("IceCreamMakerClass1").says("the chooser comes alive"));
+        moves.push_back(autoplay::wait(autoplay::kChooserDelay)
+                            .in("IceCreamMakerClass1")
+                            .says("the chooser comes alive"));
         moves.push_back(autoplay::tap("flavour5Button")
                             .in("IceCreamMakerClass1")
                             .when("stage", 0)
