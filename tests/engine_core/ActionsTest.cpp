@@ -297,3 +297,137 @@ TEST_F(ActionsTest, StopOneActionLeavesTheOthers) {
     EXPECT_NEAR(n->rotation(), 30.0f, kTol);
     EXPECT_FLOAT_EQ(n->scaleX(), 2.0f);
 }
+
+// --- "by" actions and values set from outside
+// ---------------------------------------------------------------
+
+TEST_F(ActionsTest, ByActionsAddTheirChangeToWhereverTheNodeIs) {
+    // Far from anything the actions could produce on their own, like the arrow's park.
+    constexpr Point kPark{100000, 100000};
+    // Near the park a float step is about 0.008, and the change is added frame by frame.
+    constexpr float kFarTol = 0.1f;
+    // A hop 50 high rises along a parabola: 4 x 50 x (1/18) x (17/18) one frame into an 18-frame hop.
+    constexpr float kLiftAfterOneFrame = 4.0f * 50.0f * (1.0f / 18.0f) * (17.0f / 18.0f);
+    struct Probe {
+        int framesAfterSet;
+        Point position;
+        float rotation;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<Action>()> make;
+        int framesBeforeSet;
+        // What the game sets while the action runs: a position, or (when setsRotation) an angle.
+        bool setsRotation;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"slide by: the rest of the slide goes on from the new place",
+         [] {
+             return slideBy(1.0f, {60, 0});
+         },
+         30,
+         false,
+         {{0, kPark, 0},
+          {15, {kPark.x + 15, kPark.y}, 0},
+          {30, {kPark.x + 30, kPark.y}, 0},
+          {45, {kPark.x + 30, kPark.y}, 0}}},
+        // One hop of two lasts 18 frames and peaks 50 high at its middle.
+        {"hop in place: the second hop lands on the new place",
+         [] {
+             return hop(0.6f, {0, 0}, 50, 2);
+         },
+         18,
+         false,
+         {{1, {kPark.x, kPark.y + kLiftAfterOneFrame}, 0},
+          {9, {kPark.x, kPark.y + 50}, 0},
+          {18, kPark, 0},
+          {30, kPark, 0}}},
+        // The arrow's endless jump: the park holds through every new round of the body.
+        {"forever hop: parked between two rounds",
+         [] {
+             return forever(hop(0.6f, {0, 0}, 50, 2));
+         },
+         36,
+         false,
+         {{1, {kPark.x, kPark.y + kLiftAfterOneFrame}, 0},
+          {9, {kPark.x, kPark.y + 50}, 0},
+          {36, kPark, 0},
+          {45, {kPark.x, kPark.y + 50}, 0}}},
+        {"turn by: the rest of the turn goes on from the new angle",
+         [] { return turnBy(1.0f, 60); },
+         30,
+         true,
+         {{0, {}, 200}, {15, {}, 215}, {30, {}, 230}, {45, {}, 230}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = layer->add(std::make_unique<Node>());
+        n->run(c.make());
+        h.steps(c.framesBeforeSet);
+        if (c.setsRotation)
+            n->setRotation(200);
+        else
+            n->setPosition(kPark);
+        int done = 0;
+        for (const Probe& p : c.probes) {
+            h.steps(p.framesAfterSet - done);
+            done = p.framesAfterSet;
+            EXPECT_NEAR(n->x(), p.position.x, kFarTol) << p.framesAfterSet << " frames after the set";
+            EXPECT_NEAR(n->y(), p.position.y, kFarTol) << p.framesAfterSet << " frames after the set";
+            EXPECT_NEAR(n->rotation(), p.rotation, kTol) << p.framesAfterSet << " frames after the set";
+        }
+        n->removeSelf();
+    }
+}
+
+// --- handles ---------------------------------------------------------------------------------------------
+
+TEST_F(ActionsTest, AHandleNeverReachesAnActionStartedAfterItsOwnEnded) {
+    struct Case {
+        const char* name;
+        // Ends the first action on `n`, whose handle is `first`.
+        std::function<void(harness::GameHarness&, Node* n, ActionHandle first)> end;
+    };
+    const Case cases[] = {
+        {"the first action ran to its end",
+         [](harness::GameHarness& h, Node*, ActionHandle) { h.steps(12); }},
+        {"the first action was stopped",
+         [](harness::GameHarness&, Node* n, ActionHandle first) { n->stop(first); }},
+        {"every action of the node was stopped",
+         [](harness::GameHarness&, Node* n, ActionHandle) { n->stopActions(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = layer->add(std::make_unique<Node>());
+        // Same kind and size, so the second one may well take over the first one's memory.
+        const ActionHandle first = n->run(slideBy(0.1f, {10, 0}));
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(n->isRunning(first));
+        c.end(h, n, first);
+        EXPECT_FALSE(n->isRunning(first));
+        const float before = n->x();
+        const ActionHandle second = n->run(slideBy(1.0f, {60, 0}));
+        EXPECT_FALSE(second == first);
+        n->stop(first);
+        n->stop(first);
+        EXPECT_FALSE(n->isRunning(first));
+        EXPECT_TRUE(n->isRunning(second)) << "stopping through the old handle reached the new action";
+        h.steps(30);
+        EXPECT_NEAR(n->x(), before + 30.0f, kTol) << "the new action must keep moving";
+        n->removeSelf();
+    }
+}
+
+TEST_F(ActionsTest, AHandleOnlyReachesTheNodeItWasStartedOn) {
+    Node* a = layer->add(std::make_unique<Node>());
+    Node* b = layer->add(std::make_unique<Node>());
+    const ActionHandle onA = a->run(slideBy(1.0f, {60, 0}));
+    b->run(slideBy(1.0f, {60, 0}));
+    b->stop(onA);
+    EXPECT_FALSE(b->isRunning(onA));
+    EXPECT_TRUE(a->isRunning(onA));
+    EXPECT_EQ(b->runningActions(), 1u);
+    EXPECT_FALSE(ActionHandle{}) << "a default handle names no action";
+    EXPECT_FALSE(a->isRunning(ActionHandle{}));
+}

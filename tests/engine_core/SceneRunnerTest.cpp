@@ -126,6 +126,52 @@ TEST_F(DirectorTest, FadeHoldsInputBackWhileBothScenesKeepTheirTime) {
     EXPECT_EQ(log.back(), "new");
 }
 
+TEST_F(DirectorTest, TimersKeepCountingThroughAFade) {
+    // A 0.1 s fade is six steps; the old scene goes at the dark midpoint, after the third, and the sixth
+    // ends the fade before the timers run. The delays sit well off the frame edges, so each timer is due
+    // in exactly one step.
+    struct Case {
+        const char* name;
+        bool onIncoming;
+        float delay;
+        bool repeats;
+        // Steps after the fade starts, in which the timer fires (empty: never).
+        std::vector<int> firesAt;
+    };
+    const Case cases[] = {
+        {"outgoing, due before the dark", false, 0.025f, false, {2}},
+        {"outgoing, due after the dark: gone with its scene", false, 0.075f, false, {}},
+        {"incoming, due while it waits for the dark", true, 0.025f, false, {2}},
+        {"incoming, due after the dark, still fading", true, 0.075f, false, {5}},
+        {"incoming, repeating on its own schedule", true, 0.04f, true, {3, 5, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto next = nextScene();
+        ProbeLayer* owner = c.onIncoming ? incoming : layer;
+        std::vector<int> fired;
+        std::vector<bool> fading;
+        const auto start = runner().frameCount();
+        auto record = [&] {
+            fired.push_back(static_cast<int>(runner().frameCount() - start));
+            fading.push_back(runner().isFading());
+        };
+        if (c.repeats)
+            owner->callEvery(
+                c.delay, [&](float) { record(); }, "tick");
+        else
+            owner->callAfter(c.delay, record);
+        runner().replaceWithFade(std::move(next), 0.1f);
+        h.steps(9);
+        EXPECT_EQ(fired, c.firesAt);
+        for (std::size_t i = 0; i < fired.size(); ++i)
+            EXPECT_EQ(fading[i], fired[i] < 6) << "fired in step " << fired[i];
+        runner().replace(nextScene());
+        h.step();
+    }
+}
+
 TEST_F(DirectorTest, FadeStartedFromATimerLetsTheOldSceneRunUntilTheDark) {
     bool sameFrameTimer = false;
     layer->callAfter(0.0f, [this] { runner().replaceWithFade(nextScene(), 0.1f); });
