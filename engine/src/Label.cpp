@@ -100,7 +100,9 @@ std::vector<Label::Line> wrap(const std::string& text, const std::string& file, 
         while (pos <= para.size()) {
             std::size_t sp = para.find(' ', pos);
             std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
-            std::string candidate = current.empty() ? word : current + " " + word;
+            std::string candidate = current;
+            if (!candidate.empty()) candidate += ' ';
+            candidate += word;
             // a space at the end of a line is not drawn, so it never pushes the line past the box
             if (!current.empty() && textWidth(file, size, trimRight(candidate)) > maxWidth) {
                 out.push_back({current, textWidth(file, size, current)});
