@@ -3,6 +3,7 @@
 
 #include "engine/Action.h"
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Inspect.h"
 #include "engine/Log.h"
