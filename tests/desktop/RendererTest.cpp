@@ -1,5 +1,5 @@
 // The offscreen renderer against the node tree: each sprite's pixels lie where its box is, through
-// position, anchor, scale, mirroring, rotation, parents and the scene's own scale; opacity multiplies down
+// position, pivot, scale, mirroring, rotation, parents and the scene's own scale; opacity multiplies down
 // the tree; z-order and arrival decide overlaps; labels, pressed buttons and the fade overlay are drawn.
 #include "Renderer.h"
 #include "DesktopSupport.h"
@@ -64,7 +64,7 @@ void expectProbes(const frontend::OffscreenCanvas& c, const std::vector<Probe>& 
     }
 }
 
-TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentreAnchor) {
+TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentrePivot) {
     scene->add(solidSprite("box", 100, 50, kRed, {200, 300}));
     auto c = draw();
     // Box (150..250, 275..325): corners just inside are red, just outside black.
@@ -143,7 +143,7 @@ TEST_F(RenderScene, ASteadilyScaledPictureIsHeldOnceAsItsScaledCopy) {
     expectProbes(*c, {{285, 300, kBlue}, {315, 300, kRed}});
 }
 
-TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
+TEST_F(RenderScene, DesignSpaceStretchesOverTheWholeCanvas) {
     scene->add(solidSprite("box", 100, 50, kRed, {200, 300}));
     struct Size {
         int w, h;
@@ -164,7 +164,7 @@ TEST_F(RenderScene, ExactFitStretchesTheDesignSpaceToTheCanvas) {
     }
 }
 
-TEST_F(RenderScene, PixelsStayInsideTheBoundingBoxUnderRotationAndScale) {
+TEST_F(RenderScene, PixelsStayInsideTheBoxUnderRotationAndScale) {
     struct Case {
         float rotation, sx, sy;
     };
@@ -195,8 +195,8 @@ TEST_F(RenderScene, PixelsStayInsideTheBoundingBoxUnderRotationAndScale) {
     }
 }
 
-TEST_F(RenderScene, RotationIsClockwiseAboutTheAnchor) {
-    // A 100x20 bar anchored at its left end, turned 90 degrees clockwise, hangs down from its anchor.
+TEST_F(RenderScene, RotationIsClockwiseAboutThePivot) {
+    // A 100x20 bar with its pivot at its left end, turned 90 degrees clockwise, hangs down from its pivot.
     engine::Sprite* bar = scene->add(solidSprite("bar", 100, 20, kRed, {500, 400}));
     bar->setPivot({0.0f, 0.5f});
     bar->setRotation(90);

@@ -277,7 +277,7 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     EXPECT_EQ(pngPixel(path, 600, 200), 0xff0000u);
 }
 
-TEST_F(RealWindow, ResizingKeepsTheExactFit) {
+TEST_F(RealWindow, ResizingKeepsTheDesignStretchedOverTheWindow) {
     startSession(false);
     auto* pad = desktoptest::runTouchPad(session->runner());
     SDL_SetWindowSize(window->sdlWindow(), 512, 600);

@@ -32,7 +32,7 @@ void expectPath(harness::GameHarness& h, Node* n, const std::vector<PositionAt>&
 
 class ActionsTest : public CoreTest {};
 
-TEST_F(ActionsTest, SequenceOfMovesStartsFromTheParkedPosition) {
+TEST_F(ActionsTest, ChainOfSlidesStartsFromTheParkedPosition) {
     Node* n = layer->add(std::make_unique<Node>());
     n->setPosition(10000, 10000);
     n->run(chain(slideTo(0.5f, {100, 100}), slideTo(0.5f, {300, 100})));
@@ -46,7 +46,7 @@ TEST_F(ActionsTest, SequenceOfMovesStartsFromTheParkedPosition) {
     EXPECT_EQ(n->runningActions(), 0u);
 }
 
-TEST_F(ActionsTest, MoveInsideSequenceStartsWhereTheNodeIsWhenItBegins) {
+TEST_F(ActionsTest, SlideInsideAChainStartsWhereTheNodeIsWhenItBegins) {
     Node* n = layer->add(std::make_unique<Node>());
     n->setPosition(0, 0);
     n->run(chain(slideTo(0.5f, {100, 0}), delay(0.5f), slideTo(0.5f, {100, 100})));
@@ -55,7 +55,7 @@ TEST_F(ActionsTest, MoveInsideSequenceStartsWhereTheNodeIsWhenItBegins) {
     expectPath(h, n, {{60 - 45, {500, 0}}, {75 - 45, {300, 50}}, {90 - 45, {100, 100}}});
 }
 
-TEST_F(ActionsTest, LeftoverTimeCarriesIntoTheNextActionOfASequence) {
+TEST_F(ActionsTest, LeftoverTimeCarriesIntoTheNextActionOfAChain) {
     Node* n = layer->add(std::make_unique<Node>());
     // 0.26 s is not a whole number of frames: the second move must get the remainder in the same frame.
     n->run(chain(slideBy(0.26f, {60, 0}), slideBy(1.0f, {0, 60})));
@@ -76,7 +76,7 @@ TEST_F(ActionsTest, ActionStartedDuringAFrameFirstAdvancesNextFrame) {
     EXPECT_NEAR(other->x(), 1.0f, kTol);
 }
 
-TEST_F(ActionsTest, JumpHopsAndLands) {
+TEST_F(ActionsTest, HopRisesAndLands) {
     struct Case {
         const char* name;
         Point delta;
@@ -103,7 +103,7 @@ TEST_F(ActionsTest, JumpHopsAndLands) {
     }
 }
 
-TEST_F(ActionsTest, BackOutEasingOvershootsThenSettles) {
+TEST_F(ActionsTest, OvershootGoesPastTheEndThenSettles) {
     EXPECT_FLOAT_EQ(overshootCurve(0.0f), 0.0f);
     EXPECT_NEAR(overshootCurve(1.0f), 1.0f, 1e-6f);
 
@@ -132,7 +132,7 @@ TEST_F(ActionsTest, GrowAndTurnTogetherReachTheirEndValues) {
     EXPECT_FLOAT_EQ(n->rotation(), 100.0f);
 }
 
-TEST_F(ActionsTest, RepeatForeverRestartsItsBody) {
+TEST_F(ActionsTest, ForeverRestartsItsBody) {
     Node* n = layer->add(std::make_unique<Node>());
     int calls = 0;
     n->run(forever(chain(slideBy(0.25f, {10, 0}), call([&] { ++calls; }))));

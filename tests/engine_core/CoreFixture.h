@@ -39,7 +39,7 @@ inline std::unique_ptr<engine::Scene> probeScene(ProbeLayer** layer, int* destro
     return scene;
 }
 
-// A plain node of the given size, anchored at its centre like a sprite.
+// A plain node of the given size, with its pivot at its centre like a sprite.
 inline std::unique_ptr<engine::Node> box(engine::Point at, engine::Size size) {
     auto n = std::make_unique<engine::Node>();
     n->setSize(size);

@@ -1,4 +1,4 @@
-// Transforms and boxes: rotation direction, bounding boxes under scale and rotation, edges, view mapping,
+// Transforms and boxes: rotation direction, boxes under scale and rotation, edges, view mapping,
 // and a scene scaled about the screen centre.
 #include "CoreFixture.h"
 
@@ -25,17 +25,17 @@ void expectPoint(Point actual, Point expected) {
 
 class GeometryTest : public CoreTest {};
 
-TEST_F(GeometryTest, BoundingBoxUnderScaleAndRotation) {
+TEST_F(GeometryTest, BoxUnderScaleAndRotation) {
     struct Case {
         const char* name;
         float sx, sy, rotation;
-        Point anchor;
+        Point pivot;
         Rect expected;
     };
     // A 100 x 50 node placed at (200, 200).
     const Case cases[] = {
         {"plain, centred", 1, 1, 0, {0.5f, 0.5f}, {150, 175, 100, 50}},
-        {"plain, corner anchor", 1, 1, 0, {0, 0}, {200, 200, 100, 50}},
+        {"plain, corner pivot", 1, 1, 0, {0, 0}, {200, 200, 100, 50}},
         {"scaled 2", 2, 2, 0, {0.5f, 0.5f}, {100, 150, 200, 100}},
         {"turned 90", 1, 1, 90, {0.5f, 0.5f}, {175, 150, 50, 100}},
         {"turned -90", 1, 1, -90, {0.5f, 0.5f}, {175, 150, 50, 100}},
@@ -47,7 +47,7 @@ TEST_F(GeometryTest, BoundingBoxUnderScaleAndRotation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto n = box({200, 200}, {100, 50});
-        n->setPivot(c.anchor);
+        n->setPivot(c.pivot);
         n->setScale(c.sx, c.sy);
         n->setRotation(c.rotation);
         expectRect(n->box(), c.expected);
@@ -104,7 +104,7 @@ TEST_F(GeometryTest, AffineInverseAndComposition) {
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
 
-TEST_F(GeometryTest, ViewToDesignWithExactFit) {
+TEST_F(GeometryTest, ViewToDesignStretchesToTheView) {
     struct Case {
         Size frame;
         Point view;
@@ -129,11 +129,11 @@ TEST_F(GeometryTest, SceneScaledInYShrinksTowardsTheCentreAndTouchesFollow) {
     auto item = ImageButton::make("top.png", "top.png", nullptr);
     int fired = 0;
     item->setOnTap([&](ImageButton*) { ++fired; });
-    auto* menu = layer->add(ButtonRow::make(std::move(item)));
-    menu->setPosition(512, 668);
+    auto* row = layer->add(ButtonRow::make(std::move(item)));
+    row->setPosition(512, 668);
 
     // Where the button is drawn: 284 above the centre becomes 241.4 above it.
-    expectPoint(menu->toWorld({0, 0}), {512, 384 + 284 * 0.85f});
+    expectPoint(row->toWorld({0, 0}), {512, 384 + 284 * 0.85f});
     expectPoint(layer->toLocal({512, 384 + 284 * 0.85f}), {512, 668});
     expectPoint(scene->toWorld({512, 384}), {512, 384});
 

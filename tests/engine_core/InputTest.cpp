@@ -1,4 +1,4 @@
-// Touch routing: topmost first, claiming and swallowing, the gate, menus of image buttons, keys.
+// Touch routing: topmost first, claiming and exclusive handlers, the gate, rows of image buttons, keys.
 #include "CoreFixture.h"
 
 using namespace engine;
@@ -6,11 +6,11 @@ using coretest::CoreTest;
 
 namespace {
 
-// A listener that records every call as "<tag>:<phase>" into a shared log.
+// A handler that records every call as "<tag>:<phase>" into a shared log.
 TouchHandler* recorder(SceneRunner& runner, Node* node, const std::string& tag, std::vector<std::string>& log,
-                       bool claims = true, bool swallows = false) {
+                       bool claims = true, bool exclusive = false) {
     auto l = std::make_unique<TouchHandler>();
-    l->setExclusive(swallows);
+    l->setExclusive(exclusive);
     l->onDown = [&log, tag, claims](Touch*) {
         log.push_back(tag + ":began");
         return claims;
@@ -35,14 +35,14 @@ protected:
     std::vector<std::string> log;
     std::vector<std::string> fired;
 
-    // A menu of one 64x64 button (the placeholder image) at `at` in the layer.
+    // A row of one 64x64 button (the placeholder image) at `at` in the layer.
     ButtonRow* button(const std::string& name, Point at, int z = 0) {
         auto item = ImageButton::make(name + ".png", name + "-down.png",
                                       [this, name](ImageButton*) { fired.push_back(name); });
         item->setName(name);
-        auto* menu = layer->add(ButtonRow::make(std::move(item)), z);
-        menu->setPosition(at);
-        return menu;
+        auto* row = layer->add(ButtonRow::make(std::move(item)), z);
+        row->setPosition(at);
+        return row;
     }
 };
 
@@ -55,18 +55,18 @@ TEST_F(InputTest, ClaimedTouchGetsMovedAndEndedOthersDoNot) {
     EXPECT_EQ(joined(log), "high:began low:began low:moved low:moved low:ended");
 }
 
-TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
+TEST_F(InputTest, HandlersAreOfferedTheTouchTopmostFirst) {
     struct Case {
         const char* name;
         int zA, zB; // z-orders of node A (added first) and node B
-        bool aSwallows;
+        bool aExclusive;
         const char* expected; // began calls in order
     };
     const Case cases[] = {
         {"later arrival on top", 0, 0, false, "B:began A:began"},
         {"higher z on top", 2, 1, false, "A:began B:began"},
-        {"swallowing top hides the touch", 2, 1, true, "A:began"},
-        {"swallowing below does not matter", 0, 1, true, "B:began A:began"},
+        {"an exclusive top hides the touch", 2, 1, true, "A:began"},
+        {"an exclusive one below does not matter", 0, 1, true, "B:began A:began"},
         {"negative z draws under the parent", -1, 0, false, "B:began A:began"},
     };
     for (const auto& c : cases) {
@@ -74,7 +74,7 @@ TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
         log.clear();
         Node* a = layer->add(std::make_unique<Node>(), c.zA);
         Node* b = layer->add(std::make_unique<Node>(), c.zB);
-        recorder(runner(), a, "A", log, true, c.aSwallows);
+        recorder(runner(), a, "A", log, true, c.aExclusive);
         recorder(runner(), b, "B", log);
         h.down(10, 10);
         h.up(10, 10);
@@ -85,10 +85,10 @@ TEST_F(InputTest, ListenersAreOfferedTheTouchTopmostFirst) {
         a->removeSelf();
         b->removeSelf();
     }
-    EXPECT_EQ(runner().input().touchHandlerCount(), 0u) << "listeners die with their nodes";
+    EXPECT_EQ(runner().input().touchHandlerCount(), 0u) << "handlers die with their nodes";
 }
 
-TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsListener) {
+TEST_F(InputTest, ChildHandlerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsHandler) {
     auto* gate = recorder(runner(), layer, "layer", log);
     Node* child = layer->add(std::make_unique<Node>());
     recorder(runner(), child, "child", log, /*claims=*/false);
@@ -110,10 +110,10 @@ TEST_F(InputTest, ChildListenerIsOfferedBeforeItsParentAndTheGateShutsOnlyItsLis
     EXPECT_EQ(joined(log), "child:began layer:began");
 }
 
-TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
+TEST_F(InputTest, ButtonRowKeepsTouchesOnItsButtonsAndPassesTheRest) {
     recorder(runner(), layer, "layer", log);
-    ButtonRow* menu = button("play", {300, 300});
-    auto* item = menu->items().front();
+    ButtonRow* row = button("play", {300, 300});
+    auto* item = row->items().front();
 
     struct Case {
         const char* name;
@@ -126,9 +126,9 @@ TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
         {"on the button", [] {}, {300, 300}, true, false},
         {"on the button's edge", [] {}, {332, 268}, true, false},
         {"just outside", [] {}, {333, 300}, false, true},
-        {"menu disabled", [&] { menu->setEnabled(false); }, {300, 300}, false, true},
+        {"row disabled", [&] { row->setEnabled(false); }, {300, 300}, false, true},
         {"button disabled", [&] { item->setEnabled(false); }, {300, 300}, false, true},
-        {"menu invisible", [&] { menu->setVisible(false); }, {300, 300}, false, true},
+        {"row invisible", [&] { row->setVisible(false); }, {300, 300}, false, true},
         {"button invisible", [&] { item->setVisible(false); }, {300, 300}, false, true},
         {"layer invisible", [&] { layer->setVisible(false); }, {300, 300}, false, true},
     };
@@ -136,7 +136,7 @@ TEST_F(InputTest, MenuSwallowsTouchesOnItsButtonsAndPassesTheRest) {
         SCOPED_TRACE(c.name);
         log.clear();
         fired.clear();
-        menu->setEnabled(true), menu->setVisible(true), item->setEnabled(true), item->setVisible(true);
+        row->setEnabled(true), row->setVisible(true), item->setEnabled(true), item->setVisible(true);
         layer->setVisible(true);
         c.setUp();
         h.tap(c.at.x, c.at.y);
@@ -154,7 +154,7 @@ TEST_F(InputTest, OverlappingButtonsTopmostWins) {
     h.tap(310, 300);
     EXPECT_EQ(joined(fired), "over under");
 
-    // Within one menu, the later button is on top.
+    // Within one row, the later button is on top.
     fired.clear();
     std::vector<std::unique_ptr<ImageButton>> items;
     for (const char* name : {"first", "second"})
@@ -168,8 +168,8 @@ TEST_F(InputTest, OverlappingButtonsTopmostWins) {
 }
 
 TEST_F(InputTest, ButtonShowsPressedWhileHeldAndFiresOnlyWhenReleasedOnIt) {
-    ButtonRow* menu = button("home", {200, 200});
-    ImageButton* item = menu->items().front();
+    ButtonRow* row = button("home", {200, 200});
+    ImageButton* item = row->items().front();
     EXPECT_EQ(item->shownTexture()->file(), "home.png");
     h.down(200, 200);
     EXPECT_TRUE(item->isPressed());
@@ -188,13 +188,13 @@ TEST_F(InputTest, ButtonShowsPressedWhileHeldAndFiresOnlyWhenReleasedOnIt) {
     EXPECT_FALSE(item->isPressed());
 }
 
-TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnMenu) {
+TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnButtonRow) {
     auto item = ImageButton::make("close.png", "close.png", [this](ImageButton* self) {
         fired.push_back("close");
         self->parent()->removeSelf();
     });
-    auto* menu = layer->add(ButtonRow::make(std::move(item)));
-    menu->setPosition(100, 100);
+    auto* row = layer->add(ButtonRow::make(std::move(item)));
+    row->setPosition(100, 100);
     h.tap(100, 100);
     EXPECT_EQ(joined(fired), "close");
     EXPECT_TRUE(layer->children().empty());
@@ -202,23 +202,23 @@ TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnMenu) {
     EXPECT_EQ(runner().input().touchHandlerCount(), 0u);
 }
 
-TEST_F(InputTest, AlignItemsHorizontallyCentresTheRowOnTheMenu) {
+TEST_F(InputTest, LayOutInRowCentresTheButtonsOnTheRow) {
     std::vector<std::unique_ptr<ImageButton>> items;
     for (int i = 0; i < 3; ++i)
         items.push_back(ImageButton::make("i.png", "i.png", nullptr));
     items[1]->setScale(0.5f); // 32 units wide
-    auto* menu = layer->add(ButtonRow::make(std::move(items)));
-    menu->layOutInRow(10);
+    auto* row = layer->add(ButtonRow::make(std::move(items)));
+    row->layOutInRow(10);
     // Widths 64 + 32 + 64 plus two gaps of 10: 180, from -90 to 90.
     const float expected[] = {-58, 0, 58};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(menu->items()[i]->x(), expected[i]) << "item " << i;
-        EXPECT_FLOAT_EQ(menu->items()[i]->y(), 0.0f) << "item " << i;
+        EXPECT_FLOAT_EQ(row->items()[i]->x(), expected[i]) << "item " << i;
+        EXPECT_FLOAT_EQ(row->items()[i]->y(), 0.0f) << "item " << i;
     }
-    EXPECT_EQ(menu->position(), Point(512, 384)) << "menus start at the screen centre";
+    EXPECT_EQ(row->position(), Point(512, 384)) << "rows start at the screen centre";
 }
 
-TEST_F(InputTest, KeyListenersGetKeysWhileEnabled) {
+TEST_F(InputTest, KeyHandlersGetKeysWhileEnabled) {
     std::vector<Key> keys;
     auto l = std::make_unique<KeyHandler>();
     l->onRelease = [&](Key k) { keys.push_back(k); };
@@ -231,7 +231,7 @@ TEST_F(InputTest, KeyListenersGetKeysWhileEnabled) {
     EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Enter}));
 }
 
-TEST_F(InputTest, ListenersOfAScenethatIsNotRunningGetNothing) {
+TEST_F(InputTest, HandlersOfASceneThatIsNotRunningGetNothing) {
     coretest::ProbeLayer* other = nullptr;
     auto waiting = coretest::probeScene(&other);
     recorder(runner(), other, "waiting", log);

@@ -8,7 +8,7 @@ using coretest::CoreTest;
 using coretest::ProbeLayer;
 using nlohmann::json;
 
-class DirectorTest : public CoreTest {
+class SceneRunnerTest : public CoreTest {
 protected:
     int oldDestroyed = 0;
     int newDestroyed = 0;
@@ -23,7 +23,7 @@ protected:
         ASSERT_EQ(runner().runningScene()->layer(), first);
     }
     std::unique_ptr<Scene> nextScene() { return coretest::probeScene(&incoming, &newDestroyed); }
-    // A claiming listener on `node` that records "<tag>" on began.
+    // A claiming handler on `node` that records "<tag>" on began.
     void listen(Node* node, const std::string& tag, std::vector<std::string>& log) {
         auto l = std::make_unique<TouchHandler>();
         l->onDown = [&log, tag](Touch*) { return log.push_back(tag), true; };
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(DirectorTest, ReplaceSceneFromATimerWaitsUntilTheStepReturns) {
+TEST_F(SceneRunnerTest, ReplaceFromATimerWaitsUntilTheStepReturns) {
     bool laterTimerRan = false;
     layer->callAfter(0.1f, [this] {
         runner().replace(nextScene());
@@ -49,7 +49,7 @@ TEST_F(DirectorTest, ReplaceSceneFromATimerWaitsUntilTheStepReturns) {
     EXPECT_EQ(runner().pendingTimerCount(), 0u);
 }
 
-TEST_F(DirectorTest, ReplaceSceneFromAButtonCallbackAppliesAfterTheTouch) {
+TEST_F(SceneRunnerTest, ReplaceFromAButtonCallbackAppliesAfterTheTouch) {
     auto item = ImageButton::make("go.png", "go.png", [this](ImageButton* self) {
         runner().replace(nextScene());
         self->setPressed(true); // the button is still alive here
@@ -62,7 +62,7 @@ TEST_F(DirectorTest, ReplaceSceneFromAButtonCallbackAppliesAfterTheTouch) {
     EXPECT_EQ(runner().input().touchHandlerCount(), 0u);
 }
 
-TEST_F(DirectorTest, ReplacingTwiceInOneCallbackKeepsTheLastScene) {
+TEST_F(SceneRunnerTest, ReplacingTwiceInOneCallbackKeepsTheLastScene) {
     int firstDestroyed = 0;
     ProbeLayer* dropped = nullptr;
     layer->callAfter(0.0f, [&] {
@@ -74,7 +74,7 @@ TEST_F(DirectorTest, ReplacingTwiceInOneCallbackKeepsTheLastScene) {
     EXPECT_EQ(runner().runningScene()->layer(), incoming);
 }
 
-TEST_F(DirectorTest, FadeHoldsInputBackWhileBothScenesKeepTheirTime) {
+TEST_F(SceneRunnerTest, FadeHoldsInputBackWhileBothScenesKeepTheirTime) {
     std::vector<std::string> log;
     listen(layer, "old", log);
     layer->callAfter(0.05f, [&] { log.push_back("old timer"); });
@@ -126,7 +126,7 @@ TEST_F(DirectorTest, FadeHoldsInputBackWhileBothScenesKeepTheirTime) {
     EXPECT_EQ(log.back(), "new");
 }
 
-TEST_F(DirectorTest, TimersKeepCountingThroughAFade) {
+TEST_F(SceneRunnerTest, TimersKeepCountingThroughAFade) {
     // A 0.1 s fade is six steps; the old scene goes at the dark midpoint, after the third, and the sixth
     // ends the fade before the timers run. The delays sit well off the frame edges, so each timer is due
     // in exactly one step.
@@ -172,7 +172,7 @@ TEST_F(DirectorTest, TimersKeepCountingThroughAFade) {
     }
 }
 
-TEST_F(DirectorTest, FadeStartedFromATimerLetsTheOldSceneRunUntilTheDark) {
+TEST_F(SceneRunnerTest, FadeStartedFromATimerLetsTheOldSceneRunUntilTheDark) {
     bool sameFrameTimer = false;
     layer->callAfter(0.0f, [this] { runner().replaceWithFade(nextScene(), 0.1f); });
     layer->callAfter(0.0f, [&] { sameFrameTimer = true; });
@@ -185,7 +185,7 @@ TEST_F(DirectorTest, FadeStartedFromATimerLetsTheOldSceneRunUntilTheDark) {
     EXPECT_EQ(runner().runningScene()->layer(), incoming);
 }
 
-TEST_F(DirectorTest, TouchHeldAcrossAFadeEndsQuietly) {
+TEST_F(SceneRunnerTest, TouchHeldAcrossAFadeEndsQuietly) {
     std::vector<std::string> log;
     auto l = std::make_unique<TouchHandler>();
     l->onDown = [&](Touch*) { return log.push_back("began"), true; };
@@ -200,7 +200,7 @@ TEST_F(DirectorTest, TouchHeldAcrossAFadeEndsQuietly) {
     EXPECT_FALSE(runner().input().isTouchDown());
 }
 
-TEST_F(DirectorTest, ScenesOwnedByTheDirectorDieWithTheEngine) {
+TEST_F(SceneRunnerTest, ScenesOwnedByTheRunnerDieWithTheEngine) {
     int destroyed = 0;
     {
         harness::GameHarness other;
@@ -209,8 +209,8 @@ TEST_F(DirectorTest, ScenesOwnedByTheDirectorDieWithTheEngine) {
         l->run(forever(turnBy(1.0f, 10)));
         l->callEvery(
             0.0f, [](float) {}, "tick");
-        auto menu = ButtonRow::make(ImageButton::make("a.png", "a.png", nullptr));
-        l->add(std::move(menu));
+        auto row = ButtonRow::make(ImageButton::make("a.png", "a.png", nullptr));
+        l->add(std::move(row));
         other.step();
     }
     EXPECT_EQ(destroyed, 1);

@@ -1,4 +1,4 @@
-// Timers: due order within a frame, scheduling from callbacks, frozen scenes, pause, unscheduling.
+// Timers: due order within a frame, timers set from callbacks, frozen scenes, pause, cancelling.
 #include "CoreFixture.h"
 
 using namespace engine;
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(TimersTest, TimersDueInOneFrameFireInSchedulingOrder) {
+TEST_F(TimersTest, TimersDueInOneFrameFireInTheOrderTheyWereSet) {
     Node* other = layer->add(std::make_unique<Node>());
     once(layer, "A", 0.5f);
     once(other, "B", 0.25f);
@@ -43,7 +43,7 @@ TEST_F(TimersTest, TimersDueInOneFrameFireInSchedulingOrder) {
     EXPECT_EQ(runner().pendingTimerCount(), 0u);
 }
 
-TEST_F(TimersTest, TimerScheduledWhileFiringIsFirstConsideredNextFrame) {
+TEST_F(TimersTest, TimerSetWhileFiringIsFirstConsideredNextFrame) {
     layer->callAfter(0.0f, [this] {
         fired.push_back({"outer", runner().frameCount()});
         once(layer, "inner", 0.0f);
@@ -73,7 +73,7 @@ TEST_F(TimersTest, RepeatingTimersAndEveryFrameTimers) {
     EXPECT_EQ(everyFrame.size(), 120u);
 }
 
-TEST_F(TimersTest, RepeatedKeysMakeSeparateTimersAndUnscheduleCancelsAll) {
+TEST_F(TimersTest, RepeatedKeysMakeSeparateTimersAndCancelTimerCancelsAll) {
     once(layer, "first", 0.2f, "k");
     once(layer, "second", 0.3f, "k");
     once(layer, "kept", 0.3f, "other");
@@ -85,7 +85,7 @@ TEST_F(TimersTest, RepeatedKeysMakeSeparateTimersAndUnscheduleCancelsAll) {
     EXPECT_EQ(fired, expected);
 }
 
-TEST_F(TimersTest, UnschedulingAndRemovingFromInsideATimer) {
+TEST_F(TimersTest, CancellingAndRemovingFromInsideATimer) {
     Node* victim = layer->add(std::make_unique<Node>());
     // The first timer due this frame removes the node owning the next two and cancels a fourth.
     layer->callAfter(0.1f, [&] {
@@ -148,9 +148,9 @@ TEST_F(TimersTest, PauseFreezesTimeActionsAndTimersButNotInput) {
     n->run(slideBy(1.0f, {60, 0}));
     once(layer, "due", 0.5f);
     int touches = 0;
-    auto listener = std::make_unique<TouchHandler>();
-    listener->onDown = [&](Touch*) { return ++touches, true; };
-    runner().input().add(std::move(listener), layer);
+    auto handler = std::make_unique<TouchHandler>();
+    handler->onDown = [&](Touch*) { return ++touches, true; };
+    runner().input().add(std::move(handler), layer);
 
     h.steps(15);
     const double before = runner().sceneTime();
@@ -163,7 +163,7 @@ TEST_F(TimersTest, PauseFreezesTimeActionsAndTimersButNotInput) {
     EXPECT_EQ(runner().frameCount(), frames + 121) << "paused steps still count as frames";
     EXPECT_NEAR(n->x(), 15.0f, 0.01f);
     EXPECT_TRUE(fired.empty());
-    EXPECT_EQ(touches, 1) << "input still reaches listeners while paused";
+    EXPECT_EQ(touches, 1) << "input still reaches handlers while paused";
 
     runner().resume();
     h.steps(15);

@@ -55,7 +55,7 @@ protected:
 
 // ---- texture cache ------------------------------------------------------------------------------------
 
-TEST_F(Resources, ImageSizeIsContentSize) {
+TEST_F(Resources, ImageSizeIsTheNodeSize) {
     harness::GameHarness h;
     auto sprite = engine::Sprite::make("a.png");
     EXPECT_EQ(sprite->size(), engine::Size(40, 30));

@@ -270,7 +270,7 @@ TEST_P(MixingPicturesTest, MixingShowsFramesFifteenToNineteenTwiceAndTheMixerFiv
 
 INSTANTIATE_TEST_SUITE_P(BothFlavours, MixingPicturesTest, ::testing::Values(5, 7), late::flavourName);
 
-TEST_F(LateStepsTest, AfterStepFourteenMixerAndSwitchStandOnTheShelfAtZOrderZero) {
+TEST_F(LateStepsTest, AfterStepFourteenMixerAndSwitchStandOnTheShelfAtZZero) {
     startAt(7, making::stage::kElectricMixer);
     h.tapNode("electricMixer");
     ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
