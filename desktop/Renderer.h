@@ -64,8 +64,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black, draws the running scene of `runner` stretched over the whole output (exact fit)
-    // and the fade overlay. Does not present.
+    // Clears to black, draws the running scene of `runner` stretched over the whole output (x and y each to
+    // fit) and the fade overlay. Does not present.
     void drawFrame(const engine::SceneRunner& runner);
     // As drawFrame, but only when the frame would differ from the last one drawn (or `force`); true when it
     // drew. The target must still hold that last frame (nothing else drew on it since).

@@ -130,8 +130,8 @@ Affine Node::parentTransform() const {
     t.b = -sn * scaleX_;
     t.c = sn * scaleY_;
     t.d = cs * scaleY_;
-    const float ax = anchor_.x * contentSize_.width;
-    const float ay = anchor_.y * contentSize_.height;
+    const float ax = pivot_.x * size_.width;
+    const float ay = pivot_.y * size_.height;
     t.tx = position_.x - (t.a * ax + t.c * ay);
     t.ty = position_.y - (t.b * ax + t.d * ay);
     return t;
@@ -153,7 +153,7 @@ Point Node::toWorld(Point local) const {
 }
 
 Rect Node::box() const {
-    return parentTransform().apply(Rect{0.0f, 0.0f, contentSize_.width, contentSize_.height});
+    return parentTransform().apply(Rect{0.0f, 0.0f, size_.width, size_.height});
 }
 
 // --- actions -----------------------------------------------------------------------------------------------

@@ -191,7 +191,7 @@ public:
     void closeTouchGate();
 
     // ---- the oven clock (built by the oven station, reused by steps 12, 14 and 17) ---------------------
-    // The dial and its hand (anchored at its bottom centre).
+    // The dial and its hand (pivot at its bottom centre).
     engine::Sprite* clockFace = nullptr;
     engine::Sprite* clockHand = nullptr;
     // Closes the touch gate, then does what the current stage's station asks of the clock (ClockRun): tick,

@@ -83,20 +83,20 @@ public:
     Point position() const { return position_; }
     float x() const { return position_.x; }
     float y() const { return position_.y; }
-    // Pivot (anchor) in fractions of the size: the point that sits at the position and that scale and
+    // Pivot in fractions of the size: the point that sits at the position and that scale and
     // rotation turn about; (0.5, 0.5) for sprites, labels and buttons, (0, 0) otherwise.
-    void setPivot(Point a) { anchor_ = a; }
-    Point pivot() const { return anchor_; }
+    void setPivot(Point a) { pivot_ = a; }
+    Point pivot() const { return pivot_; }
     // Size of the node's own content before scale (a sprite's image size: pixels = design units).
-    void setSize(Size s) { contentSize_ = s; }
-    Size size() const { return contentSize_; }
+    void setSize(Size s) { size_ = s; }
+    Size size() const { return size_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
     void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    // Rotation in degrees; positive turns clockwise on screen, about the anchor point.
+    // Rotation in degrees; positive turns clockwise on screen, about the pivot.
     void setRotation(float degrees) { rotation_ = degrees; }
     float rotation() const { return rotation_; }
 
@@ -172,8 +172,8 @@ private:
     mutable bool sortDirty_ = false;
     std::uint64_t arrival_ = 0;
     Point position_;
-    Point anchor_;
-    Size contentSize_;
+    Point pivot_;
+    Size size_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f, rotation_ = 0.0f;
     int z_ = 0;
     int tag_ = -1;

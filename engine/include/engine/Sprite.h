@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// A node that shows one image; content size = the image's pixel size; anchored at its centre.
+// A node that shows one image; size = the image's pixel size; pivot at its centre.
 class Sprite : public Node {
 public:
     Sprite();
@@ -99,7 +99,7 @@ class ImageButton;
 // Button callback; receives the button that fired.
 using ButtonCallback = std::function<void(ImageButton*)>;
 
-// An image button: normal and pressed picture, a tag and a callback; anchored at its centre.
+// An image button: normal and pressed picture, a tag and a callback; pivot at its centre.
 class ImageButton : public Node {
 public:
     ImageButton();
