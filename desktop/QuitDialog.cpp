@@ -4,9 +4,11 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
-#include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace frontend {
 
@@ -24,14 +26,20 @@ struct Rgb {
 
 // A w x h picture filled with `fill` inside a `border`-coloured frame (a 1 x 1 picture when w = h = 1).
 std::shared_ptr<engine::Texture> boxPicture(const std::string& name, int w, int h, Rgb fill, Rgb border) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, border.r, border.g, border.b, 255));
-    if (w > 2 * kBorder && h > 2 * kBorder) {
-        const SDL_Rect inside{kBorder, kBorder, w - 2 * kBorder, h - 2 * kBorder};
-        SDL_FillRect(s, &inside, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside = w > 2 * kBorder && h > 2 * kBorder && x >= kBorder && x < w - kBorder &&
+                                y >= kBorder && y < h - kBorder;
+            const Rgb c = inside ? fill : border;
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
     }
-    return std::make_shared<engine::Texture>(name, s, false);
+    return std::make_shared<engine::Texture>(name, w, h, std::move(rgba));
 }
 
 engine::Sprite* addBox(engine::Node& parent, const std::string& name, int w, int h, Rgb fill, Rgb border,

@@ -39,8 +39,8 @@ bool softwareGL(SDL_Renderer* r) {
     if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
         return false;
     using GetString = const unsigned char* (*)(unsigned);
-    auto text = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = text ? text(kGLRendererString) : nullptr;
+    auto readGlString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = readGlString ? readGlString(kGLRendererString) : nullptr;
     if (!name) return false;
     std::string text(reinterpret_cast<const char*>(name));
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
