@@ -4,7 +4,6 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

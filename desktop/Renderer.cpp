@@ -374,7 +374,6 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
     SDL_RenderGeometry(target, q.texture, v, 4, indices, 6);
 }
 
-
 Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
     if (it != images_.end()) {

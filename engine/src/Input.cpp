@@ -25,9 +25,9 @@ bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*
     std::size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
-    if (i == a.size() && i == b.size()) return false;      // the same node
-    if (i == a.size()) return b[i]->z() < 0;  // `a` is an ancestor of `b`
-    if (i == b.size()) return a[i]->z() >= 0; // `b` is an ancestor of `a`
+    if (i == a.size() && i == b.size()) return false; // the same node
+    if (i == a.size()) return b[i]->z() < 0;          // `a` is an ancestor of `b`
+    if (i == b.size()) return a[i]->z() >= 0;         // `b` is an ancestor of `a`
     return a[i]->drawsAfterSibling(*b[i]);
 }
 } // namespace
