@@ -25,7 +25,7 @@ namespace {
 // Temporary files are "<name>.tmp-<pid>-<16 hex digits>" beside their target.
 constexpr const char* kTempMarker = ".tmp-";
 constexpr int kTempNameAttempts = 16;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
 // The temporary files this process is writing right now, so a clean-up never takes one of its own.
 struct InFlight {
@@ -231,7 +231,10 @@ int removeStaleBeside(int dirFd, const std::string& dir, const std::string& base
         const std::string name = entry->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         const long pid = tempOwner(name.substr(prefix.size()));
-        if (pid == 0 || !ownerIsGone(pid, dir + "/" + name)) continue;
+        std::string full = dir;
+        full += '/';
+        full += name;
+        if (pid == 0 || !ownerIsGone(pid, full)) continue;
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;

@@ -24,7 +24,7 @@ using nlohmann::json;
 namespace {
 // Far more than the game stores (a few keys): anything larger is not a settings file of ours, and reading it
 // would cost memory and start-up time.
-constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{1024} * 1024;
 
 std::string inQuotes(const std::string& file) {
     return "'" + printablePath(file) + "'";
