@@ -79,7 +79,7 @@ public:
     void background();
     void foreground();
 
-    // Writes engine::dumpState() to `path`; false with a message in `error`.
+    // Writes the engine's dumpState() to `path` (whole or not at all); false with a message in `error`.
     bool dump(const std::string& path, std::string* error);
     // Renders the current frame offscreen at the view size and writes it as PNG; false with a message.
     bool screenshot(const std::string& path, std::string* error);
