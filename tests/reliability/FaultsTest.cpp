@@ -220,7 +220,9 @@ TEST(SettingsCrash, AKillDuringFlushNeverLosesAFlushedValue) {
         const long long stored = after.get<int>("counter", -1);
         EXPECT_GE(stored, acked) << "round " << round << ": a flushed value was lost";
         EXPECT_LE(stored, acked + 1) << "round " << round;
-        EXPECT_EQ(after.get<std::string>("padding").size(), 4096u) << "round " << round;
+        // A slow start may be killed before its first flush: then there is no file yet, and nothing to be
+        // whole.
+        if (stored >= 0) EXPECT_EQ(after.get<std::string>("padding").size(), 4096u) << "round " << round;
         lastSeen = std::max(stored, acked);
     }
 }
