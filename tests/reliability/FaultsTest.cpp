@@ -222,7 +222,9 @@ TEST(SettingsCrash, AKillDuringFlushNeverLosesAFlushedValue) {
         EXPECT_LE(stored, acked + 1) << "round " << round;
         // A slow start may be killed before its first flush: then there is no file yet, and nothing to be
         // whole.
-        if (stored >= 0) EXPECT_EQ(after.get<std::string>("padding").size(), 4096u) << "round " << round;
+        if (stored >= 0) {
+            EXPECT_EQ(after.get<std::string>("padding").size(), 4096u) << "round " << round;
+        }
         lastSeen = std::max(stored, acked);
     }
 }
