@@ -25,8 +25,7 @@ std::string shown(const std::string& text) {
 } // namespace
 
 std::string checkFiniteNumber(const std::string& text, double lo, double hi, const std::string& what) {
-    const std::string wanted =
-        "wants " + what + " from " + plain(lo) + " to " + plain(hi) + ", got " + shown(text);
+    std::string wanted = "wants " + what + " from " + plain(lo) + " to " + plain(hi) + ", got " + shown(text);
     if (text.empty() || text.size() > 64) return wanted;
     for (char c : text)
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
@@ -41,8 +40,8 @@ std::string checkFiniteNumber(const std::string& text, double lo, double hi, con
 }
 
 std::string checkWholeNumber(const std::string& text, std::uint64_t lo, std::uint64_t hi) {
-    const std::string wanted = "wants a whole number from " + std::to_string(lo) + " to " +
-                               std::to_string(hi) + ", got " + shown(text);
+    std::string wanted = "wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         ", got " + shown(text);
     if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
         return wanted;
     errno = 0;

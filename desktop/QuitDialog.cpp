@@ -31,7 +31,9 @@ std::shared_ptr<engine::Texture> boxPicture(const std::string& name, int w, int 
             const bool inside = w > 2 * kBorder && h > 2 * kBorder && x >= kBorder && x < w - kBorder &&
                                 y >= kBorder && y < h - kBorder;
             const Rgb c = inside ? fill : border;
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
             p[0] = c.r;
             p[1] = c.g;
             p[2] = c.b;

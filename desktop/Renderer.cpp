@@ -275,6 +275,8 @@ void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h,
     if (recording_) recorded_.push_back(q);
 }
 
+// Split into short steps once the scaled copies' lifetime settles; until then it stays one piece.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void Renderer::drawOne(const DrawnQuad& q) {
     constexpr float eps = 1e-3f;
     const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
@@ -401,7 +403,9 @@ std::size_t Renderer::uploadedBytes() const {
         if (img.texture)
             total += static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
     for (const auto& [key, copy] : scaled_)
-        if (copy.texture) total += static_cast<std::size_t>(std::get<1>(key)) * std::get<2>(key) * 4;
+        if (copy.texture)
+            total +=
+                static_cast<std::size_t>(std::get<1>(key)) * static_cast<std::size_t>(std::get<2>(key)) * 4;
     return total;
 }
 
@@ -496,8 +500,9 @@ void OffscreenCanvas::draw(const engine::SceneRunner& runner) {
 
 std::uint32_t OffscreenCanvas::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    const std::uint8_t* p = row + x * 4;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 

@@ -36,7 +36,7 @@ struct ParsedScript {
 };
 
 // Limits of a script: far beyond any real one, small enough that a wrong file is refused at once.
-constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxScriptBytes = std::size_t{4} * 1024 * 1024;
 constexpr std::size_t kMaxScriptLineBytes = 4096;
 
 // Reads every line of `in`; stops at the first bad line (commands before it are kept but must not be run).

@@ -196,8 +196,8 @@ bool StopGoal::reached(engine::SceneRunner& runner) const {
         if (layer->className() != "IceCreamMakerClass1") return false;
         engine::Inspector state;
         layer->inspect(state);
-        auto stage = state.number("stage");
-        return stage && static_cast<int>(*stage) == this->stage;
+        auto reached = state.number("stage");
+        return reached && static_cast<int>(*reached) == stage;
     }
     case Kind::None:
         break;

@@ -40,7 +40,8 @@ struct Stats {
 Stats stats(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     auto at = [&](double q) {
-        return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
+        return v[std::min(v.size() - 1,
+                          static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1))))];
     };
     return {at(0.5), at(0.99)};
 }

@@ -58,7 +58,7 @@ public:
     std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : rng_() % n; }
     // lo .. hi inclusive
     int between(int lo, int hi) {
-        return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo + 1)));
+        return lo + static_cast<int>(below(static_cast<std::uint64_t>(std::int64_t{hi} - lo + 1)));
     }
     // [0, 1)
     double unit() { return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0); }
@@ -471,7 +471,7 @@ private:
         const std::string& path = session_.engine().settings().path();
         // Read as the game reads it: a FIFO or an endless file given as the settings must not hang the run.
         // The game never writes a settings file larger than this (nor reads one).
-        constexpr std::size_t kMostSettingsBytes = 1024 * 1024;
+        constexpr std::size_t kMostSettingsBytes = std::size_t{1024} * 1024;
         const engine::FileRead read = engine::readRegularFile(path, kMostSettingsBytes);
         if (read.status != engine::ReadStatus::Ok)
             return fail("the settings file " + path + " cannot be read (" + read.reason + ")");

@@ -61,8 +61,8 @@ float textWidth(const std::string& file, int size, const std::string& text) {
         if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) return static_cast<float>(w);
     }
     std::size_t glyphs = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++glyphs;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++glyphs;
     return 0.6f * static_cast<float>(size) * static_cast<float>(glyphs);
 }
 

@@ -10,6 +10,7 @@ using C = IceCreamMakerClass2;
 // Rows of equal columns: the same xs at each y.
 std::vector<GridRow> grid(const std::vector<float>& xs, const std::vector<float>& ys) {
     std::vector<GridRow> rows;
+    rows.reserve(ys.size());
     for (float y : ys)
         rows.push_back({y, xs});
     return rows;

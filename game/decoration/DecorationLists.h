@@ -113,7 +113,7 @@ inline constexpr engine::Point kParked{100000, 100000};
 inline constexpr engine::Point kItemParked{100000, 10000};
 inline constexpr engine::Point kListClosed{1000000, 10000000};
 inline constexpr engine::Point kToppingRemoved{10000, 100000};
-inline constexpr engine::Point kMenuButtonParked{100000000, 100000000};
+inline constexpr engine::Point kMenuButtonParked{100000000.0f, 100000000.0f};
 // First tag of the placed balls.
 inline constexpr int kFirstBallTag = 10000;
 

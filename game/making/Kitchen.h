@@ -53,7 +53,7 @@ inline constexpr engine::Point kFarLow{100000, 10000};
 inline constexpr engine::Point kFarHigh{100000, 1000000};
 inline constexpr engine::Point kNearHigh{10000, 100000};
 inline constexpr engine::Point kFarther{1000000, 1000000};
-inline constexpr engine::Point kFarthest{100000000, 100000000};
+inline constexpr engine::Point kFarthest{100000000.0f, 100000000.0f};
 } // namespace parked
 
 // Where the shared drop zone hangs while a bowl is the target: over the mixing bowl's mouth, rim to rim, so a

@@ -330,8 +330,9 @@ TEST_P(WholeGameThroughTheNatives, PlaysEveryStepAndDrawsTheDesktopsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, WholeGameThroughTheNatives, ::testing::Values(5, 7),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 7 ? std::string("FuzzyPeach") : std::string("Chocolate");
+                         [](const ::testing::TestParamInfo<int>& testInfo) {
+                             return testInfo.param == 7 ? std::string("FuzzyPeach")
+                                                        : std::string("Chocolate");
                          });
 
 // --- host callbacks from the host's threads -----------------------------------------------------------

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, BallSelectTest,
                                            SelectCase{"chocolateBall", false},
                                            SelectCase{"chocolateCandy", false}, SelectCase{"cream", true},
                                            SelectCase{"cup", true}),
-                         [](const auto& info) { return std::string(info.param.list); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.list); });
 
 // ---- the order of the tap tests --------------------------------------------------------------------------
 
@@ -217,4 +217,4 @@ INSTANTIATE_TEST_SUITE_P(
                   "deleteButton",
                   kTag0,
                   {{"ballsDeleted", 1}, {"deleteButtonShown", 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Flavours, ScoopTest,
                                            ScoopCase{7, "iceball_fuzzypeach.png"},
                                            // No choice recorded: the scoop keeps the picture it is made with.
                                            ScoopCase{0, "iceball_chocolate.png"}),
-                         [](const auto& info) { return "Flavour" + std::to_string(info.param.flavour); });
+                         [](const auto& testInfo) {
+                             return "Flavour" + std::to_string(testInfo.param.flavour);
+                         });
 
 // ---- layout by window size
 // -------------------------------------------------------------------------------------
@@ -108,9 +110,9 @@ TEST_P(LayoutTest, StretchesByTheWindowThenShrinksTheWholeSceneAboutItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest, ::testing::Values(WindowCase{1024, 768}, WindowCase{1280, 720}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
+                         [](const auto& testInfo) {
+                             return std::to_string(static_cast<int>(testInfo.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(testInfo.param.height));
                          });
 
 // ---- the start state and the items made once --------------------------------------------------------------
@@ -223,7 +225,7 @@ TEST_P(MenuButtonTest, AsksForTheAdvertisementFirstThenStartsANewMakingScene) {
 INSTANTIATE_TEST_SUITE_P(Hosts, MenuButtonTest,
                          ::testing::Values(MenuCase{"WithAdvertisements", true},
                                            MenuCase{"WithoutAdvertisementClass", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DecorationTest, MenuButtonTakesTheNewGameThroughATenthOfASecondFade) {
     start(5);

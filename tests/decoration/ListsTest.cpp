@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"chocolateCandy", 1, 1, d(251, 697)}, GridCase{"chocolateCandy", 1, 10, d(425, 479)},
         GridCase{"chocolateCandy", 1, 20, d(766, 234)}, GridCase{"chocolateCandy", 2, 21, d(251, 697)},
         GridCase{"chocolateCandy", 2, 40, d(766, 234)}),
-    [](const auto& info) { return std::string(info.param.list) + "Item" + std::to_string(info.param.item); });
+    [](const auto& testInfo) {
+        return std::string(testInfo.param.list) + "Item" + std::to_string(testInfo.param.item);
+    });
 
 // ---- openers and pages: the shared buttons
 // --------------------------------------------------------------------
@@ -151,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpenerCase{"cream", 1, 5, false, 20, d(939, 419), kParked, kListClosed, kParked},
         OpenerCase{"cream", 2, 5, false, 20, {10000, 10000}, d(72, 419), d(520, 172), kParked},
         OpenerCase{"cup", 1, 6, false, 18, kListClosed, kListClosed, kListClosed, kParked}),
-    [](const auto& info) { return std::string(info.param.list) + "Page" + std::to_string(info.param.page); });
+    [](const auto& testInfo) {
+        return std::string(testInfo.param.list) + "Page" + std::to_string(testInfo.param.page);
+    });
 
 TEST_F(DecorationTest, PrevButtonGoesBackToPageOne) {
     start(5);
@@ -218,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cups, CupTest,
                                            // two digits: still "cap0" before the number
                                            CupCase{10, "cap010.png", "cap10.png"},
                                            CupCase{18, "cap018.png", "cap18.png"}),
-                         [](const auto& info) { return "Cup" + std::to_string(info.param.item); });
+                         [](const auto& testInfo) { return "Cup" + std::to_string(testInfo.param.item); });
 
 // ---- toppings
 // ----------------------------------------------------------------------------------------------
@@ -283,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The chocolate-candy flag only lives during the choosing touch.
         ToppingCase{"chocolateCandy", "chocolateCandyTopping", "chocolate_candy", "chocolateCandy",
                     "chocolateCandyChosen", 0, d(472, 463), 40, 1, 2}),
-    [](const auto& info) { return std::string(info.param.list); });
+    [](const auto& testInfo) { return std::string(testInfo.param.list); });
 
 TEST_F(DecorationTest, ToppingsOfDifferentCategoriesAddUp) {
     start(7);

@@ -59,7 +59,8 @@ struct Probe {
 void expectProbes(const frontend::OffscreenCanvas& c, const std::vector<Probe>& probes, float sx = 1.0f,
                   float sy = 1.0f, int height = 768) {
     for (const Probe& p : probes) {
-        const int px = static_cast<int>(p.x * sx), py = static_cast<int>(height - 1 - p.y * sy);
+        const int px = static_cast<int>(p.x * sx),
+                  py = static_cast<int>(static_cast<float>(height - 1) - p.y * sy);
         EXPECT_EQ(hex(c.pixel(px, py)), hex(p.colour)) << "at design (" << p.x << ", " << p.y << ")";
     }
 }
@@ -151,7 +152,7 @@ TEST_F(RenderScene, DesignSpaceStretchesOverTheWholeCanvas) {
     for (Size s : {Size{512, 384}, Size{1280, 480}, Size{600, 900}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         auto c = draw(s.w, s.h);
-        const float sx = s.w / 1024.0f, sy = s.h / 768.0f;
+        const float sx = static_cast<float>(s.w) / 1024.0f, sy = static_cast<float>(s.h) / 768.0f;
         expectProbes(*c,
                      {{200, 300, kRed},
                       {155, 280, kRed},
@@ -182,7 +183,7 @@ TEST_F(RenderScene, PixelsStayInsideTheBoxUnderRotationAndScale) {
             for (int x = 0; x < 1024; ++x) {
                 if (channel(c->pixel(x, y), 0) < 128) continue;
                 ++red;
-                const float dx = x + 0.5f, dy = 768.0f - (y + 0.5f);
+                const float dx = static_cast<float>(x) + 0.5f, dy = 768.0f - (static_cast<float>(y) + 0.5f);
                 if (dx < box.left() - 1.5f || dx > box.right() + 1.5f || dy < box.bottom() - 1.5f ||
                     dy > box.top() + 1.5f)
                     ++outside;
@@ -298,7 +299,8 @@ TEST_F(RenderScene, PressedButtonShowsItsPressedPicture) {
     const engine::Rect box = raw->box();
     for (int y = int(box.bottom()) + 2; y < int(box.top()) - 2; ++y)
         for (int x = int(box.left()) + 2; x < int(box.right()) - 2; ++x)
-            differing += at(*normal, x, y) != at(*pressed, x, y);
+            differing += at(*normal, static_cast<float>(x), static_cast<float>(y)) !=
+                         at(*pressed, static_cast<float>(x), static_cast<float>(y));
     EXPECT_GT(differing, 20) << "the pressed picture looked like the normal one";
     EXPECT_NE(at(*normal, box.centerX(), box.centerY()), kBlack);
 }
@@ -325,7 +327,7 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
             for (int x = 0; x < 1024; ++x) {
                 if (channel(c->pixel(x, y), 1) < 128) continue;
                 ++lit;
-                const float dx = x + 0.5f, dy = 767.5f - y;
+                const float dx = static_cast<float>(x) + 0.5f, dy = 767.5f - static_cast<float>(y);
                 minX = std::min(minX, dx), maxX = std::max(maxX, dx);
                 minY = std::min(minY, dy), maxY = std::max(maxY, dy);
             }

@@ -391,7 +391,7 @@ TEST_F(ActionsTest, AHandleNeverReachesAnActionStartedAfterItsOwnEnded) {
     };
     const Case cases[] = {
         {"the first action ran to its end",
-         [](harness::GameHarness& h, Node*, ActionHandle) { h.steps(12); }},
+         [](harness::GameHarness& game, Node*, ActionHandle) { game.steps(12); }},
         {"the first action was stopped",
          [](harness::GameHarness&, Node* n, ActionHandle first) { n->stop(first); }},
         {"every action of the node was stopped",

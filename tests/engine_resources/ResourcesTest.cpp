@@ -143,7 +143,7 @@ TEST_F(Resources, LabelShrinksToFitItsBox) {
     for (const auto& l : label->lines())
         widest = std::max(widest, l.width);
     EXPECT_LE(widest, 590.0f);
-    EXPECT_LE(label->lineHeight() * label->lines().size(), 115.0f);
+    EXPECT_LE(label->lineHeight() * static_cast<float>(label->lines().size()), 115.0f);
     EXPECT_LE(label->renderFontSize(), 40.0f);
 }
 

@@ -16,8 +16,8 @@ using makingtest::near;
 using makingtest::offScreen;
 
 // Flavour ids and their display names for parameterised tests.
-inline std::string flavourName(const ::testing::TestParamInfo<int>& info) {
-    return info.param == 5 ? "chocolate" : "fuzzypeach";
+inline std::string flavourName(const ::testing::TestParamInfo<int>& testInfo) {
+    return testInfo.param == 5 ? "chocolate" : "fuzzypeach";
 }
 
 // The stage whose step a test starts at (its station's show operation, e.g. showStep17 for 17).
@@ -70,7 +70,7 @@ protected:
     // Carries a touch already down from `from` to `to` in `n` moves, a frame apart (no touch-up).
     void carry(engine::Point from, engine::Point to, int n = 10) {
         for (int i = 1; i <= n; ++i) {
-            const float t = static_cast<float>(i) / n;
+            const float t = static_cast<float>(i) / static_cast<float>(n);
             h.step();
             h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
         }

@@ -83,7 +83,8 @@ TEST_P(MixerStationTest, ShelfTapBringsTheMixerDownAndTheDropHappensOnContact) {
     int movesToContact = 0;
     for (int i = 1; i <= 40 && state() == 1; ++i, ++movesToContact) {
         h.step();
-        h.move(from.x + (to.x - from.x) * i / 40.0f, from.y + (to.y - from.y) * i / 40.0f);
+        h.move(from.x + (to.x - from.x) * static_cast<float>(i) / 40.0f,
+               from.y + (to.y - from.y) * static_cast<float>(i) / 40.0f);
         if (state() == 1) {
             EXPECT_TRUE(offScreen(pos("mixerSwitch"))) << "the switch is hidden while carried";
         }
@@ -195,7 +196,7 @@ const MixerCase kStations[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Stations, MixerStationTest, ::testing::ValuesIn(kStations),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- what each run shows ------------------------------------------------------------------------------
 

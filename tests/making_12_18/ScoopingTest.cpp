@@ -70,7 +70,8 @@ TEST_P(ScoopingTest, TheScoopingStartsOnContactDuringTheDragAndTheServingBowlSli
     const engine::Point to = h.centre("openContainer");
     for (int i = 1; i <= 30 && state() == 0; ++i) {
         h.step();
-        h.move(from.x + (to.x - from.x) * i / 30.0f, from.y + (to.y - from.y) * i / 30.0f);
+        h.move(from.x + (to.x - from.x) * static_cast<float>(i) / 30.0f,
+               from.y + (to.y - from.y) * static_cast<float>(i) / 30.0f);
     }
     EXPECT_EQ(state(), 1) << "no need to let go over the container";
     EXPECT_EQ(h.num("dragItem"), 19);

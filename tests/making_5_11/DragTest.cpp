@@ -103,7 +103,7 @@ protected:
         h.down(from.x, from.y);
         h.step();
         for (int i = 1; i <= moves; ++i) {
-            const float t = static_cast<float>(i) / moves;
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
             h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
             if (h.num(c.doneKey) == c.doneValue) return true;
             h.step();
@@ -172,7 +172,7 @@ TEST_P(DropTest, AMissFollowsTheFingerThenGoesHome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, DropTest, ::testing::ValuesIn(kDrops),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- the remembered grab of the two bowls ---------------------------------------------------------------
 
@@ -203,7 +203,7 @@ TEST_P(GrabTest, ASecondDragAfterTheDropDoesNotMoveIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bowls, GrabTest, ::testing::Values(kDrops[0], kDrops[1]),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- step 9: the bottle and its cap ----------------------------------------------------------------------
 
@@ -237,7 +237,8 @@ TEST_F(ExtractTest, TheBottleCannotBeDraggedBeforeItsCapIsOff) {
     h.down(from.x, from.y);
     for (int i = 1; i <= 20; ++i) {
         h.step();
-        h.move(from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20);
+        h.move(from.x + (to.x - from.x) * static_cast<float>(i) / 20.0f,
+               from.y + (to.y - from.y) * static_cast<float>(i) / 20.0f);
         ASSERT_TRUE(near(pos("extractBottle"), design(649, 236))) << "move " << i;
     }
     h.up(to.x, to.y);
@@ -312,9 +313,9 @@ TEST_P(SprinkleTest, ATapAnywhereSprinklesOnceTheSaltIsOverTheBowl) {
 INSTANTIATE_TEST_SUITE_P(TapPoints, SprinkleTest,
                          ::testing::Values(engine::Point{20, 20}, engine::Point{1000, 740},
                                            engine::Point{512, 384}, engine::Point{334, 468}),
-                         [](const auto& info) {
-                             return "x" + std::to_string(static_cast<int>(info.param.x)) + "_y" +
-                                    std::to_string(static_cast<int>(info.param.y));
+                         [](const auto& testInfo) {
+                             return "x" + std::to_string(static_cast<int>(testInfo.param.x)) + "_y" +
+                                    std::to_string(static_cast<int>(testInfo.param.y));
                          });
 
 TEST_F(SaltTest, TheSprinkleShowsTheSeventhPictureTwice) {
@@ -351,7 +352,8 @@ TEST_F(WhiskTest, TheBowlTapIsIgnoredUntilTheWhiskingThenPutsTheBowlAside) {
     h.down(from.x, from.y);
     for (int i = 1; i <= 30 && h.num("whiskState") == 0; ++i) {
         h.step();
-        h.move(from.x + (to.x - from.x) * i / 30, from.y + (to.y - from.y) * i / 30);
+        h.move(from.x + (to.x - from.x) * static_cast<float>(i) / 30.0f,
+               from.y + (to.y - from.y) * static_cast<float>(i) / 30.0f);
     }
     mark();
     EXPECT_EQ(h.num("whiskState"), 1);

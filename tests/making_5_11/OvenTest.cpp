@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(ReleasePoints, BakedBowlTest,
                                            engine::Point{40, 730},   // top left corner
                                            engine::Point{221, 234},  // on its place
                                            engine::Point{1010, 20}), // bottom right corner
-                         [](const auto& info) {
-                             return "x" + std::to_string(static_cast<int>(info.param.x)) + "_y" +
-                                    std::to_string(static_cast<int>(info.param.y));
+                         [](const auto& testInfo) {
+                             return "x" + std::to_string(static_cast<int>(testInfo.param.x)) + "_y" +
+                                    std::to_string(static_cast<int>(testInfo.param.y));
                          });
 
 TEST_F(OvenTest, ClosingTheEmptyOvenStartsStepEightOneSecondLater) {
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClockRow{7, {"changeBowl", "WatchAction1", "completeStep6"}, false, {100000, 100000}, 123.0f},
         ClockRow{12, {"completeStep12"}, false, {}, 0}, ClockRow{14, {"completeStep14"}, false, {}, 0},
         ClockRow{17, {"WatchAction1", "completeStep17"}, true, {100000, 1000000}, 0.0f}),
-    [](const auto& info) { return "stage" + std::to_string(info.param.stage); });
+    [](const auto& testInfo) { return "stage" + std::to_string(testInfo.param.stage); });
 
 class ClockOtherStageTest : public OvenTest, public ::testing::WithParamInterface<int> {};
 
@@ -284,7 +284,7 @@ TEST_P(ClockOtherStageTest, OnlyClosesTheGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherStages, ClockOtherStageTest, ::testing::Values(0, 1, 6, 8, 9, 11, 13, 16, 18),
-                         [](const auto& info) { return "stage" + std::to_string(info.param); });
+                         [](const auto& testInfo) { return "stage" + std::to_string(testInfo.param); });
 
 TEST_F(OvenTest, ChangeBowlOnlyFadesInStageSeven) {
     reachOven();

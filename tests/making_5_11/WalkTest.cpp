@@ -187,6 +187,6 @@ TEST_P(WalkTest, MixtureAndExtractPours) {
     EXPECT_EQ(h.node("bowlRim")->z(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flavours, WalkTest, ::testing::Values(kChocolate, kPeach), [](const auto& info) {
-    return std::string(steps5to11::flavourName(info.param.id));
+INSTANTIATE_TEST_SUITE_P(Flavours, WalkTest, ::testing::Values(kChocolate, kPeach), [](const auto& testInfo) {
+    return std::string(steps5to11::flavourName(testInfo.param.id));
 });

@@ -76,7 +76,7 @@ protected:
         h.down(from.x, from.y);
         h.step();
         for (int i = 1; i <= moves; ++i) {
-            const float t = static_cast<float>(i) / moves;
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
             h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
             if (done()) return true;
             h.step();
@@ -447,6 +447,6 @@ TEST_P(StepsTest, AutoplayerFillsTheBowlAndTheCheckEndsTheStepOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFlavours, StepsTest, ::testing::Values(kChocolate, kPeach),
-                         [](const ::testing::TestParamInfo<FlavourCase>& info) {
-                             return info.param.id == 5 ? std::string("chocolate") : std::string("peach");
+                         [](const ::testing::TestParamInfo<FlavourCase>& testInfo) {
+                             return testInfo.param.id == 5 ? std::string("chocolate") : std::string("peach");
                          });

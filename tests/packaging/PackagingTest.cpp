@@ -282,7 +282,7 @@ TEST_P(InstalledGame, RunsHeadlessWithEveryPictureAndSoundFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartFolders, InstalledGame, ::testing::ValuesIn(kStartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- the command line -----------------------------------------------------------------------------------
 
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       1,
                                       false,
                                       "/nonexistent/assets"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The manual page is written by hand: it must keep up with the options the program offers.
 TEST(InstalledCommandLine, ManualPageDescribesEveryOptionOfHelp) {

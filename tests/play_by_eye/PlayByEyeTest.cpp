@@ -326,7 +326,7 @@ private:
         ASSERT_NE(raw, nullptr) << file;
         SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
-        const float sx = shot->w / screenWidth();
+        const float sx = static_cast<float>(shot->w) / screenWidth();
         auto cross = [&](engine::Point p, Uint32 colour) {
             const int cx = int(p.x * sx), cy = shot->h - 1 - int(p.y);
             for (int d = -12; d <= 12; ++d)

@@ -161,7 +161,7 @@ TEST_P(SettingsFaultTest, LaunchGoesOnWithTheStoredOrDefaultValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFaultTest, ::testing::ValuesIn(kSettingsFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A directory where the settings file should be: read as no stored values, and the launch goes on.
 const SettingsFault kSettingsInTheWay[] = {
@@ -175,7 +175,7 @@ const SettingsFault kSettingsInTheWay[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheWay, SettingsFaultTest, ::testing::ValuesIn(kSettingsInTheWay),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A process killed at a random moment while it flushes over and over: every time, the file parses and holds
 // a value at least as new as the last flush the process saw succeed.
@@ -204,7 +204,7 @@ TEST(SettingsCrash, AKillDuringFlushNeverLosesAFlushedValue) {
             }
         }
         ::close(pipeFds[1]);
-        ::usleep(2000 + rng() % 20000);
+        ::usleep(static_cast<useconds_t>(2000 + rng() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -281,12 +281,13 @@ TEST_P(MissingAssetTest, OneLogLineAPlaceholderAndTheGameGoesOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MissingAssetTest, ::testing::ValuesIn(kMissingAssets), [](const auto& info) {
-    std::string name;
-    for (char c : std::string(info.param.file))
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, MissingAssetTest, ::testing::ValuesIn(kMissingAssets),
+                         [](const auto& testInfo) {
+                             std::string name;
+                             for (char c : std::string(testInfo.param.file))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 TEST(NoSoundDevice, FallsBackToSilenceAndTheGameKeepsItsSoundState) {
     engine::clearLog();
@@ -357,7 +358,7 @@ TEST_P(HostFaultTest, AWholeGameIsPlayedAndEveryMissingCallIsSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostFaultTest, ::testing::ValuesIn(kHostFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The host's callbacks fired with empty, oversized and malformed values between the moves of a whole game.
 TEST(HostCallbacks, MalformedArgumentsBetweenEveryMoveLeaveTheGamePlayable) {

@@ -187,7 +187,7 @@ TEST_P(FileSyncFailure, IsReportedAndTheFileStaysWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileSyncFailure, ::testing::ValuesIn(kFailing),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A failing disk while the settings are read: the values in the file must not be flushed over with the
 // defaults the game then runs on.

@@ -197,7 +197,7 @@ TEST_P(PlantedFaultTest, TheMonkeyFindsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlantedFaultTest, ::testing::ValuesIn(kPlantedFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The command line: `icecream --headless --monkey SEED --events N`.
 struct CommandCase {

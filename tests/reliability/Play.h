@@ -110,8 +110,8 @@ public:
     FakeHost defaultHost;
 };
 
-inline std::string flavourName(const ::testing::TestParamInfo<int>& info) {
-    return info.param == 5 ? "chocolate" : "fuzzypeach";
+inline std::string flavourName(const ::testing::TestParamInfo<int>& testInfo) {
+    return testInfo.param == 5 ? "chocolate" : "fuzzypeach";
 }
 
 } // namespace rel

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"Back", [] { demoClass::getInstance(); }, "AppActivity.getInstance"},
         CallCase{"Advert", [] { demoClass::ShowFullScreenAd(); }, "QelActivity.showInterstitialAd"},
         CallCase{"Taskbar", [] { demoClass::taskbarRemoveCallback(); }, "AndroidJNI.taskbarRemoveCallback"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ShellTest, SplashOnlyOperationsDoNothing) {
     demoClass::Initialize_AdmobBanner();
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtrasTest,
                                            ExtrasCase{"ShortAfterFull", {9, 8, 7}, {5}, 5, 8, 7},
                                            ExtrasCase{"EmptyKeepsRates", {9, 8, 7}, {}, 9, 8, 7},
                                            ExtrasCase{"Two", {}, {-1, 0}, -1, 0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ShellTest, ExtrasLogEveryValueBetweenTheFixedLines) {
     bridge::getMoreAppExtras({5, 6});
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScaleMyViewTest,
                                            ScaleCase{"Empty", "", 0}, ScaleCase{"LeadingDigits", " 7px", 7},
                                            ScaleCase{"Negative", "-3", -3},
                                            ScaleCase{"TooLarge", "99999999999999", INT_MAX}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
     LaunchedOnly app;

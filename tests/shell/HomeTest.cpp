@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{"OnToOff", 1, 0, 0.0f, "setting_soundoff.png"},
                       // Turning the sound on asks for volume 10, which the sound engine holds at full.
                       SwitchCase{"OffToOn", 0, 1, 1.0f, "setting_soundon.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HomeTest, SwitchTurnsTheSoundOffAndOnAgain) {
     h().tapNode("settingsButton");
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, BackKeyTest,
                                            BackCase{"JustBeforeOneSecond", 59, engine::Key::Back, false},
                                            BackCase{"AtOneSecond", 60, engine::Key::Back, true},
                                            BackCase{"OtherKeyLater", 120, engine::Key::Menu, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- the autoplayer's opening ---------------------------------------------------------------------------
 

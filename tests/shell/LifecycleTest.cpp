@@ -152,7 +152,7 @@ TEST_P(TripTest, BackgroundHushesWithoutStoppingAndForegroundRestoresFullVolume)
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, TripTest,
                          ::testing::Values(TripCase{"SoundOn", false}, TripCase{"SoundOff", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LaunchTest, ForegroundLeavesVolumesAloneWhenTheFlagsAreCleared) {
     launch();

@@ -185,8 +185,8 @@ inline Pointer pointerOf(const engine::Node& arrow, Pictures& pictures) {
     const Alpha& a = pictures.get(arrow.imageFile());
     const engine::Affine m = arrow.worldTransform();
     const float tipY = float(a.height - 1 - a.maxY);
-    const engine::Point tip = m.apply({a.width / 2.0f, tipY});
-    const engine::Point tail = m.apply({a.width / 2.0f, tipY + 10.0f});
+    const engine::Point tip = m.apply({static_cast<float>(a.width) / 2.0f, tipY});
+    const engine::Point tail = m.apply({static_cast<float>(a.width) / 2.0f, tipY + 10.0f});
     engine::Point d{tip.x - tail.x, tip.y - tail.y};
     const float len = std::hypot(d.x, d.y);
     if (len > 0) d = {d.x / len, d.y / len};

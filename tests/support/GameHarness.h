@@ -77,7 +77,7 @@ public:
         down(x1, y1);
         const int n = std::max(1, static_cast<int>(seconds / runner().frameInterval()));
         for (int i = 1; i <= n; ++i) {
-            const float t = static_cast<float>(i) / n;
+            const float t = static_cast<float>(i) / static_cast<float>(n);
             step();
             move(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
         }

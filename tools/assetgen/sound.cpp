@@ -82,7 +82,7 @@ std::vector<float> click(const ManifestRow&) {
     addTone(s, 0, 1800, 0.08, 0.8, 70, {{1, 1}, {2.5, 0.3}});
     Noise nz;
     for (size_t i = 0; i < 300; ++i)
-        s[i] += nz.next() * 0.4f * float(1 - i / 300.0);
+        s[i] += nz.next() * 0.4f * float(1 - static_cast<double>(i) / 300.0);
     return s;
 }
 
@@ -112,7 +112,7 @@ std::vector<float> pour(const ManifestRow& r) {
         v *= 0.6f;
     // bubbles: short rising blips
     for (int b = 0; b < 26; ++b) {
-        double t0 = 0.05 + std::fabs(nz.next()) * (s.size() / double(kSampleRate) - 0.2);
+        double t0 = 0.05 + std::fabs(nz.next()) * (static_cast<double>(s.size()) / double(kSampleRate) - 0.2);
         double f0 = 300 + std::fabs(nz.next()) * 500;
         size_t start = size_t(t0 * kSampleRate), n = size_t(0.05 * kSampleRate);
         double phase = 0;
@@ -164,7 +164,7 @@ std::vector<float> tickTock(const ManifestRow& r) {
         addTone(s, i * 0.5, f, 0.05, 0.7, 120, {{1, 1}, {1.5, 0.4}});
         size_t start = size_t(i * 0.5 * kSampleRate);
         for (size_t k = 0; k < 200 && start + k < s.size(); ++k)
-            s[start + k] += nz.next() * 0.3f * float(1 - k / 200.0);
+            s[start + k] += nz.next() * 0.3f * float(1 - static_cast<double>(k) / 200.0);
     }
     normalise(s, 0.7f);
     return s;
@@ -274,7 +274,7 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, std::s
     std::vector<short> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
         pcm[i] = short(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
-    std::vector<unsigned char> out(size_t(1.25 * pcm.size()) + 7200 + 16384);
+    std::vector<unsigned char> out(size_t(1.25 * static_cast<double>(pcm.size())) + 7200 + 16384);
     int n = lame_encode_buffer(gf, pcm.data(), pcm.data(), int(pcm.size()), out.data(), int(out.size()));
     if (n < 0) {
         lame_close(gf);

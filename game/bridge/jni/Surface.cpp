@@ -309,10 +309,12 @@ bool surfaceReadPixels(std::size_t capacity, std::vector<std::uint32_t>& argb, i
     height = picture->h;
     argb.resize(count);
     for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * picture->pitch;
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = row + x * 4; // R, G, B, A in memory
-            argb[static_cast<std::size_t>(y) * width + x] =
+            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4; // R, G, B, A in memory
+            argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] =
                 (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
         }
     }
