@@ -125,6 +125,18 @@ engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z)
     return s;
 }
 
+std::unique_ptr<engine::Chain> Kitchen::bowlSlidesIn() const {
+    return movesThrough(0.15f, {{1021, 234},
+                                {921, 234},
+                                {821, 234},
+                                {721, 234},
+                                {621, 234},
+                                {521, 234},
+                                {421, 234},
+                                {321, 234},
+                                {221, 234}});
+}
+
 std::unique_ptr<engine::Chain> Kitchen::movesThrough(float secondsEach,
                                                      std::initializer_list<engine::Point> points) const {
     std::vector<std::unique_ptr<engine::Action>> moves;

@@ -229,6 +229,8 @@ public:
     // A sequence of moves of `secondsEach` seconds through the design points, in order.
     std::unique_ptr<engine::Chain> movesThrough(float secondsEach,
                                                 std::initializer_list<engine::Point> points) const;
+    // The mixing bowl's way onto the table: from the right edge to (221, 234) in steps of 100, 0.15 s each.
+    std::unique_ptr<engine::Chain> bowlSlidesIn() const;
     // True when the box of `node` contains the current touch.
     bool touched(const engine::Node* node) const { return node->box().contains(touchLocation); }
     // True when the boxes of `a` and `b` meet.

@@ -72,15 +72,7 @@ void FlavourPowderStation::showStep1() {
     s.closedContainer->setPosition(k.at(921, 444));
     s.closedContainer->setScale(k.meanScale(0.3f));
 
-    s.emptyBowls->run(k.movesThrough(0.15f, {{1021, 234},
-                                             {921, 234},
-                                             {821, 234},
-                                             {721, 234},
-                                             {621, 234},
-                                             {521, 234},
-                                             {421, 234},
-                                             {321, 234},
-                                             {221, 234}}));
+    s.emptyBowls->run(k.bowlSlidesIn());
     after(2.0f, &FlavourPowderStation::step1Animation, "step1Animation");
 }
 

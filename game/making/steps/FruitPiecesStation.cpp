@@ -61,15 +61,7 @@ void FruitPiecesStation::showStep4() {
     k.closeTouchGate();
     k.hintLabel->setText(" ");
     for (engine::Sprite* bowl : {s.pieceBowl, s.pieceBowlRim})
-        bowl->run(k.movesThrough(0.15f, {{1021, 234},
-                                         {921, 234},
-                                         {821, 234},
-                                         {721, 234},
-                                         {621, 234},
-                                         {521, 234},
-                                         {421, 234},
-                                         {321, 234},
-                                         {221, 234}}));
+        bowl->run(k.bowlSlidesIn());
     after(1.35f, &FruitPiecesStation::step4Animation, "step4Animation");
     k.every(1.0f, "step4check", [this] { step4check(); });
 }
