@@ -93,6 +93,11 @@ public:
     // targets, where stretching every frame is the dearest part of a frame; GPU targets stretch for free.
     void setScaledCopies(bool on) { scaleCopies_ = on; }
     SDL_Renderer* target() const { return target_; }
+    // Bytes of pictures kept uploaded while off screen (the most recently drawn ones), so that flip-books and
+    // panels that come back soon are not decoded again; the rest are freed once a frame is drawn without
+    // them.
+    static constexpr std::size_t kDefaultOffScreenBudget = std::size_t(1) << 20;
+    void setOffScreenBudget(std::size_t bytes) { offScreenBudget_ = bytes; }
 
 private:
     struct Image {
@@ -141,7 +146,9 @@ private:
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
     // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
     SDL_Texture* source(std::uint64_t key);
-    void dropUploadsServedByCopies();
+    // Frees the pictures not drawn in this frame beyond offScreenBudget_ bytes, least recently drawn first;
+    // `drawn` once the frame is drawn, else before it.
+    void trimOffScreen(bool drawn);
     _TTF_Font* font(const std::string& file, int points);
     Text* text(const std::string& fontFile, int points, const std::string& line, engine::Rgba color);
     void sweepCaches();
@@ -153,8 +160,6 @@ private:
     std::map<TextKey, Text> texts_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<ScaledKey, Scaled> scaled_;
-    // Pictures whose scaled copy was made this frame: their uploads go once the frame is drawn.
-    std::vector<std::uint64_t> servedByCopy_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;
@@ -164,6 +169,7 @@ private:
     DrawList list_, last_;
     bool haveLast_ = false;
     std::vector<std::uint64_t> shown_;
+    std::size_t offScreenBudget_ = kDefaultOffScreenBudget;
 };
 
 // An RGBA picture in memory with a software renderer on it: headless screenshots and tests.
