@@ -22,13 +22,13 @@
 namespace frontend {
 
 namespace {
-// Frames between cache sweeps, and how long an unused label line stays uploaded.
-constexpr std::uint64_t kSweepEvery = 60;
-constexpr std::uint64_t kTextLifetime = 300;
-// Frames a scaled copy stays after its last use.
+// Frames between cache sweeps, and how long an unused label line stays uploaded: a line not drawn in the
+// last frames is rasterised again when it comes back (a fraction of a millisecond).
+constexpr std::uint64_t kSweepEvery = 1;
+constexpr std::uint64_t kTextLifetime = 1;
+// Frames a scaled copy's entry stays after its last use, and an uploaded picture's (its size, whether it is
+// opaque); their pixels go sooner, past the off-screen budget (Renderer::trimOffScreen).
 constexpr std::uint64_t kScaledLifetime = 120;
-// Frames an uploaded picture stays after its last use: long enough for every flip-book and back-and-forth
-// of a scene, short enough that the pictures of finished steps do not pile up.
 constexpr std::uint64_t kImageLifetime = 180;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
