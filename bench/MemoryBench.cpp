@@ -3,13 +3,20 @@
 // decoded pixels of the pictures on screen at the drawn run's peak. Each run is a child process of its own,
 // so each peak is its own.
 //
-//   memory_bench [ASSET_DIR] [chocolate|peach]
+// A picture counts as on screen when the renderer drew it in that frame: visible nodes parked off screen (a
+// list slid away) are not on screen, whatever they showed before.
+//
+//   memory_bench [ASSET_DIR] [chocolate|peach] [--drawn-only]
+//
+// --drawn-only plays the drawn game in this process alone (no child), for heap profilers that do not follow
+// children (heaptrack, valgrind --tool=massif).
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,17 +43,24 @@ double residentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// Decoded bytes of the distinct pictures the running scene's visible nodes show.
-double bytesShown(engine::SceneRunner& d) {
+// Decoded bytes of the distinct pictures the running scene's visible nodes show: all of them, and those the
+// renderer drew in its last frame (`drawn`, the ids it reports).
+struct Shown {
+    double visible = 0, onScreen = 0;
+};
+Shown bytesShown(engine::SceneRunner& d, const std::vector<std::uint64_t>& drawn) {
     std::unordered_set<const engine::Texture*> seen;
-    double bytes = 0;
+    const std::unordered_set<std::uint64_t> drawnIds(drawn.begin(), drawn.end());
+    Shown bytes;
     std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
         if (!n->isVisible()) return;
         std::shared_ptr<engine::Texture> tex;
         if (auto* s = dynamic_cast<engine::Sprite*>(n)) tex = s->texture();
         if (auto* item = dynamic_cast<engine::ImageButton*>(n)) tex = item->shownTexture();
-        if (tex && tex->wasDecoded() && seen.insert(tex.get()).second)
-            bytes += static_cast<double>(tex->bytes());
+        if (tex && tex->wasDecoded() && seen.insert(tex.get()).second) {
+            bytes.visible += static_cast<double>(tex->bytes());
+            if (drawnIds.count(tex->id()) != 0) bytes.onScreen += static_cast<double>(tex->bytes());
+        }
         for (engine::Node* c : n->children())
             visit(c);
     };
@@ -55,9 +69,10 @@ double bytesShown(engine::SceneRunner& d) {
 }
 
 struct Result {
-    double peakRss = 0;     // the child's own peak (kernel's high-water mark), bytes
-    double shownAtPeak = 0; // drawn run: decoded bytes on screen when the sampled resident size peaked
-    double heldAtPeak = 0;  // drawn run: the renderer's uploaded pictures and scaled copies then
+    double peakRss = 0;       // the child's own peak (kernel's high-water mark), bytes
+    double shownAtPeak = 0;   // drawn run: decoded bytes on screen when the sampled resident size peaked
+    double visibleAtPeak = 0; // drawn run: the same for every visible node, parked off screen or not
+    double heldAtPeak = 0;    // drawn run: the renderer's uploaded pictures and scaled copies then
 };
 
 // Plays the whole game in this (child) process; writes the shown bytes at the peak to `out`.
@@ -74,7 +89,7 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
     std::unique_ptr<frontend::OffscreenCanvas> canvas;
     if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
-    double peak = 0, numbers[2] = {0, 0}; // shown, held
+    double peak = 0, numbers[3] = {0, 0, 0}; // on screen, held, visible
     while (player.tick() == autoplay::Autoplayer::Status::Running) {
         session.step();
         if (!canvas) continue;
@@ -82,8 +97,10 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
         const double rss = residentBytes();
         if (rss > peak) {
             peak = rss;
-            numbers[0] = bytesShown(session.runner());
+            const Shown shown = bytesShown(session.runner(), canvas->renderer().shownTextures());
+            numbers[0] = shown.onScreen;
             numbers[1] = static_cast<double>(canvas->renderer().uploadedBytes());
+            numbers[2] = shown.visible;
         }
     }
     if (write(out, numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) return 1;
@@ -99,10 +116,11 @@ bool run(const std::string& assets, int flavour, bool draw, Result& r) {
         _exit(playWholeGame(assets, flavour, draw, fds[1]));
     }
     close(fds[1]);
-    double numbers[2] = {-1, -1};
+    double numbers[3] = {-1, -1, -1};
     if (read(fds[0], numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) numbers[0] = -1;
     r.shownAtPeak = numbers[0];
     r.heldAtPeak = numbers[1];
+    r.visibleAtPeak = numbers[2];
     close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -117,6 +135,8 @@ bool run(const std::string& assets, int flavour, bool draw, Result& r) {
 int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
     const int flavour = argc > 2 && std::string(argv[2]) == "peach" ? 7 : 5;
+    if (argc > 3 && std::string(argv[3]) == "--drawn-only")
+        return playWholeGame(assets, flavour, true, open("/dev/null", O_WRONLY)) == 0 ? 0 : 1;
     Result headless, drawn;
     if (!run(assets, flavour, false, headless) || !run(assets, flavour, true, drawn)) {
         std::fprintf(stderr, "memory_bench: a whole game did not finish\n");
@@ -127,6 +147,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.1f\n", "headless, nothing drawn", headless.peakRss / kMB);
     std::printf("%-34s %10.1f\n", "drawn every frame", drawn.peakRss / kMB);
     std::printf("%-34s %10.1f\n", "pictures on screen at the peak", drawn.shownAtPeak / kMB);
+    std::printf("%-34s %10.1f\n", "visible pictures, parked or not", drawn.visibleAtPeak / kMB);
     std::printf("%-34s %10.1f\n", "renderer's pictures at the peak", drawn.heldAtPeak / kMB);
     std::printf("%-34s %10.1f\n", "floor: headless + on screen", floor / kMB);
     std::printf("%-34s %10.2f\n", "ratio drawn / floor", drawn.peakRss / floor);

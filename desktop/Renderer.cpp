@@ -15,19 +15,38 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace frontend {
 
 namespace {
-// Frames between cache sweeps, and how long an unused label line stays uploaded.
-constexpr std::uint64_t kSweepEvery = 60;
-constexpr std::uint64_t kTextLifetime = 300;
-// Frames a scaled copy stays after its last use.
+// Frames between cache sweeps, and how long an unused label line stays uploaded: a line not drawn in the
+// last frames is rasterised again when it comes back (a fraction of a millisecond).
+constexpr std::uint64_t kSweepEvery = 1;
+constexpr std::uint64_t kTextLifetime = 1;
+// Frames a scaled copy's entry stays after its last use, and an uploaded picture's (its size, whether it is
+// opaque); their pixels go sooner, past the off-screen budget (Renderer::trimOffScreen).
 constexpr std::uint64_t kScaledLifetime = 120;
-// Frames an uploaded picture stays after its last use: long enough for every flip-book and back-and-forth
-// of a scene, short enough that the pictures of finished steps do not pile up.
 constexpr std::uint64_t kImageLifetime = 180;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
+
+// Allocations from this size up (every picture but icons) get pages of their own, which go back to the system
+// when the picture is freed. Without it the allocator raises its threshold to the largest block freed so far,
+// and the pictures of finished scenes stay resident in its free lists.
+constexpr int kOwnPagesFrom = 128 * 1024;
+
+void keepPicturesOnOwnPages() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+#endif
+}
+
+std::size_t pixelBytes(int w, int h) {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -41,6 +60,7 @@ bool DrawnQuad::operator==(const DrawnQuad& o) const {
 }
 
 Renderer::Renderer(SDL_Renderer* target) : target_(target) {
+    keepPicturesOnOwnPages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!TTF_WasInit() && TTF_Init() != 0)
         engine::log("render", std::string("font engine: ") + TTF_GetError());
@@ -72,6 +92,8 @@ void Renderer::collect(const engine::SceneRunner& runner) {
 }
 
 void Renderer::execute(const DrawList& list) {
+    // Pictures gone from the screen are freed before this frame decodes the ones new on it.
+    trimOffScreen(false);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
@@ -80,17 +102,40 @@ void Renderer::execute(const DrawList& list) {
         drawOne(list.quads[i]);
     }
     if (list.fadeAt >= list.quads.size()) fade(list.fade);
-    dropUploadsServedByCopies();
+    trimOffScreen(true);
 }
 
-void Renderer::dropUploadsServedByCopies() {
-    for (std::uint64_t key : servedByCopy_) {
-        auto it = images_.find(key);
-        if (it == images_.end() || !it->second.texture) continue;
-        SDL_DestroyTexture(it->second.texture);
-        it->second.texture = nullptr;
+void Renderer::trimOffScreen(bool drawn) {
+    // While quads are recorded their users may draw from any upload of the frame.
+    if (recording_) return;
+    // Pictures held but not drawn in this frame, most recently drawn first. Before the frame is drawn, a
+    // scaled copy counts as in use when its picture is in this frame's list (it is drawn at that size or a
+    // new one: an old size goes after the frame).
+    struct Held {
+        std::uint64_t lastUsed;
+        std::size_t bytes;
+        SDL_Texture** texture;
+    };
+    std::vector<Held> held;
+    for (auto& [id, img] : images_)
+        if (img.texture && img.lastUsed != frame_)
+            held.push_back({img.lastUsed, pixelBytes(img.width, img.height), &img.texture});
+    for (auto& [key, copy] : scaled_) {
+        if (!copy.texture || copy.lastUsed == frame_) continue;
+        if (!drawn) {
+            const auto img = images_.find(std::get<0>(key));
+            if (img != images_.end() && img->second.lastUsed == frame_) continue;
+        }
+        held.push_back({copy.lastUsed, pixelBytes(std::get<1>(key), std::get<2>(key)), &copy.texture});
     }
-    servedByCopy_.clear();
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed > b.lastUsed; });
+    std::size_t kept = 0;
+    for (const Held& h : held) {
+        kept += h.bytes;
+        if (kept <= offScreenBudget_) continue;
+        SDL_DestroyTexture(*h.texture);
+        *h.texture = nullptr;
+    }
 }
 
 namespace {
@@ -124,11 +169,20 @@ SDL_Texture* Renderer::source(std::uint64_t key) {
     if (it->second.texture) return it->second.texture;
     const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
     if (!picture) return nullptr;
-    SDL_Texture* up = uploadPixels(target_, picture->pixels());
-    if (!up) return nullptr;
+    const engine::PixelRows px = picture->pixels();
+    SDL_Texture* up = uploadPixels(target_, px);
+    if (!up) {
+        engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    Image& img = it->second;
+    img.opaque = fullyOpaque(px);
+    img.width = px.width;
+    img.height = px.height;
+    // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
     picture->releasePixels();
-    it->second.texture = up;
+    img.texture = up;
     return up;
 }
 
@@ -290,7 +344,7 @@ void Renderer::drawOne(const DrawnQuad& q) {
             // the same whether or not its kept copy exists yet (stretching straight onto the screen samples
             // differently where the screen's edge clips it).
             SDL_Texture* kept = scaledCopy(q, w, h);
-            SDL_Texture* from = kept ? nullptr : q.texture ? q.texture : source(q.key);
+            SDL_Texture* from = kept ? nullptr : source(q.key);
             SDL_Texture* once = from ? stretched(from, w, h) : nullptr;
             if (kept || once) {
                 DrawnQuad c = q;
@@ -303,11 +357,12 @@ void Renderer::drawOne(const DrawnQuad& q) {
             }
         }
     }
-    if (q.texture) {
+    if (q.key >= kTextKeyBase) {
         drawQuad(target_, q);
         return;
     }
-    // A picture whose scaled copy served so far, now drawn otherwise: its upload is made again.
+    // Pictures are looked up when drawn: a new one is decoded now, and one whose scaled copy served so far
+    // has its upload made again.
     DrawnQuad c = q;
     c.texture = source(q.key);
     if (c.texture) drawQuad(target_, c);
@@ -318,14 +373,18 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     const bool heldLastFrame = entry.lastUsed + 1 >= frame_ && entry.lastUsed != 0;
     entry.lastUsed = frame_;
     if (entry.texture || !heldLastFrame) return entry.texture;
-    SDL_Texture* from = q.texture ? q.texture : source(q.key);
+    SDL_Texture* from = source(q.key);
     if (!from) return nullptr;
     SDL_Texture* copy = stretched(from, w, h);
     if (!copy) return nullptr;
     entry.texture = copy;
-    // The copy is what is drawn from now on: the upload goes after this frame (kept while quads are recorded,
-    // since their users draw from the upload).
-    if (!recording_) servedByCopy_.push_back(q.key);
+    // The copy is what is drawn from now on: the upload goes at once (kept while quads are recorded, since
+    // their users draw from the upload).
+    if (!recording_) {
+        Image& img = images_[q.key];
+        SDL_DestroyTexture(img.texture);
+        img.texture = nullptr;
+    }
     return copy;
 }
 
@@ -378,23 +437,20 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
 
 Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
-    if (it != images_.end()) {
-        it->second.lastUsed = frame_;
-        return {true, it->second.texture, it->second.opaque, it->second.width, it->second.height};
+    if (it == images_.end()) {
+        // A picture new on screen is decoded when the frame is drawn, once the pictures that left the screen
+        // are freed. Its header's size stands until then (a broken file's placeholder is smaller: it is
+        // stretched over it); pictures made in memory are uploaded at once.
+        Image img{tex, nullptr, false, tex->width(), tex->height(), frame_};
+        it = images_.emplace(tex->id(), img).first;
+        if (tex->isDecoded() && !source(tex->id())) {
+            images_.erase(it);
+            return {};
+        }
     }
-    const engine::PixelRows px = tex->pixels();
-    SDL_Texture* up = uploadPixels(target_, px);
-    if (!up) {
-        engine::log("render", "cannot upload " + tex->file() + ": " + SDL_GetError());
-        return {};
-    }
-    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
-    const bool opaque = fullyOpaque(px);
-    const int w = px.width, h = px.height;
-    // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
-    tex->releasePixels();
-    images_.emplace(tex->id(), Image{tex, up, opaque, w, h, frame_});
-    return {true, up, opaque, w, h};
+    Image& img = it->second;
+    img.lastUsed = frame_;
+    return {true, img.texture, img.opaque, img.width, img.height};
 }
 
 std::size_t Renderer::uploadedBytes() const {

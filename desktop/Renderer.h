@@ -54,9 +54,9 @@ struct DrawList {
 // otherwise.
 void drawQuad(SDL_Renderer* target, const DrawnQuad& quad);
 
-// Draws scenes onto an SDL renderer that it does not own (it must outlive this object). Uploaded image
-// textures are cached by engine texture id and dropped once the engine texture is gone; label lines are
-// cached by text, font, size and colour and dropped when unused for a while.
+// Draws scenes onto an SDL renderer that it does not own (it must outlive this object). Pictures are uploaded
+// by engine texture id when first drawn and freed once off screen (past the off-screen budget) or once the
+// engine texture is gone; label lines are cached by text, font, size and colour and dropped once not drawn.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* target);
@@ -80,8 +80,8 @@ public:
     // scaled copies, so that every recorded quad's texture can be drawn from.
     void setRecording(bool on) { recording_ = on; }
     const std::vector<DrawnQuad>& recorded() const { return recorded_; }
-    // Image textures currently uploaded: the pictures drawn in the last few seconds (a picture not drawn for
-    // longer is dropped, and decoded again from its file when it comes back).
+    // Pictures known to the renderer: those drawn in the last few seconds (their pixels are held only while
+    // on screen or within the off-screen budget, and decoded again from the file when they come back).
     std::size_t cachedTextures() const { return images_.size(); }
     // Pictures held in a copy scaled to the size they are drawn at (software drawing only).
     std::size_t scaledCopies() const { return scaled_.size(); }
@@ -93,6 +93,12 @@ public:
     // targets, where stretching every frame is the dearest part of a frame; GPU targets stretch for free.
     void setScaledCopies(bool on) { scaleCopies_ = on; }
     SDL_Renderer* target() const { return target_; }
+    // Bytes of pictures kept uploaded while off screen (the most recently drawn first), so that panels that
+    // come back soon are not decoded again; the rest are freed once a frame is drawn without them. None by
+    // default: what is held is what is on screen, and a picture that comes back is decoded again (a few
+    // milliseconds for the largest; a flip-book decodes each picture as it first shows it in any case).
+    static constexpr std::size_t kDefaultOffScreenBudget = 0;
+    void setOffScreenBudget(std::size_t bytes) { offScreenBudget_ = bytes; }
 
 private:
     struct Image {
@@ -141,7 +147,9 @@ private:
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
     // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
     SDL_Texture* source(std::uint64_t key);
-    void dropUploadsServedByCopies();
+    // Frees the pictures not drawn in this frame beyond offScreenBudget_ bytes, least recently drawn first;
+    // `drawn` once the frame is drawn, else before it.
+    void trimOffScreen(bool drawn);
     _TTF_Font* font(const std::string& file, int points);
     Text* text(const std::string& fontFile, int points, const std::string& line, engine::Rgba color);
     void sweepCaches();
@@ -153,8 +161,6 @@ private:
     std::map<TextKey, Text> texts_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<ScaledKey, Scaled> scaled_;
-    // Pictures whose scaled copy was made this frame: their uploads go once the frame is drawn.
-    std::vector<std::uint64_t> servedByCopy_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;
@@ -164,6 +170,7 @@ private:
     DrawList list_, last_;
     bool haveLast_ = false;
     std::vector<std::uint64_t> shown_;
+    std::size_t offScreenBudget_ = kDefaultOffScreenBudget;
 };
 
 // An RGBA picture in memory with a software renderer on it: headless screenshots and tests.

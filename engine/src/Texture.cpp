@@ -84,6 +84,24 @@ std::string headerProblem(const std::string& path, int* w, int* h) {
     return {};
 }
 
+// The pixels of `from` as width x height RGBA rows through a converted surface (what SDL_ConvertPixels cannot
+// do alone, such as paletted pictures); empty on failure.
+std::vector<std::uint8_t> convertedRows(SDL_Surface* from, int width, int height) {
+    std::vector<std::uint8_t> px;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba && rgba->w == width && rgba->h == height && SDL_LockSurface(rgba) == 0) {
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        px.resize(row * static_cast<std::size_t>(height));
+        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&px[static_cast<std::size_t>(y) * row],
+                        src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    return px;
+}
+
 // Decodes a whole PNG file held in memory into width x height RGBA rows; empty when it is broken or not the
 // size its header gave.
 std::vector<std::uint8_t> decodePng(const std::string& bytes, int width, int height) {
@@ -95,18 +113,17 @@ std::vector<std::uint8_t> decodePng(const std::string& bytes, int width, int hei
     SDL_Surface* loaded = IMG_LoadPNG_RW(in);
     SDL_RWclose(in);
     if (!loaded) return px;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba && rgba->w == width && rgba->h == height && SDL_LockSurface(rgba) == 0) {
-        const std::size_t row = static_cast<std::size_t>(width) * 4;
-        px.resize(row * static_cast<std::size_t>(height));
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&px[static_cast<std::size_t>(y) * row],
-                        src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
-        SDL_UnlockSurface(rgba);
+    if (loaded->w == width && loaded->h == height && SDL_LockSurface(loaded) == 0) {
+        // Converted straight into the rows the texture keeps: one decoded copy beside the loader's at most.
+        const int row = width * 4;
+        px.resize(static_cast<std::size_t>(row) * static_cast<std::size_t>(height));
+        const bool converted = SDL_ConvertPixels(width, height, loaded->format->format, loaded->pixels,
+                                                 loaded->pitch, SDL_PIXELFORMAT_RGBA32, px.data(), row) == 0;
+        SDL_UnlockSurface(loaded);
+        if (!converted) px.clear();
     }
-    SDL_FreeSurface(rgba);
+    if (px.empty()) px = convertedRows(loaded, width, height); // paletted pictures
+    SDL_FreeSurface(loaded);
     return px;
 }
 } // namespace

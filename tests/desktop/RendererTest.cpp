@@ -96,26 +96,68 @@ TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
     EXPECT_EQ(shown->texture()->decodeCount(), 1);
 }
 
-TEST_F(RenderScene, APictureOffScreenForSecondsIsDroppedAndDecodedAgainWhenItReturns) {
-    auto* sprite = scene->add(engine::Sprite::make("home.png"));
-    sprite->setPosition(500, 400);
-    auto c = draw();
-    const std::uint32_t shownPixel = at(*c, 500, 400);
-    EXPECT_EQ(c->renderer().cachedTextures(), 1u);
-    // Off screen: a second's frames keep the upload (flip-books come back soon), several seconds drop it.
-    sprite->setPosition(100000, 100000);
-    constexpr int kSecond = 60, kSeveralSeconds = 5 * 60;
-    for (int i = 0; i < kSecond; ++i)
-        c->draw(h.runner());
-    EXPECT_EQ(c->renderer().cachedTextures(), 1u);
-    for (int i = 0; i < kSeveralSeconds; ++i)
-        c->draw(h.runner());
-    EXPECT_EQ(c->renderer().cachedTextures(), 0u);
-    EXPECT_EQ(c->renderer().uploadedBytes(), 0u);
-    sprite->setPosition(500, 400);
-    c->draw(h.runner());
-    EXPECT_EQ(sprite->texture()->decodeCount(), 2);
-    EXPECT_EQ(hex(at(*c, 500, 400)), hex(shownPixel));
+// Off screen, a picture stays uploaded only within the renderer's off-screen budget (the most recently drawn
+// first), and never longer than a few seconds; past the budget it is freed at the first frame drawn without
+// it and decoded again, drawn the same, when it comes back.
+TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt) {
+    struct Case {
+        const char* name;
+        std::size_t budget;
+        std::size_t heldWhileAway; // bytes uploaded after a second off screen
+        int decodesOnReturn;       // decodes of the picture in the case, its first showing included
+    };
+    const std::size_t homeBytes = h.engine().textures().load("home.png")->bytes();
+    for (const Case k :
+         {Case{"past the budget", homeBytes - 1, 0, 2}, Case{"within it", homeBytes, homeBytes, 1}}) {
+        SCOPED_TRACE(k.name);
+        auto* sprite = scene->add(engine::Sprite::make("home.png"));
+        sprite->setPosition(500, 400);
+        const int decodedBefore = sprite->texture()->decodeCount();
+        frontend::OffscreenCanvas c(1024, 768);
+        ASSERT_TRUE(c.ok()) << c.error();
+        c.renderer().setOffScreenBudget(k.budget);
+        c.draw(h.runner());
+        const std::uint32_t shownPixel = at(c, 500, 400);
+        EXPECT_EQ(c.renderer().uploadedBytes(), homeBytes);
+        sprite->setPosition(100000, 100000);
+        constexpr int kSecond = 60, kSeveralSeconds = 5 * 60;
+        c.draw(h.runner());
+        EXPECT_EQ(c.renderer().uploadedBytes(), k.heldWhileAway) << "at the first frame without it";
+        for (int i = 0; i < kSecond; ++i)
+            c.draw(h.runner());
+        EXPECT_EQ(c.renderer().uploadedBytes(), k.heldWhileAway);
+        sprite->setPosition(500, 400);
+        c.draw(h.runner());
+        EXPECT_EQ(sprite->texture()->decodeCount() - decodedBefore, k.decodesOnReturn);
+        EXPECT_EQ(hex(at(c, 500, 400)), hex(shownPixel));
+        EXPECT_FALSE(sprite->texture()->isDecoded()) << "the engine kept its pixels beside the upload";
+        // Several seconds away drop it whatever the budget.
+        sprite->setPosition(100000, 100000);
+        for (int i = 0; i < kSeveralSeconds; ++i)
+            c.draw(h.runner());
+        EXPECT_EQ(c.renderer().cachedTextures(), 0u);
+        EXPECT_EQ(c.renderer().uploadedBytes(), 0u);
+        sprite->removeSelf();
+    }
+}
+
+// When one picture takes another's place (a scene change, a panel swapped), only the new one stays uploaded
+// once the frame is drawn.
+TEST_F(RenderScene, WithoutABudgetOnlyThePicturesOnScreenStayUploaded) {
+    auto* first = scene->add(engine::Sprite::make("home.png"));
+    first->setPosition(500, 400);
+    frontend::OffscreenCanvas c(1024, 768);
+    ASSERT_TRUE(c.ok()) << c.error();
+    c.renderer().setOffScreenBudget(0);
+    c.draw(h.runner());
+    const std::size_t firstBytes = c.renderer().uploadedBytes();
+    ASSERT_GT(firstBytes, 0u);
+    first->setVisible(false);
+    auto* second = scene->add(engine::Sprite::make("arrow2.png"));
+    second->setPosition(500, 400);
+    c.draw(h.runner());
+    EXPECT_EQ(c.renderer().uploadedBytes(), second->texture()->bytes());
+    EXPECT_EQ(second->texture()->decodeCount(), 1);
 }
 
 TEST_F(RenderScene, ASteadilyScaledPictureIsHeldOnceAsItsScaledCopy) {
