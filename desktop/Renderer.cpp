@@ -329,43 +329,42 @@ void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h,
     if (recording_) recorded_.push_back(q);
 }
 
-// Split into short steps once the scaled copies' lifetime settles; until then it stays one piece.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void Renderer::drawOne(const DrawnQuad& q) {
-    constexpr float eps = 1e-3f;
-    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
-                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
-    if (scaleCopies_ && upright && q.key < kTextKeyBase) {
-        // The whole-pixel size SDL's software renderer draws this rectangle at.
-        const int w = static_cast<int>(q.x[1] - q.x[0]);
-        const int h = static_cast<int>(q.y[0] - q.y[3]);
-        if ((w != q.width || h != q.height) && w > 0 && h > 0) {
-            // Not yet steady: stretched the same way into a copy of this frame alone, so that a picture looks
-            // the same whether or not its kept copy exists yet (stretching straight onto the screen samples
-            // differently where the screen's edge clips it).
-            SDL_Texture* kept = scaledCopy(q, w, h);
-            SDL_Texture* from = kept ? nullptr : source(q.key);
-            SDL_Texture* once = from ? stretched(from, w, h) : nullptr;
-            if (kept || once) {
-                DrawnQuad c = q;
-                c.texture = kept ? kept : once;
-                c.x[1] = c.x[2] = c.x[0] + static_cast<float>(w);
-                c.y[2] = c.y[3] = c.y[0] - static_cast<float>(h);
-                drawQuad(target_, c);
-                if (once) SDL_DestroyTexture(once);
-                return;
-            }
-        }
-    }
     if (q.key >= kTextKeyBase) {
         drawQuad(target_, q);
         return;
     }
+    if (scaleCopies_ && drawnScaled(q)) return;
     // Pictures are looked up when drawn: a new one is decoded now, and one whose scaled copy served so far
     // has its upload made again.
     DrawnQuad c = q;
     c.texture = source(q.key);
     if (c.texture) drawQuad(target_, c);
+}
+
+bool Renderer::drawnScaled(const DrawnQuad& q) {
+    constexpr float eps = 1e-3f;
+    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
+                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
+    if (!upright) return false;
+    // The whole-pixel size SDL's software renderer draws this rectangle at.
+    const int w = static_cast<int>(q.x[1] - q.x[0]);
+    const int h = static_cast<int>(q.y[0] - q.y[3]);
+    if ((w == q.width && h == q.height) || w <= 0 || h <= 0) return false;
+    // Not yet steady: stretched the same way into a copy of this frame alone, so that a picture looks the
+    // same whether or not its kept copy exists yet (stretching straight onto the screen samples differently
+    // where the screen's edge clips it).
+    SDL_Texture* kept = scaledCopy(q, w, h);
+    SDL_Texture* from = kept ? nullptr : source(q.key);
+    SDL_Texture* once = from ? stretched(from, w, h) : nullptr;
+    if (!kept && !once) return false;
+    DrawnQuad c = q;
+    c.texture = kept ? kept : once;
+    c.x[1] = c.x[2] = c.x[0] + static_cast<float>(w);
+    c.y[2] = c.y[3] = c.y[0] - static_cast<float>(h);
+    drawQuad(target_, c);
+    if (once) SDL_DestroyTexture(once);
+    return true;
 }
 
 SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {

@@ -141,6 +141,9 @@ private:
     void execute(const DrawList& list);
     void fade(std::uint8_t darkness);
     void drawOne(const DrawnQuad& q);
+    // Draws the picture quad `q` from a copy stretched to its drawn size when it is upright and drawn at
+    // another size than its own; false when it is not (or no copy could be made).
+    bool drawnScaled(const DrawnQuad& q);
     SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
     // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
     SDL_Texture* stretched(SDL_Texture* from, int w, int h);
