@@ -67,6 +67,13 @@ Renderer::Renderer(SDL_Renderer* target) : target_(target) {
     SDL_RendererInfo info;
     scaleCopies_ =
         SDL_GetRendererInfo(target_, &info) == 0 && info.name && std::string(info.name) == "software";
+    // SDL's software renderer keeps a texture in a surface of its own format and locking one hands out that
+    // surface's pixels: decoding into it leaves no copy beside the one drawn from. Other renderers lock
+    // through a staging copy, which would only add one.
+    decodeInPlace_ =
+        scaleCopies_ &&
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
+                  Uint32(SDL_PIXELFORMAT_RGBA32)) != info.texture_formats + info.num_texture_formats;
 }
 
 Renderer::~Renderer() {
@@ -76,8 +83,8 @@ Renderer::~Renderer() {
         if (img.texture) SDL_DestroyTexture(img.texture);
     for (auto& [key, t] : texts_)
         SDL_DestroyTexture(t.texture);
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& [file, f] : fonts_)
+        if (f.first) TTF_CloseFont(f.first);
 }
 
 void Renderer::collect(const engine::SceneRunner& runner) {
@@ -161,6 +168,26 @@ SDL_Texture* uploadPixels(SDL_Renderer* target, const engine::PixelRows& px) {
     SDL_FreeSurface(view);
     return up;
 }
+
+// The picture decoded straight into a streaming texture of `target`, its only decoded copy; `opaque` tells
+// whether every pixel is. nullptr when it holds its pixels already (made in memory, a placeholder) or its
+// file turns out broken: then its pixels() are uploaded.
+SDL_Texture* decodedInPlace(SDL_Renderer* target, const engine::Texture& picture, bool* opaque) {
+    if (picture.isDecoded()) return nullptr;
+    SDL_Texture* up = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                        picture.width(), picture.height());
+    if (!up) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_LockTexture(up, nullptr, &pixels, &pitch) == 0;
+    auto* rows = static_cast<std::uint8_t*>(pixels);
+    const bool decoded = locked && picture.decodeInto(rows, pitch);
+    if (decoded) *opaque = fullyOpaque({rows, picture.width(), picture.height(), pitch});
+    if (locked) SDL_UnlockTexture(up);
+    if (decoded) return up;
+    SDL_DestroyTexture(up);
+    return nullptr;
+}
 } // namespace
 
 SDL_Texture* Renderer::source(std::uint64_t key) {
@@ -169,19 +196,27 @@ SDL_Texture* Renderer::source(std::uint64_t key) {
     if (it->second.texture) return it->second.texture;
     const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
     if (!picture) return nullptr;
-    const engine::PixelRows px = picture->pixels();
-    SDL_Texture* up = uploadPixels(target_, px);
+    Image& img = it->second;
+    bool opaque = false;
+    SDL_Texture* up = decodeInPlace_ ? decodedInPlace(target_, *picture, &opaque) : nullptr;
     if (!up) {
-        engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
-        return nullptr;
+        const engine::PixelRows px = picture->pixels();
+        up = uploadPixels(target_, px);
+        if (!up) {
+            engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
+            return nullptr;
+        }
+        opaque = fullyOpaque(px);
+        img.width = px.width;
+        img.height = px.height;
+        // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
+        picture->releasePixels();
+    } else {
+        img.width = picture->width();
+        img.height = picture->height();
     }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
-    Image& img = it->second;
-    img.opaque = fullyOpaque(px);
-    img.width = px.width;
-    img.height = px.height;
-    // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
-    picture->releasePixels();
+    img.opaque = opaque;
     img.texture = up;
     return up;
 }
@@ -465,13 +500,20 @@ std::size_t Renderer::uploadedBytes() const {
 }
 
 _TTF_Font* Renderer::font(const std::string& file, int points) {
-    auto key = std::make_pair(file, points);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), points);
-    // Logged once per file and size; the miss is cached so labels simply stay blank.
-    if (!f) engine::log("render", "cannot open font " + file + ": " + TTF_GetError());
-    fonts_.emplace(key, f);
+    auto it = fonts_.find(file);
+    if (it == fonts_.end()) {
+        TTF_Font* f = TTF_OpenFont(file.c_str(), points);
+        // Logged once per file; the miss is cached so labels simply stay blank.
+        if (!f) engine::log("render", "cannot open font " + file + ": " + TTF_GetError());
+        it = fonts_.emplace(file, std::make_pair(f, points)).first;
+    }
+    auto& [f, size] = it->second;
+    // A line of another size is drawn from the same font set to that size, which looks the same as a font
+    // opened at it.
+    if (f && size != points) {
+        if (TTF_SetFontSize(f, points) != 0) return nullptr;
+        size = points;
+    }
     return f;
 }
 

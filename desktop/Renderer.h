@@ -162,13 +162,16 @@ private:
     engine::Size design_{1024.0f, 768.0f};
     std::unordered_map<std::uint64_t, Image> images_;
     std::map<TextKey, Text> texts_;
-    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    // One font per file, with the size it was last set to: every size shares the file's outlines and tables.
+    std::map<std::string, std::pair<_TTF_Font*, int>> fonts_;
     std::map<ScaledKey, Scaled> scaled_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
     bool scaleCopies_ = false;
+    // The target's textures hand out their own pixels when locked: pictures are decoded straight into them.
+    bool decodeInPlace_ = false;
     std::vector<DrawnQuad> recorded_;
     DrawList list_, last_;
     bool haveLast_ = false;

@@ -4,8 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,14 +20,6 @@ constexpr std::size_t kPngHeaderBytes = 24;
 constexpr int kPlaceholderSide = 64;
 // The largest file a picture of kMaxTextureSide pixels a side may take (its raw pixels and some).
 constexpr std::size_t kMaxPngFileBytes = std::size_t(kMaxTextureSide) * kMaxTextureSide * 4 + (1 << 20);
-
-void ensureImageLoader() {
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        log("texture", std::string("PNG loader: ") + IMG_GetError());
-}
 
 // Side of one square of the placeholder's checks, in pixels.
 constexpr int kCheck = 8;
@@ -84,47 +75,37 @@ std::string headerProblem(const std::string& path, int* w, int* h) {
     return {};
 }
 
-// The pixels of `from` as width x height RGBA rows through a converted surface (what SDL_ConvertPixels cannot
-// do alone, such as paletted pictures); empty on failure.
-std::vector<std::uint8_t> convertedRows(SDL_Surface* from, int width, int height) {
-    std::vector<std::uint8_t> px;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba && rgba->w == width && rgba->h == height && SDL_LockSurface(rgba) == 0) {
-        const std::size_t row = static_cast<std::size_t>(width) * 4;
-        px.resize(row * static_cast<std::size_t>(height));
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&px[static_cast<std::size_t>(y) * row],
-                        src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    return px;
+// The bytes of a picture file, read once as a regular file (it cannot turn into a FIFO or grow between the
+// check and the decoding) and checked to start with the header's size; empty when it is not that PNG.
+std::string pngFile(const std::string& path, int width, int height) {
+    FileRead read = readRegularFile(path, kMaxPngFileBytes);
+    int w = 0, h = 0;
+    if (read.status != ReadStatus::Ok || !pngHeaderSize(read.bytes, &w, &h) || w != width || h != height)
+        return {};
+    return std::move(read.bytes);
 }
 
-// Decodes a whole PNG file held in memory into width x height RGBA rows; empty when it is broken or not the
-// size its header gave.
-std::vector<std::uint8_t> decodePng(const std::string& bytes, int width, int height) {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    if (!pngHeaderSize(bytes, &w, &h) || w != width || h != height) return px;
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!in) return px;
-    SDL_Surface* loaded = IMG_LoadPNG_RW(in);
-    SDL_RWclose(in);
-    if (!loaded) return px;
-    if (loaded->w == width && loaded->h == height && SDL_LockSurface(loaded) == 0) {
-        // Converted straight into the rows the texture keeps: one decoded copy beside the loader's at most.
-        const int row = width * 4;
-        px.resize(static_cast<std::size_t>(row) * static_cast<std::size_t>(height));
-        const bool converted = SDL_ConvertPixels(width, height, loaded->format->format, loaded->pixels,
-                                                 loaded->pitch, SDL_PIXELFORMAT_RGBA32, px.data(), row) == 0;
-        SDL_UnlockSurface(loaded);
-        if (!converted) px.clear();
+// Decodes a whole PNG file held in memory into width x height RGBA rows at `rows`, `pitch` bytes apart.
+// libpng writes each row where it belongs, so no decoded copy exists beside them; any kind of PNG (palette,
+// grey, 16 bits, a transparency chunk) comes out as 8-bit RGBA. False when it is broken or not that size.
+bool decodePngInto(const std::string& png, int width, int height, std::uint8_t* rows, int pitch) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return false;
+    bool ok =
+        image.width == static_cast<png_uint_32>(width) && image.height == static_cast<png_uint_32>(height);
+    if (ok) {
+        image.format = PNG_FORMAT_RGBA;
+        ok = png_image_finish_read(&image, nullptr, rows, pitch, nullptr) != 0;
     }
-    if (px.empty()) px = convertedRows(loaded, width, height); // paletted pictures
-    SDL_FreeSurface(loaded);
-    return px;
+    png_image_free(&image);
+    return ok;
+}
+
+// The placeholder's checks for a picture file that turned out broken, with the one line that says so.
+std::vector<std::uint8_t> brokenFileChecks(const std::string& file, int width, int height) {
+    log("texture", "cannot decode image '" + printablePath(file) + "'; showing a placeholder");
+    return checks(placeholderSide(width), placeholderSide(height));
 }
 } // namespace
 
@@ -153,20 +134,31 @@ Texture::~Texture() = default;
 
 PixelRows Texture::pixels() const {
     if (rgba_.empty() && width_ > 0 && height_ > 0) {
-        ensureImageLoader();
         ++decodes_;
-        // Read once, checked and decoded from memory: the file cannot turn into a FIFO or grow in between.
-        const FileRead read = readRegularFile(path_, kMaxPngFileBytes);
-        if (read.status == ReadStatus::Ok) rgba_ = decodePng(read.bytes, width_, height_);
+        const std::string png = pngFile(path_, width_, height_);
+        if (!png.empty()) {
+            rgba_.resize(bytes());
+            if (!decodePngInto(png, width_, height_, rgba_.data(), width_ * 4)) rgba_.clear();
+        }
         if (rgba_.empty()) {
-            log("texture", "cannot decode image '" + printablePath(file_) + "'; showing a placeholder");
-            rgba_ = checks(placeholderSide(width_), placeholderSide(height_));
+            rgba_ = brokenFileChecks(file_, width_, height_);
             placeholder_ = true;
         }
     }
     const int w = placeholder_ ? placeholderSide(width_) : width_;
     const int h = placeholder_ ? placeholderSide(height_) : height_;
     return {rgba_.data(), w, h, w * 4};
+}
+
+bool Texture::decodeInto(std::uint8_t* rows, int pitch) const {
+    if (!rgba_.empty() || path_.empty() || placeholder_ || width_ <= 0 || height_ <= 0 || pitch < width_ * 4)
+        return false;
+    ++decodes_;
+    const std::string png = pngFile(path_, width_, height_);
+    if (!png.empty() && decodePngInto(png, width_, height_, rows, pitch)) return true;
+    rgba_ = brokenFileChecks(file_, width_, height_);
+    placeholder_ = true;
+    return false;
 }
 
 void Texture::releasePixels() {

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +98,66 @@ TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
     // Drawing it again uses the upload: no second decode.
     c->draw(h.runner());
     EXPECT_EQ(shown->texture()->decodeCount(), 1);
+}
+
+// A picture file is decoded once, straight into what the software renderer draws from, and drawn pixel for
+// pixel as the file holds it (translucent pixels over black); a torn file shows the magenta placeholder,
+// read and logged once, and a picture made in memory is uploaded as before.
+TEST_F(RenderScene, APictureFileIsDecodedIntoWhatIsDrawnFrom) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("icecream-render-decode-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    constexpr int kW = 40, kH = 30;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    auto* bytes = static_cast<std::uint8_t*>(s->pixels);
+    for (int i = 0; i < s->pitch * s->h; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 - (i / 4) % 2 * 128 : i * 37 + 11);
+    ASSERT_EQ(IMG_SavePNG(s, (folder / "pattern.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    {
+        std::ifstream in(folder / "pattern.png", std::ios::binary);
+        const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(folder / "torn.png", std::ios::binary) << png.substr(0, png.size() / 2);
+    }
+    engine::TextureStore store(folder.string());
+    auto* sprite = scene->add(std::make_unique<engine::Sprite>());
+    sprite->setImage(store.load("pattern.png"));
+    sprite->setPivot({0, 0});
+    sprite->setPosition(100, 200);
+    auto* torn = scene->add(std::make_unique<engine::Sprite>());
+    torn->setImage(store.load("torn.png"));
+    torn->setPosition(600, 400);
+    auto* made = scene->add(solidSprite("made", 10, 10, kGreen, {800, 100}));
+    engine::clearLog();
+    auto c = draw();
+
+    const engine::Texture& picture = *sprite->texture();
+    EXPECT_EQ(picture.decodeCount(), 1);
+    EXPECT_FALSE(picture.isDecoded()) << "the engine kept the pixels beside what is drawn";
+    engine::TextureStore again(folder.string());
+    const auto file = again.load("pattern.png");
+    const engine::PixelRows want = file->pixels();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::uint8_t* p = want.data + y * want.pitch + x * 4;
+            auto over = [&](int v) { return v * p[3] / 255; };
+            const std::uint32_t drawn = c->pixel(100 + x, 767 - 200 - (kH - 1) + y);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(channel(drawn, k), over(p[k]), 1)
+                    << "pixel " << x << ", " << y << " channel " << k;
+        }
+    EXPECT_EQ(torn->texture()->decodeCount(), 1);
+    EXPECT_TRUE(torn->texture()->isPlaceholder());
+    EXPECT_EQ(engine::logLines().size(), 1u);
+    const std::uint32_t check = at(*c, 600, 400);
+    EXPECT_TRUE(channel(check, 1) == 0 && channel(check, 0) == channel(check, 2) &&
+                (channel(check, 0) == 255 || channel(check, 0) == 40))
+        << hex(check) << " is not one of the placeholder's checks";
+    EXPECT_EQ(hex(at(*c, 800, 100)), hex(kGreen));
+    EXPECT_EQ(c->renderer().uploadedBytes(),
+              picture.bytes() + torn->texture()->bytes() + made->texture()->bytes());
+    std::filesystem::remove_all(folder);
 }
 
 // Off screen, a picture stays uploaded only within the renderer's off-screen budget (the most recently drawn

@@ -108,6 +108,101 @@ TEST_F(Resources, BrokenPixelsBehindAGoodHeaderShowThePlaceholderAtTheHeaderSize
     EXPECT_EQ(logCount("texture"), 1u);
 }
 
+// Every kind of PNG decodes to the RGBA rows SDL_image's loader gives for it, converted to RGBA, whether
+// into the texture's own rows or straight into a caller's memory with rows wider than the picture.
+TEST_F(Resources, EveryKindOfPngDecodesToTheLoadersPixels) {
+    struct Kind {
+        const char* name;
+        Uint32 format;
+        bool colourKey;
+    };
+    constexpr int kW = 13, kH = 7;
+    for (const Kind& k :
+         {Kind{"rgba.png", SDL_PIXELFORMAT_RGBA32, false}, Kind{"rgb.png", SDL_PIXELFORMAT_RGB24, false},
+          Kind{"palette.png", SDL_PIXELFORMAT_INDEX8, false},
+          Kind{"palette-key.png", SDL_PIXELFORMAT_INDEX8, true}}) {
+        SCOPED_TRACE(k.name);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, k.format);
+        ASSERT_NE(s, nullptr);
+        auto* bytes = static_cast<std::uint8_t*>(s->pixels);
+        for (int i = 0; i < s->pitch * s->h; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        if (s->format->palette) {
+            std::vector<SDL_Color> colours(256);
+            for (int i = 0; i < 256; ++i)
+                colours[static_cast<std::size_t>(i)] = {static_cast<Uint8>(i * 7), static_cast<Uint8>(i * 13),
+                                                        static_cast<Uint8>(i * 29), 255};
+            SDL_SetPaletteColors(s->format->palette, colours.data(), 0, 256);
+        }
+        if (k.colourKey) SDL_SetColorKey(s, SDL_TRUE, bytes[0]);
+        ASSERT_EQ(IMG_SavePNG(s, (kFixture / k.name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+
+        SDL_Surface* loaded = IMG_Load((kFixture / k.name).c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* reference = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(reference, nullptr);
+        std::vector<std::uint8_t> want;
+        for (int y = 0; y < kH; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(reference->pixels) + y * reference->pitch;
+            want.insert(want.end(), row, row + kW * 4);
+        }
+        SDL_FreeSurface(reference);
+
+        engine::TextureStore store(kFixture.string());
+        const auto tex = store.load(k.name);
+        const engine::PixelRows px = tex->pixels();
+        ASSERT_FALSE(tex->isPlaceholder());
+        EXPECT_EQ(std::vector<std::uint8_t>(px.data, px.data + kW * kH * 4), want);
+
+        // Into rows 3 pixels wider than the picture: the picture's pixels land in each row, the rest stays.
+        engine::TextureStore other(kFixture.string());
+        const auto fresh = other.load(k.name);
+        constexpr int kPitch = (kW + 3) * 4;
+        std::vector<std::uint8_t> rows(kPitch * kH, 0xab);
+        ASSERT_TRUE(fresh->decodeInto(rows.data(), kPitch));
+        EXPECT_FALSE(fresh->isDecoded()) << "the texture kept a copy of what it decoded into the rows";
+        EXPECT_EQ(fresh->decodeCount(), 1);
+        for (int y = 0; y < kH; ++y) {
+            const auto* row = rows.data() + y * kPitch;
+            EXPECT_EQ(std::vector<std::uint8_t>(row, row + kW * 4),
+                      std::vector<std::uint8_t>(want.begin() + y * kW * 4, want.begin() + (y + 1) * kW * 4))
+                << "row " << y;
+            EXPECT_EQ(std::count(row + kW * 4, row + kPitch, 0xab), kPitch - kW * 4) << "row " << y;
+        }
+    }
+}
+
+// Decoding into a caller's rows keeps the loader's promises: a torn file shows the placeholder, read and
+// logged once; rows narrower than the picture and textures that hold their pixels already are refused.
+TEST_F(Resources, DecodingIntoRowsRefusesWhatItCannotFill) {
+    std::string png;
+    {
+        std::ifstream in(kFixture / "a.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    writeText(kFixture / "torn-into.png", png.substr(0, png.size() / 2));
+    harness::GameHarness h;
+    std::vector<std::uint8_t> rows(40 * 30 * 4);
+    const auto torn = h.engine().textures().load("torn-into.png");
+    EXPECT_FALSE(torn->decodeInto(rows.data(), 40 * 4));
+    EXPECT_TRUE(torn->isPlaceholder());
+    EXPECT_EQ(torn->decodeCount(), 1);
+    EXPECT_EQ(logCount("texture"), 1u);
+    EXPECT_FALSE(torn->decodeInto(rows.data(), 40 * 4)) << "a placeholder was decoded into rows";
+    EXPECT_EQ(torn->pixels().width, 40) << "the placeholder's checks are at most 64 a side";
+    EXPECT_EQ(torn->decodeCount(), 1) << "the torn file was read again";
+    EXPECT_EQ(logCount("texture"), 1u);
+
+    const auto good = h.engine().textures().load("a.png");
+    EXPECT_FALSE(good->decodeInto(rows.data(), 39 * 4)) << "rows narrower than the picture were written";
+    EXPECT_EQ(good->decodeCount(), 0);
+    good->pixels();
+    EXPECT_FALSE(good->decodeInto(rows.data(), 40 * 4)) << "decoded again beside the pixels it holds";
+    EXPECT_EQ(good->decodeCount(), 1);
+}
+
 TEST_F(Resources, ReleaseDropsOnlyTexturesNoNodeUses) {
     harness::GameHarness h;
     auto kept = engine::Sprite::make("a.png");

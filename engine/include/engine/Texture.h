@@ -57,6 +57,11 @@ public:
     // placeholder's checks (at most 64x64 pixels, to be stretched over width() x height(), which stay the
     // header's).
     PixelRows pixels() const;
+    // Decodes the file's pixels straight into `rows` (height() rows of width() RGBA pixels, `pitch` bytes
+    // apart) and keeps no copy: a renderer decodes into the memory it draws from. False when nothing was
+    // decoded there: pixels held already, a picture made in memory, a placeholder, or a file that turns out
+    // broken (it then shows the placeholder, logged once, as pixels() does). Counts as a decode.
+    bool decodeInto(std::uint8_t* rows, int pitch) const;
     // True while the decoded pixels are held.
     bool isDecoded() const { return !rgba_.empty(); }
     // True once the pixels have been decoded at least once (they may have been handed on since).
