@@ -2,7 +2,7 @@
 // must not crash, must never take more memory than a picture of the largest accepted size (the smoke test
 // runs it with a 256 MB limit on any one allocation), and must keep its promises: the size is at most 4096
 // a side, a broken file shows a placeholder of at most 64x64 pixels, and decoded pixels have the header's
-// size.
+// size, whether decoded into the texture's rows or straight into a renderer's.
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pixels.width > kLargestPlaceholder || pixels.height > kLargestPlaceholder) std::abort();
     } else if (pixels.width != tex->width() || pixels.height != tex->height()) {
         std::abort();
+    }
+    // Decoded straight into a renderer's rows (one pixel wider than the picture) instead: the same promises.
+    tex->releasePixels();
+    engine::TextureStore again(folder);
+    const auto into = again.load("picture.png");
+    if (!into->isPlaceholder()) {
+        const int pitch = (into->width() + 1) * 4;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch) *
+                                       static_cast<std::size_t>(into->height()));
+        const bool decoded = into->decodeInto(rows.data(), pitch);
+        if (decoded == into->isPlaceholder() || decoded != !tex->isPlaceholder() ||
+            into->isDecoded() != !decoded)
+            std::abort();
     }
     engine::clearLog();
     return 0;
