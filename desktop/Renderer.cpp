@@ -65,15 +65,16 @@ Renderer::Renderer(SDL_Renderer* target) : target_(target) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         engine::log("render", std::string("font engine: ") + TTF_GetError());
     SDL_RendererInfo info;
-    scaleCopies_ =
+    const bool software =
         SDL_GetRendererInfo(target_, &info) == 0 && info.name && std::string(info.name) == "software";
+    scaleCopies_ = software;
     // SDL's software renderer keeps a texture in a surface of its own format and locking one hands out that
     // surface's pixels: decoding into it leaves no copy beside the one drawn from. Other renderers lock
     // through a staging copy, which would only add one.
+    const Uint32* formats = info.texture_formats;
     decodeInPlace_ =
-        scaleCopies_ &&
-        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
-                  Uint32(SDL_PIXELFORMAT_RGBA32)) != info.texture_formats + info.num_texture_formats;
+        software && std::find(formats, formats + info.num_texture_formats, Uint32(SDL_PIXELFORMAT_RGBA32)) !=
+                        formats + info.num_texture_formats;
 }
 
 Renderer::~Renderer() {
