@@ -30,6 +30,9 @@ constexpr std::uint64_t kTextLifetime = 1;
 // opaque); their pixels go sooner, past the off-screen budget (Renderer::trimOffScreen).
 constexpr std::uint64_t kScaledLifetime = 120;
 constexpr std::uint64_t kImageLifetime = 180;
+// Decoded bytes of pictures moved to a new density in one frame (beyond the first picture, which always
+// moves): a few milliseconds of decoding, so a switch of density shows no hitch.
+constexpr std::size_t kDensityBytesPerFrame = 4u << 20;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
 
@@ -54,8 +57,8 @@ std::uint8_t toByte(float v) {
 } // namespace
 
 bool DrawnQuad::operator==(const DrawnQuad& o) const {
-    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend &&
-           std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
+    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend && width == o.width &&
+           height == o.height && std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
            std::equal(std::begin(y), std::end(y), std::begin(o.y));
 }
 
@@ -81,6 +84,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::collect(const engine::SceneRunner& runner) {
+    densityBytesThisFrame_ = 0;
     list_.quads.clear();
     list_.fade = 0;
     shown_.clear();
@@ -180,6 +184,7 @@ SDL_Texture* Renderer::source(std::uint64_t key) {
     img.opaque = fullyOpaque(px);
     img.width = px.width;
     img.height = px.height;
+    img.density = picture->density();
     // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
     picture->releasePixels();
     img.texture = up;
@@ -368,7 +373,7 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
 }
 
 SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
-    Scaled& entry = scaled_[ScaledKey{q.key, w, h}];
+    Scaled& entry = scaled_[ScaledKey{q.key, w, h, q.width}];
     const bool heldLastFrame = entry.lastUsed + 1 >= frame_ && entry.lastUsed != 0;
     entry.lastUsed = frame_;
     if (entry.texture || !heldLastFrame) return entry.texture;
@@ -440,7 +445,7 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
         // A picture new on screen is decoded when the frame is drawn, once the pictures that left the screen
         // are freed. Its header's size stands until then (a broken file's placeholder is smaller: it is
         // stretched over it); pictures made in memory are uploaded at once.
-        Image img{tex, nullptr, false, tex->width(), tex->height(), frame_};
+        Image img{tex, nullptr, false, tex->pixelWidth(), tex->pixelHeight(), tex->density(), frame_};
         it = images_.emplace(tex->id(), img).first;
         if (tex->isDecoded() && !source(tex->id())) {
             images_.erase(it);
@@ -449,7 +454,20 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     }
     Image& img = it->second;
     img.lastUsed = frame_;
+    if (img.density != tex->density()) followDensity(img, *tex);
     return {true, img.texture, img.opaque, img.width, img.height};
+}
+
+void Renderer::followDensity(Image& img, const engine::Texture& tex) {
+    const std::size_t bytes = tex.bytes();
+    if (densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame) return;
+    densityBytesThisFrame_ += bytes;
+    // Decoded at the new density when the frame is drawn; scaled copies of the old upload are left to expire.
+    if (img.texture) SDL_DestroyTexture(img.texture);
+    img.texture = nullptr;
+    img.density = tex.density();
+    img.width = tex.pixelWidth();
+    img.height = tex.pixelHeight();
 }
 
 std::size_t Renderer::uploadedBytes() const {

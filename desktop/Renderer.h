@@ -106,8 +106,9 @@ private:
         // Null while a scaled copy serves instead (one copy a picture); made again from the picture when it
         // is needed at its own size or at a new one.
         SDL_Texture* texture = nullptr;
-        bool opaque = false; // every pixel has alpha 255
-        int width = 0, height = 0;
+        bool opaque = false;       // every pixel has alpha 255
+        int width = 0, height = 0; // pixels of the upload
+        int density = 1;           // the picture's density the upload was made at
         std::uint64_t lastUsed = 0;
     };
     struct Uploaded {
@@ -128,7 +129,9 @@ private:
         SDL_Texture* texture = nullptr; // null until the size held for two frames
         std::uint64_t lastUsed = 0;
     };
-    using ScaledKey = std::tuple<std::uint64_t, int, int>;
+    // Picture, drawn width and height, and the width of the upload it was scaled from (which tells the
+    // picture's densities apart).
+    using ScaledKey = std::tuple<std::uint64_t, int, int, int>;
     using TextKey = std::tuple<std::string, int, std::string, std::uint32_t>;
 
     void drawNode(const engine::Node& node, float parentOpacity);
@@ -148,6 +151,10 @@ private:
     // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
     SDL_Texture* stretched(SDL_Texture* from, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
+    // Moves `img` to the density its picture shows now, within this frame's allowance: its old upload keeps
+    // being drawn (stretched over the same rectangle) until then, so a density switch never blanks a picture
+    // and spreads its decoding over a few frames.
+    void followDensity(Image& img, const engine::Texture& tex);
     // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
     SDL_Texture* source(std::uint64_t key);
     // Frees the pictures not drawn in this frame beyond offScreenBudget_ bytes, least recently drawn first;
@@ -165,6 +172,7 @@ private:
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<ScaledKey, Scaled> scaled_;
     std::uint64_t frame_ = 0;
+    std::size_t densityBytesThisFrame_ = 0; // pixels of pictures moved to a new density in this frame
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
