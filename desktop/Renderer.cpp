@@ -360,6 +360,7 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
     // same whether or not its kept copy exists yet (stretching straight onto the screen samples differently
     // where the screen's edge clips it).
     SDL_Texture* kept = scaledCopy(q, w, h);
+    if (!kept) kept = keptFromOldDensity(q, w, h);
     SDL_Texture* from = kept ? nullptr : source(q.key);
     SDL_Texture* once = from ? stretched(from, w, h) : nullptr;
     if (!kept && !once) return false;
@@ -370,6 +371,35 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
     drawQuad(target_, c);
     if (once) SDL_DestroyTexture(once);
     return true;
+}
+
+SDL_Texture* Renderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
+    const auto img = images_.find(q.key);
+    if (img == images_.end() || img->second.texture) return nullptr;
+    const std::shared_ptr<engine::Texture> picture = img->second.source.lock();
+    if (!picture || img->second.density == picture->density()) return nullptr;
+    SDL_Texture* old = nullptr;
+    for (auto c = scaled_.lower_bound(ScaledKey{q.key, 0, 0, 0}); c != scaled_.end() && !old; ++c) {
+        if (std::get<0>(c->first) != q.key) break;
+        if (std::get<3>(c->first) == q.width) old = c->second.texture;
+    }
+    if (!old) return nullptr;
+    // Kept at once: it stands in until the picture's turn to move to its new density comes.
+    SDL_Texture* copy = stretched(old, w, h);
+    if (copy) scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
+    return copy;
+}
+
+void Renderer::dropScaledCopies(std::uint64_t key, int fromWidth) {
+    for (auto c = scaled_.lower_bound(ScaledKey{key, 0, 0, 0}); c != scaled_.end();) {
+        if (std::get<0>(c->first) != key) break;
+        if (std::get<3>(c->first) != fromWidth) {
+            ++c;
+            continue;
+        }
+        if (c->second.texture) SDL_DestroyTexture(c->second.texture);
+        c = scaled_.erase(c);
+    }
 }
 
 SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
@@ -462,12 +492,22 @@ void Renderer::followDensity(Image& img, const engine::Texture& tex) {
     const std::size_t bytes = tex.bytes();
     if (densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame) return;
     densityBytesThisFrame_ += bytes;
-    // Decoded at the new density when the frame is drawn; scaled copies of the old upload are left to expire.
+    // Decoded at the new density when the frame is drawn.
     if (img.texture) SDL_DestroyTexture(img.texture);
     img.texture = nullptr;
+    dropScaledCopies(tex.id(), img.width);
     img.density = tex.density();
     img.width = tex.pixelWidth();
     img.height = tex.pixelHeight();
+}
+
+std::size_t Renderer::picturesAwaitingDensity() const {
+    std::size_t n = 0;
+    for (const auto& [id, img] : images_) {
+        const std::shared_ptr<engine::Texture> picture = img.source.lock();
+        n += picture && img.lastUsed == frame_ && img.density != picture->density();
+    }
+    return n;
 }
 
 std::size_t Renderer::uploadedBytes() const {

@@ -85,6 +85,9 @@ public:
     std::size_t cachedTextures() const { return images_.size(); }
     // Pictures held in a copy scaled to the size they are drawn at (software drawing only).
     std::size_t scaledCopies() const { return scaled_.size(); }
+    // Pictures drawn in the last frame from an upload at another density than the one they show now (a
+    // switch of density in progress).
+    std::size_t picturesAwaitingDensity() const;
     // Bytes of the uploaded pictures and of their scaled copies (4 bytes a pixel).
     std::size_t uploadedBytes() const;
     // Engine textures drawn in the last frame (what is on screen), for memory accounting.
@@ -148,6 +151,11 @@ private:
     // another size than its own; false when it is not (or no copy could be made).
     bool drawnScaled(const DrawnQuad& q);
     SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
+    // While the picture of `q` waits to move to a new density and holds no upload: a kept copy at w x h
+    // stretched from one of its copies at the old density; nullptr when there is none.
+    SDL_Texture* keptFromOldDensity(const DrawnQuad& q, int w, int h);
+    // Frees the scaled copies of picture `key` made from an upload `fromWidth` pixels wide.
+    void dropScaledCopies(std::uint64_t key, int fromWidth);
     // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
     SDL_Texture* stretched(SDL_Texture* from, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
