@@ -744,3 +744,28 @@ TEST_F(SurfaceTest, AResizeMakesThePictureAnewOnlyWhenTheSizeChanges) {
         EXPECT_FALSE(readInto(c.width * c.height - 1)) << "the picture has exactly the size";
     }
 }
+
+TEST_F(SurfaceTest, TheSurfacesSizePicksThePicturesDensity) {
+    ASSERT_TRUE(hostStart(scratch("surface-density"), 2048, 1536));
+    hostFrames(2);
+    struct Case {
+        const char* what;
+        int width, height;
+        int density;
+    };
+    const Case cases[] = {
+        {"started at twice the design size", 2048, 1536, 2},
+        {"a phone's landscape screen", 2400, 1080, 2},
+        {"the design size", 1024, 768, 1},
+        {"just under one and a half times", 1535, 1151, 1},
+        {"one and a half times as tall", 1024, 1152, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(surfaceCall("resize", "(II)Z", c.width, c.height));
+        hostFrames(1);
+        const json state = dump();
+        EXPECT_EQ(state["textures"]["density"], c.density);
+        EXPECT_TRUE(readInto(c.width * c.height)) << "a frame at the size";
+    }
+}
