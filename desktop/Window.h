@@ -87,6 +87,8 @@ public:
     void updatePointer(engine::Point view);
 
 private:
+    // Hands the window's size to the game (view points) and picks the pictures' density by its pixels.
+    void followWindowSize();
     Window() = default;
     bool createRenderer(const WindowOptions& options, std::string* error);
     void onWindowEvent(const SDL_Event& e);
