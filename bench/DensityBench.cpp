@@ -5,7 +5,10 @@
 // decoration scene drawn at 2048 x 1536 with 1x pictures, the view moving to 2x, and the frames that follow
 // until every picture is sharp.
 //
-//   density_bench [ASSET_DIR] [chocolate|peach]
+//   density_bench [ASSET_DIR] [chocolate|peach] [SCREENSHOT_DIR]
+//
+// With SCREENSHOT_DIR, each scene of the game is saved a second after it begins, at both sizes
+// (`<scene>-<width>x<height>.png`), to look at side by side.
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
@@ -70,19 +73,48 @@ frontend::SessionOptions options(const std::string& assets, engine::Size view) {
     return o;
 }
 
+// Frames into a scene when its picture is saved.
+constexpr int kShotAfterFrames = 60;
+
+// The running scene's layer class, or "" between scenes.
+std::string sceneName(frontend::Session& session) {
+    const engine::Scene* scene = session.runner().runningScene();
+    const engine::Node* layer = scene ? scene->layer() : nullptr;
+    return layer ? layer->className() : std::string();
+}
+
+// Saves each scene's frame kShotAfterFrames frames after it began into `dir` (nothing when empty).
+struct SceneShots {
+    std::string dir;
+    std::string scene;
+    int frames = 0;
+    void afterFrame(frontend::Session& session, const frontend::OffscreenCanvas& canvas, engine::Size view) {
+        const std::string now = sceneName(session);
+        frames = now == scene ? frames + 1 : 0;
+        scene = now;
+        if (dir.empty() || frames != kShotAfterFrames) return;
+        const std::string file = dir + "/" + now + "-" + std::to_string(static_cast<int>(view.width)) + "x" +
+                                 std::to_string(static_cast<int>(view.height)) + ".png";
+        std::string problem;
+        if (!canvas.savePNG(file, &problem)) std::fprintf(stderr, "density_bench: %s\n", problem.c_str());
+    }
+};
+
 // The whole game at `view` (its density follows), every frame drawn on a canvas of that size.
-Figures wholeGame(const std::string& assets, int flavour, engine::Size view) {
+Figures wholeGame(const std::string& assets, int flavour, engine::Size view, const std::string& shotDir) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, view), quiet, quiet);
     frontend::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     Figures f;
     std::vector<double> ms;
+    SceneShots shots{shotDir, {}, 0};
     while (player.tick() == autoplay::Autoplayer::Status::Running) {
         session.step();
         const auto start = std::chrono::steady_clock::now();
         canvas.draw(session.runner());
         ms.push_back(millisSince(start));
+        shots.afterFrame(session, canvas, view);
         const double held = static_cast<double>(canvas.renderer().uploadedBytes());
         if (held > f.heldBytes) {
             f.heldBytes = held;
@@ -101,7 +133,7 @@ Figures densitySwitch(const std::string& assets, int flavour) {
     frontend::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     while (player.tick() == autoplay::Autoplayer::Status::Running &&
-           session.runner().runningScene()->layer()->className() != "IceCreamMakerClass2")
+           sceneName(session) != "IceCreamMakerClass2")
         session.step();
     for (int i = 0; i < 120; ++i) {
         session.step();
@@ -156,9 +188,11 @@ void row(const char* what, double one, double two, const char* unit, int decimal
 int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
     const int flavour = argc > 2 && std::string(argv[2]) == "peach" ? 7 : 5;
+    const std::string shots = argc > 3 ? argv[3] : "";
+    if (!shots.empty()) std::filesystem::create_directories(shots);
     Figures one, two, change;
-    if (!inChild([&] { return wholeGame(assets, flavour, kDesign); }, one) ||
-        !inChild([&] { return wholeGame(assets, flavour, kTwice); }, two) ||
+    if (!inChild([&] { return wholeGame(assets, flavour, kDesign, shots); }, one) ||
+        !inChild([&] { return wholeGame(assets, flavour, kTwice, shots); }, two) ||
         !inChild([&] { return densitySwitch(assets, flavour); }, change)) {
         std::fprintf(stderr, "density_bench: a run did not finish\n");
         return 1;
