@@ -844,8 +844,11 @@ TEST_F(RealWindow, AWindowTwiceTheDesignSizeShowsFinerDetailWithEveryNodeInItsPl
         std::map<std::string, engine::Rect> boxes;
         std::map<int, int> densities;
     };
-    Shot shots[] = {{1024, 768, dir.file("home-1x.png"), {}, {}},
-                    {2048, 1536, dir.file("home-2x.png"), {}, {}}};
+    // Kept beside the other screenshots of the tests, to be looked at side by side.
+    const std::filesystem::path kept = ICECREAM_TEST_SCREENSHOT_DIR;
+    std::filesystem::create_directories(kept);
+    Shot shots[] = {{1024, 768, (kept / "window-home-1024x768.png").string(), {}, {}},
+                    {2048, 1536, (kept / "window-home-2048x1536.png").string(), {}, {}}};
     for (Shot& shot : shots) {
         frontend::WindowOptions wo = windowOptions();
         wo.width = shot.width;
