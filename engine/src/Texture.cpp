@@ -191,7 +191,7 @@ std::string TextureStore::pathOf(const std::string& file) const {
 
 std::string TextureStore::densityPath(const std::string& file, int width, int height, int density) {
     if (density <= kDensity1x) return pathOf(file);
-    const std::string path = pathOf(densityFileName(file, density));
+    std::string path = pathOf(densityFileName(file, density));
     int w = 0, h = 0;
     std::string problem = headerProblem(path, &w, &h);
     if (problem.empty() && (w != width * density || h != height * density))
