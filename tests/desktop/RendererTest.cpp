@@ -4,8 +4,8 @@
 #include "Renderer.h"
 #include "DesktopSupport.h"
 #include "GameHarness.h"
+#include "Png.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -429,10 +429,8 @@ TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
         SCOPED_TRACE(c.file);
         h.runner().setViewSize({static_cast<float>(c.width), static_cast<float>(c.height)});
         ASSERT_EQ(sprite->size(), engine::Size(220, 220)) << "the sprite's size is in design units";
-        SDL_Surface* loaded = IMG_Load((std::string(ICECREAM_TEST_ASSET_DIR) + "/" + c.file).c_str());
-        ASSERT_NE(loaded, nullptr) << IMG_GetError();
-        SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        SDL_Surface* png = testpng::loadRgba(std::string(ICECREAM_TEST_ASSET_DIR) + "/" + c.file);
+        ASSERT_NE(png, nullptr) << IMG_GetError();
         const int k = c.width / 1024;
         ASSERT_EQ(png->w, 220 * k);
         auto canvas = draw(c.width, c.height);

@@ -4,6 +4,7 @@
 #include "Window.h"
 #include "CommandLine.h"
 #include "DesktopSupport.h"
+#include "Png.h"
 #include "Session.h"
 #include "app/Globals.h"
 #include "autoplay/Autoplay.h"
@@ -203,10 +204,8 @@ protected:
 
     // RGB at window pixel (x, y) of a saved PNG.
     static std::uint32_t pngPixel(const std::string& path, int x, int y) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded) return 0xdeadbeef;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        SDL_Surface* s = testpng::loadRgba(path);
+        if (!s) return 0xdeadbeef;
         const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
         const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
         SDL_FreeSurface(s);
@@ -751,10 +750,8 @@ struct Grey {
 
 Grey greyOf(const std::string& png) {
     Grey g;
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return g;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* s = testpng::loadRgba(png);
+    if (!s) return g;
     g.width = s->w;
     g.height = s->h;
     g.v.resize(static_cast<std::size_t>(s->w) * s->h);
