@@ -369,7 +369,20 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
     c.x[1] = c.x[2] = c.x[0] + static_cast<float>(w);
     c.y[2] = c.y[3] = c.y[0] - static_cast<float>(h);
     drawQuad(target_, c);
-    if (once) SDL_DestroyTexture(once);
+    if (once && !keepMovedCopy(q, w, h, once)) SDL_DestroyTexture(once);
+    return true;
+}
+
+bool Renderer::keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy) {
+    const auto img = images_.find(q.key);
+    if (img == images_.end() || img->second.movedAt != frame_) return false;
+    // A picture that moved to a new density in this frame is drawn at a size the old one held already:
+    // stretched once, kept at once.
+    scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
+    if (!recording_) {
+        SDL_DestroyTexture(img->second.texture);
+        img->second.texture = nullptr;
+    }
     return true;
 }
 
@@ -497,6 +510,7 @@ void Renderer::followDensity(Image& img, const engine::Texture& tex) {
     img.texture = nullptr;
     dropScaledCopies(tex.id(), img.width);
     img.density = tex.density();
+    img.movedAt = frame_;
     img.width = tex.pixelWidth();
     img.height = tex.pixelHeight();
 }

@@ -113,6 +113,7 @@ private:
         int width = 0, height = 0; // pixels of the upload
         int density = 1;           // the picture's density the upload was made at
         std::uint64_t lastUsed = 0;
+        std::uint64_t movedAt = 0; // frame in which it moved to a new density
     };
     struct Uploaded {
         bool ok = false;
@@ -154,6 +155,9 @@ private:
     // While the picture of `q` waits to move to a new density and holds no upload: a kept copy at w x h
     // stretched from one of its copies at the old density; nullptr when there is none.
     SDL_Texture* keptFromOldDensity(const DrawnQuad& q, int w, int h);
+    // Keeps `copy`, just stretched to w x h for `q`, as its scaled copy when its picture moved to a new
+    // density in this frame; false (the caller frees it) otherwise.
+    bool keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy);
     // Frees the scaled copies of picture `key` made from an upload `fromWidth` pixels wide.
     void dropScaledCopies(std::uint64_t key, int fromWidth);
     // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
