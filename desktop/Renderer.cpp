@@ -30,6 +30,9 @@ constexpr std::uint64_t kTextLifetime = 1;
 // opaque); their pixels go sooner, past the off-screen budget (Renderer::trimOffScreen).
 constexpr std::uint64_t kScaledLifetime = 120;
 constexpr std::uint64_t kImageLifetime = 180;
+// Decoded bytes of pictures moved to a new density in one frame (beyond the first picture, which always
+// moves): a few milliseconds of decoding, so a switch of density shows no hitch.
+constexpr std::size_t kDensityBytesPerFrame = 4u << 20;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
 
@@ -54,8 +57,8 @@ std::uint8_t toByte(float v) {
 } // namespace
 
 bool DrawnQuad::operator==(const DrawnQuad& o) const {
-    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend &&
-           std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
+    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend && width == o.width &&
+           height == o.height && std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
            std::equal(std::begin(y), std::end(y), std::begin(o.y));
 }
 
@@ -89,6 +92,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::collect(const engine::SceneRunner& runner) {
+    densityBytesThisFrame_ = 0;
     list_.quads.clear();
     list_.fade = 0;
     shown_.clear();
@@ -176,14 +180,14 @@ SDL_Texture* uploadPixels(SDL_Renderer* target, const engine::PixelRows& px) {
 SDL_Texture* decodedInPlace(SDL_Renderer* target, const engine::Texture& picture, bool* opaque) {
     if (picture.isDecoded()) return nullptr;
     SDL_Texture* up = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                        picture.width(), picture.height());
+                                        picture.pixelWidth(), picture.pixelHeight());
     if (!up) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
     const bool locked = SDL_LockTexture(up, nullptr, &pixels, &pitch) == 0;
     auto* rows = static_cast<std::uint8_t*>(pixels);
     const bool decoded = locked && picture.decodeInto(rows, pitch);
-    if (decoded) *opaque = fullyOpaque({rows, picture.width(), picture.height(), pitch});
+    if (decoded) *opaque = fullyOpaque({rows, picture.pixelWidth(), picture.pixelHeight(), pitch});
     if (locked) SDL_UnlockTexture(up);
     if (decoded) return up;
     SDL_DestroyTexture(up);
@@ -213,11 +217,12 @@ SDL_Texture* Renderer::source(std::uint64_t key) {
         // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
         picture->releasePixels();
     } else {
-        img.width = picture->width();
-        img.height = picture->height();
+        img.width = picture->pixelWidth();
+        img.height = picture->pixelHeight();
     }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
     img.opaque = opaque;
+    img.density = picture->density();
     img.texture = up;
     return up;
 }
@@ -391,6 +396,7 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
     // same whether or not its kept copy exists yet (stretching straight onto the screen samples differently
     // where the screen's edge clips it).
     SDL_Texture* kept = scaledCopy(q, w, h);
+    if (!kept) kept = keptFromOldDensity(q, w, h);
     SDL_Texture* from = kept ? nullptr : source(q.key);
     SDL_Texture* once = from ? stretched(from, w, h) : nullptr;
     if (!kept && !once) return false;
@@ -399,12 +405,54 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
     c.x[1] = c.x[2] = c.x[0] + static_cast<float>(w);
     c.y[2] = c.y[3] = c.y[0] - static_cast<float>(h);
     drawQuad(target_, c);
-    if (once) SDL_DestroyTexture(once);
+    if (once && !keepMovedCopy(q, w, h, once)) SDL_DestroyTexture(once);
     return true;
 }
 
+bool Renderer::keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy) {
+    const auto img = images_.find(q.key);
+    if (img == images_.end() || img->second.movedAt != frame_) return false;
+    // A picture that moved to a new density in this frame is drawn at a size the old one held already:
+    // stretched once, kept at once.
+    scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
+    if (!recording_) {
+        SDL_DestroyTexture(img->second.texture);
+        img->second.texture = nullptr;
+    }
+    return true;
+}
+
+SDL_Texture* Renderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
+    const auto img = images_.find(q.key);
+    if (img == images_.end() || img->second.texture) return nullptr;
+    const std::shared_ptr<engine::Texture> picture = img->second.source.lock();
+    if (!picture || img->second.density == picture->density()) return nullptr;
+    SDL_Texture* old = nullptr;
+    for (auto c = scaled_.lower_bound(ScaledKey{q.key, 0, 0, 0}); c != scaled_.end() && !old; ++c) {
+        if (std::get<0>(c->first) != q.key) break;
+        if (std::get<3>(c->first) == q.width) old = c->second.texture;
+    }
+    if (!old) return nullptr;
+    // Kept at once: it stands in until the picture's turn to move to its new density comes.
+    SDL_Texture* copy = stretched(old, w, h);
+    if (copy) scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
+    return copy;
+}
+
+void Renderer::dropScaledCopies(std::uint64_t key, int fromWidth) {
+    for (auto c = scaled_.lower_bound(ScaledKey{key, 0, 0, 0}); c != scaled_.end();) {
+        if (std::get<0>(c->first) != key) break;
+        if (std::get<3>(c->first) != fromWidth) {
+            ++c;
+            continue;
+        }
+        if (c->second.texture) SDL_DestroyTexture(c->second.texture);
+        c = scaled_.erase(c);
+    }
+}
+
 SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
-    Scaled& entry = scaled_[ScaledKey{q.key, w, h}];
+    Scaled& entry = scaled_[ScaledKey{q.key, w, h, q.width}];
     const bool heldLastFrame = entry.lastUsed + 1 >= frame_ && entry.lastUsed != 0;
     entry.lastUsed = frame_;
     if (entry.texture || !heldLastFrame) return entry.texture;
@@ -476,7 +524,7 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
         // A picture new on screen is decoded when the frame is drawn, once the pictures that left the screen
         // are freed. Its header's size stands until then (a broken file's placeholder is smaller: it is
         // stretched over it); pictures made in memory are uploaded at once.
-        Image img{tex, nullptr, false, tex->width(), tex->height(), frame_};
+        Image img{tex, nullptr, false, tex->pixelWidth(), tex->pixelHeight(), tex->density(), frame_};
         it = images_.emplace(tex->id(), img).first;
         if (tex->isDecoded() && !source(tex->id())) {
             images_.erase(it);
@@ -485,7 +533,31 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     }
     Image& img = it->second;
     img.lastUsed = frame_;
+    if (img.density != tex->density()) followDensity(img, *tex);
     return {true, img.texture, img.opaque, img.width, img.height};
+}
+
+void Renderer::followDensity(Image& img, const engine::Texture& tex) {
+    const std::size_t bytes = tex.bytes();
+    if (densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame) return;
+    densityBytesThisFrame_ += bytes;
+    // Decoded at the new density when the frame is drawn.
+    if (img.texture) SDL_DestroyTexture(img.texture);
+    img.texture = nullptr;
+    dropScaledCopies(tex.id(), img.width);
+    img.density = tex.density();
+    img.movedAt = frame_;
+    img.width = tex.pixelWidth();
+    img.height = tex.pixelHeight();
+}
+
+std::size_t Renderer::picturesAwaitingDensity() const {
+    std::size_t n = 0;
+    for (const auto& [id, img] : images_) {
+        const std::shared_ptr<engine::Texture> picture = img.source.lock();
+        n += picture && img.lastUsed == frame_ && img.density != picture->density();
+    }
+    return n;
 }
 
 std::size_t Renderer::uploadedBytes() const {

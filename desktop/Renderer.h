@@ -85,6 +85,9 @@ public:
     std::size_t cachedTextures() const { return images_.size(); }
     // Pictures held in a copy scaled to the size they are drawn at (software drawing only).
     std::size_t scaledCopies() const { return scaled_.size(); }
+    // Pictures drawn in the last frame from an upload at another density than the one they show now (a
+    // switch of density in progress).
+    std::size_t picturesAwaitingDensity() const;
     // Bytes of the uploaded pictures and of their scaled copies (4 bytes a pixel).
     std::size_t uploadedBytes() const;
     // Engine textures drawn in the last frame (what is on screen), for memory accounting.
@@ -106,9 +109,11 @@ private:
         // Null while a scaled copy serves instead (one copy a picture); made again from the picture when it
         // is needed at its own size or at a new one.
         SDL_Texture* texture = nullptr;
-        bool opaque = false; // every pixel has alpha 255
-        int width = 0, height = 0;
+        bool opaque = false;       // every pixel has alpha 255
+        int width = 0, height = 0; // pixels of the upload
+        int density = 1;           // the picture's density the upload was made at
         std::uint64_t lastUsed = 0;
+        std::uint64_t movedAt = 0; // frame in which it moved to a new density
     };
     struct Uploaded {
         bool ok = false;
@@ -128,7 +133,9 @@ private:
         SDL_Texture* texture = nullptr; // null until the size held for two frames
         std::uint64_t lastUsed = 0;
     };
-    using ScaledKey = std::tuple<std::uint64_t, int, int>;
+    // Picture, drawn width and height, and the width of the upload it was scaled from (which tells the
+    // picture's densities apart).
+    using ScaledKey = std::tuple<std::uint64_t, int, int, int>;
     using TextKey = std::tuple<std::string, int, std::string, std::uint32_t>;
 
     void drawNode(const engine::Node& node, float parentOpacity);
@@ -145,9 +152,21 @@ private:
     // another size than its own; false when it is not (or no copy could be made).
     bool drawnScaled(const DrawnQuad& q);
     SDL_Texture* scaledCopy(const DrawnQuad& q, int w, int h);
+    // While the picture of `q` waits to move to a new density and holds no upload: a kept copy at w x h
+    // stretched from one of its copies at the old density; nullptr when there is none.
+    SDL_Texture* keptFromOldDensity(const DrawnQuad& q, int w, int h);
+    // Keeps `copy`, just stretched to w x h for `q`, as its scaled copy when its picture moved to a new
+    // density in this frame; false (the caller frees it) otherwise.
+    bool keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy);
+    // Frees the scaled copies of picture `key` made from an upload `fromWidth` pixels wide.
+    void dropScaledCopies(std::uint64_t key, int fromWidth);
     // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
     SDL_Texture* stretched(SDL_Texture* from, int w, int h);
     Uploaded upload(const std::shared_ptr<engine::Texture>& tex);
+    // Moves `img` to the density its picture shows now, within this frame's allowance: its old upload keeps
+    // being drawn (stretched over the same rectangle) until then, so a density switch never blanks a picture
+    // and spreads its decoding over a few frames.
+    void followDensity(Image& img, const engine::Texture& tex);
     // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
     SDL_Texture* source(std::uint64_t key);
     // Frees the pictures not drawn in this frame beyond offScreenBudget_ bytes, least recently drawn first;
@@ -166,6 +185,7 @@ private:
     std::map<std::string, std::pair<_TTF_Font*, int>> fonts_;
     std::map<ScaledKey, Scaled> scaled_;
     std::uint64_t frame_ = 0;
+    std::size_t densityBytesThisFrame_ = 0; // pixels of pictures moved to a new density in this frame
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;
     bool recording_ = false;

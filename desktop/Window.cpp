@@ -145,7 +145,7 @@ engine::Size Window::size() const {
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
-    session.runner().setViewSize(size());
+    followWindowSize();
     // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
     session.host().onCall = [this](const std::string& hostClass, const std::string& method) {
         if (hostClass == "AppActivity" && method == "getInstance" && !dialog_.isOpen()) {
@@ -201,7 +201,7 @@ void Window::onWindowEvent(const SDL_Event& e) {
     if (e.window.windowID != SDL_GetWindowID(window_)) return;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        session_->runner().setViewSize(size());
+        followWindowSize();
         redraw_ = true;
         break;
     case SDL_WINDOWEVENT_SHOWN:
@@ -347,8 +347,19 @@ void Window::toggleFullscreen() {
     const bool full =
         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (session_) session_->runner().setViewSize(size());
+    if (session_) followWindowSize();
     redraw_ = true;
+}
+
+void Window::followWindowSize() {
+    session_->runner().setViewSize(size());
+    // Touches come in window points, but a high-density screen may give the window more pixels than points:
+    // the pictures' density follows the pixels drawn.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    const engine::Size design = session_->runner().designSize();
+    session_->engine().textures().setDensity(
+        engine::densityForView(static_cast<float>(w), static_cast<float>(h), design.width, design.height));
 }
 
 void Window::updatePointer(engine::Point view) {

@@ -77,6 +77,8 @@ public:
     // Frames presented and fixed steps run so far.
     unsigned long long framesDrawn() const { return drawn_; }
     unsigned long long stepsRun() const { return steps_; }
+    // What draws the frames (its caches and counters), while the window is open.
+    const Renderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
     const QuitDialog& quitDialog() const { return dialog_; }
     // True while the pointer shows the hand.
@@ -85,6 +87,8 @@ public:
     void updatePointer(engine::Point view);
 
 private:
+    // Hands the window's size to the game (view points) and picks the pictures' density by its pixels.
+    void followWindowSize();
     Window() = default;
     bool createRenderer(const WindowOptions& options, std::string* error);
     void onWindowEvent(const SDL_Event& e);

@@ -31,6 +31,10 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
     if (!backend) backend = makeNullSoundBackend();
     sound_ = std::make_unique<Sound>(config_.assetDir, std::move(backend));
     runner_ = std::make_unique<SceneRunner>();
+    // Pictures follow the view's pixel density: 2x pictures in a view large enough to show their detail.
+    runner_->setViewListener([this](Size view, Size design) {
+        textures_->setDensity(densityForView(view.width, view.height, design.width, design.height));
+    });
 }
 
 Engine::~Engine() {

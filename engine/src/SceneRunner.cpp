@@ -327,11 +327,15 @@ void SceneRunner::setDesignSize(Size design) {
         log("runner", "ignored a design size without area");
         return;
     }
+    if (design == design_) return;
     design_ = design;
+    if (viewListener_) viewListener_(view_, design_);
 }
 
 void SceneRunner::setViewSize(Size pixels) {
-    if (pixels.width > 0.0f && pixels.height > 0.0f) view_ = pixels;
+    if (pixels.width <= 0.0f || pixels.height <= 0.0f || pixels == view_) return;
+    view_ = pixels;
+    if (viewListener_) viewListener_(view_, design_);
 }
 
 void SceneRunner::setView(const std::string& title, Size pixels) {

@@ -99,6 +99,7 @@ std::string Engine::dumpState() const {
 
     const TextureStore& t = e.textures();
     doc["textures"] = {{"count", t.count()},
+                       {"density", t.density()},
                        {"bytes", t.bytes()},
                        {"decodedBytes", t.decodedBytes()},
                        {"missing", t.missingFiles()}};

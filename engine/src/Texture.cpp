@@ -119,9 +119,9 @@ Texture::Texture(std::string file, int width, int height, std::vector<std::uint8
     }
 }
 
-Texture::Texture(std::string file, std::string path, int width, int height)
-    : file_(std::move(file)), path_(std::move(path)), width_(width), height_(height), placeholder_(false),
-      id_(nextTextureId++) {}
+Texture::Texture(std::string file, std::string path, int width, int height, int density)
+    : file_(std::move(file)), path_(std::move(path)), width_(width), height_(height),
+      density_(std::max(kDensity1x, density)), placeholder_(false), id_(nextTextureId++) {}
 
 std::shared_ptr<Texture> Texture::placeholder(std::string file, int width, int height) {
     const int w = placeholderSide(width), h = placeholderSide(height);
@@ -135,30 +135,39 @@ Texture::~Texture() = default;
 PixelRows Texture::pixels() const {
     if (rgba_.empty() && width_ > 0 && height_ > 0) {
         ++decodes_;
-        const std::string png = pngFile(path_, width_, height_);
+        const std::string png = pngFile(path_, pixelWidth(), pixelHeight());
         if (!png.empty()) {
             rgba_.resize(bytes());
-            if (!decodePngInto(png, width_, height_, rgba_.data(), width_ * 4)) rgba_.clear();
+            if (!decodePngInto(png, pixelWidth(), pixelHeight(), rgba_.data(), pixelWidth() * 4))
+                rgba_.clear();
         }
         if (rgba_.empty()) {
             rgba_ = brokenFileChecks(file_, width_, height_);
             placeholder_ = true;
         }
     }
-    const int w = placeholder_ ? placeholderSide(width_) : width_;
-    const int h = placeholder_ ? placeholderSide(height_) : height_;
+    const int w = placeholder_ ? placeholderSide(width_) : pixelWidth();
+    const int h = placeholder_ ? placeholderSide(height_) : pixelHeight();
     return {rgba_.data(), w, h, w * 4};
 }
 
 bool Texture::decodeInto(std::uint8_t* rows, int pitch) const {
-    if (!rgba_.empty() || path_.empty() || placeholder_ || width_ <= 0 || height_ <= 0 || pitch < width_ * 4)
+    if (!rgba_.empty() || path_.empty() || placeholder_ || width_ <= 0 || height_ <= 0 ||
+        pitch < pixelWidth() * 4)
         return false;
     ++decodes_;
-    const std::string png = pngFile(path_, width_, height_);
-    if (!png.empty() && decodePngInto(png, width_, height_, rows, pitch)) return true;
+    const std::string png = pngFile(path_, pixelWidth(), pixelHeight());
+    if (!png.empty() && decodePngInto(png, pixelWidth(), pixelHeight(), rows, pitch)) return true;
     rgba_ = brokenFileChecks(file_, width_, height_);
     placeholder_ = true;
     return false;
+}
+
+void Texture::useFile(std::string path, int density) {
+    if (placeholder_ || path_.empty() || (path == path_ && density == density_)) return;
+    path_ = std::move(path);
+    density_ = std::max(kDensity1x, density);
+    std::vector<std::uint8_t>().swap(rgba_);
 }
 
 void Texture::releasePixels() {
@@ -170,14 +179,51 @@ TextureStore::TextureStore(std::string assetDir) : assetDir_(std::move(assetDir)
 
 TextureStore::~TextureStore() = default;
 
+std::string TextureStore::pathOf(const std::string& file) const {
+    return assetDir_.empty() ? file : assetDir_ + "/" + file;
+}
+
+std::string TextureStore::densityPath(const std::string& file, int width, int height, int density) {
+    if (density <= kDensity1x) return pathOf(file);
+    std::string path = pathOf(densityFileName(file, density));
+    int w = 0, h = 0;
+    std::string problem = headerProblem(path, &w, &h);
+    if (problem.empty() && (w != width * density || h != height * density))
+        problem = std::to_string(w) + "x" + std::to_string(h) + " pixels, not " + std::to_string(density) +
+                  " times " + std::to_string(width) + "x" + std::to_string(height);
+    if (problem.empty()) return path;
+    if (withoutDensity_.insert(file).second)
+        log("texture", "no " + std::to_string(density) + "x picture for '" + printablePath(file) + "' (" +
+                           problem + "); showing its 1x picture");
+    return {};
+}
+
+void TextureStore::setDensity(int density) {
+    density = density == kDensity2x ? kDensity2x : kDensity1x;
+    if (density == density_) return;
+    density_ = density;
+    for (auto& [file, tex] : textures_) {
+        if (tex->isPlaceholder()) continue;
+        const std::string path = densityPath(file, tex->width(), tex->height(), density);
+        if (path.empty())
+            tex->useFile(pathOf(file), kDensity1x);
+        else
+            tex->useFile(path, density);
+    }
+}
+
 std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
-    const std::string path = assetDir_.empty() ? file : assetDir_ + "/" + file;
+    const std::string path = pathOf(file);
     int w = 0, h = 0;
     std::shared_ptr<Texture> tex;
     const std::string problem = file.empty() ? "no file name" : headerProblem(path, &w, &h);
     if (problem.empty()) {
-        tex = std::make_shared<Texture>(file, path, w, h);
+        const std::string dense = densityPath(file, w, h, density_);
+        if (dense.empty())
+            tex = std::make_shared<Texture>(file, path, w, h);
+        else
+            tex = std::make_shared<Texture>(file, dense, w, h, density_);
     } else {
         log("texture",
             "cannot load image '" + printablePath(file) + "' (" + problem + "); showing a placeholder");

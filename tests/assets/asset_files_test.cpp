@@ -1,6 +1,7 @@
 // Every manifest row was generated and decodes to its stated size; pictures and sounds have the
 // properties the game relies on (transparent zones, same-size image sets, frame progress, colours, pointers).
 #include "asset_support.h"
+#include "engine/Density.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,41 @@ TEST(AssetFiles, EveryRowIsGeneratedAndDecodesToItsSize) {
         EXPECT_EQ(pic.width, r.width) << r.file << ": width";
         EXPECT_EQ(pic.height, r.height) << r.file << ": height";
         EXPECT_TRUE(pic.hasAlpha) << r.file << " has no alpha channel";
+    }
+}
+
+// Each picture's 2x file is the same drawing at twice the pixels: averaged down 2 x 2 it gives the 1x picture
+// back (edges drawn at the two densities differ by their anti-aliasing, so a few levels and a few pixels).
+TEST(AssetFiles, EveryPictureHasATwiceAsLargeFileOfTheSameDrawing) {
+    constexpr double kMostMeanLevels = 3.0;
+    constexpr double kMostFarPixels = 0.02; // share of pixels off by more than 64 levels in a channel
+    for (const auto& r : manifest()) {
+        if (r.isSound()) continue;
+        const std::string twice = engine::densityFileName(r.file, engine::kDensity2x);
+        Picture one, two;
+        ASSERT_TRUE(loadPicture(r.file, one)) << r.file;
+        ASSERT_TRUE(loadPicture(twice, two))
+            << twice << " (manifest line " << r.line << ") cannot be decoded";
+        ASSERT_EQ(two.width, 2 * r.width) << twice;
+        ASSERT_EQ(two.height, 2 * r.height) << twice;
+        EXPECT_TRUE(two.hasAlpha) << twice;
+        double levels = 0;
+        std::size_t far = 0;
+        for (int y = 0; y < one.height; ++y)
+            for (int x = 0; x < one.width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int dx, int dy) {
+                        return double(two.rgba[(std::size_t(2 * y + dy) * two.width + 2 * x + dx) * 4 + c]);
+                    };
+                    const double down = (at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1)) / 4.0;
+                    const double d = std::fabs(down - one.rgba[(std::size_t(y) * one.width + x) * 4 + c]);
+                    levels += d;
+                    far += d > 64.0;
+                }
+        const double samples = 4.0 * one.width * one.height;
+        EXPECT_LT(levels / samples, kMostMeanLevels) << twice << " does not show what " << r.file << " shows";
+        EXPECT_LT(double(far) / samples, kMostFarPixels)
+            << twice << " differs from " << r.file << " in places";
     }
 }
 

@@ -721,19 +721,26 @@ TEST_F(SurfaceTest, EveryCallThatDoesNotFitTheStateIsRefusedWithItsReason) {
     if (!dump().is_null()) stopGame();
 }
 
-TEST_F(SurfaceTest, AResizeMakesThePictureAnewOnlyWhenTheSizeChanges) {
+// A resize makes a new picture only for a new size, and the size picks the pictures' density: 2x from one and
+// a half times the design size in either direction.
+TEST_F(SurfaceTest, AResizeMakesThePictureAnewOnlyWhenTheSizeChangesAndPicksTheDensity) {
     ASSERT_TRUE(hostStart(scratch("surface-resize"), 640, 480));
     hostFrames(2);
     struct Case {
         const char* what;
         int width, height;
         bool readableAtOnce; // the last frame can be read before the next one is drawn
+        int density;
     };
     const Case cases[] = {
-        {"the size the surface has (a re-created surface)", 640, 480, true},
-        {"a new size", 800, 600, false},
-        {"the new size again", 800, 600, true},
-        {"back to the first size", 640, 480, false},
+        {"the size the surface has (a re-created surface)", 640, 480, true, 1},
+        {"a new size", 800, 600, false, 1},
+        {"the new size again", 800, 600, true, 1},
+        {"back to the first size", 640, 480, false, 1},
+        {"twice the design size", 2048, 1536, false, 2},
+        {"a phone's landscape screen", 2400, 1080, false, 2},
+        {"just under one and a half times", 1535, 1151, false, 1},
+        {"one and a half times as tall", 1024, 1152, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -742,5 +749,6 @@ TEST_F(SurfaceTest, AResizeMakesThePictureAnewOnlyWhenTheSizeChanges) {
         hostFrames(1);
         EXPECT_TRUE(readInto(c.width * c.height)) << "a frame at the size";
         EXPECT_FALSE(readInto(c.width * c.height - 1)) << "the picture has exactly the size";
+        EXPECT_EQ(dump()["textures"]["density"], c.density);
     }
 }

@@ -4,6 +4,7 @@
 #include "Renderer.h"
 #include "DesktopSupport.h"
 #include "GameHarness.h"
+#include "Png.h"
 
 #include <gtest/gtest.h>
 
@@ -477,3 +478,43 @@ TEST_F(RenderScene, FadeDarkensToBlackAtItsMidpoint) {
 }
 
 } // namespace
+
+// In a view twice the design size a sprite shows its picture's 2x file pixel for pixel, in the rectangle the
+// 1x picture fills in a view of the design size.
+TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
+    struct Case {
+        int width, height;
+        const char* file; // what the canvas must show, pixel for pixel
+    };
+    const Case cases[] = {{1024, 768, "main_play_ipad.png"}, {2048, 1536, "main_play_ipad@2x.png"}};
+    auto* sprite = scene->add(engine::Sprite::make("main_play_ipad.png"));
+    sprite->setPosition(512, 384);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        h.runner().setViewSize({static_cast<float>(c.width), static_cast<float>(c.height)});
+        ASSERT_EQ(sprite->size(), engine::Size(220, 220)) << "the sprite's size is in design units";
+        SDL_Surface* png = testpng::loadRgba(std::string(ICECREAM_TEST_ASSET_DIR) + "/" + c.file);
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        const int k = c.width / 1024;
+        ASSERT_EQ(png->w, 220 * k);
+        auto canvas = draw(c.width, c.height);
+        // The box's top left corner, design (402, 494), in canvas pixels.
+        const int left = 402 * k, top = (768 - 494) * k;
+        int compared = 0, wrong = 0;
+        for (int y = 0; y < png->h; ++y)
+            for (int x = 0; x < png->w; ++x) {
+                const auto* p = static_cast<const std::uint8_t*>(png->pixels) + y * png->pitch + x * 4;
+                if (p[3] != 255) continue;
+                ++compared;
+                const std::uint32_t want = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
+                                           (std::uint32_t(p[2]) << 8) | 0xffu;
+                if (canvas->pixel(left + x, top + y) != want && wrong++ == 0)
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y
+                                  << "): " << hex(canvas->pixel(left + x, top + y)) << " against "
+                                  << hex(want);
+            }
+        SDL_FreeSurface(png);
+        EXPECT_GT(compared, 20000 * k * k);
+        EXPECT_EQ(wrong, 0) << "of " << compared << " opaque pixels";
+    }
+}

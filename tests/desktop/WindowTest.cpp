@@ -4,6 +4,7 @@
 #include "Window.h"
 #include "CommandLine.h"
 #include "DesktopSupport.h"
+#include "Png.h"
 #include "Session.h"
 #include "app/Globals.h"
 #include "autoplay/Autoplay.h"
@@ -39,6 +40,9 @@ bool haveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The virtual screen: a laptop's high-density panel, so that windows twice the design size fit on it.
+constexpr const char* kScreen = "2560x1600x24";
+
 // A private X server on a display number it picks itself (-displayfd), stopped with the object.
 class VirtualDisplay {
 public:
@@ -50,8 +54,8 @@ public:
             close(fds[0]);
             std::freopen("/dev/null", "w", stderr);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", kScreen, "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -200,10 +204,8 @@ protected:
 
     // RGB at window pixel (x, y) of a saved PNG.
     static std::uint32_t pngPixel(const std::string& path, int x, int y) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded) return 0xdeadbeef;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        SDL_Surface* s = testpng::loadRgba(path);
+        if (!s) return 0xdeadbeef;
         const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
         const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
         SDL_FreeSurface(s);
@@ -736,3 +738,187 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
 }
 
 } // namespace
+
+// ---- pixel density --------------------------------------------------------------------------------------
+
+// A screenshot as grey levels (0.299 R + 0.587 G + 0.114 B), row by row.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<double> v;
+    double at(int x, int y) const { return v[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Grey greyOf(const std::string& png) {
+    Grey g;
+    SDL_Surface* s = testpng::loadRgba(png);
+    if (!s) return g;
+    g.width = s->w;
+    g.height = s->h;
+    g.v.resize(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            g.v[static_cast<std::size_t>(y) * s->w + x] = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        }
+    SDL_FreeSurface(s);
+    return g;
+}
+
+// `g` enlarged twice each way with bilinear filtering (pixel centres kept): what stretching a 1x frame over
+// a window twice its size shows.
+Grey enlargedTwice(const Grey& g) {
+    Grey big;
+    big.width = g.width * 2;
+    big.height = g.height * 2;
+    big.v.resize(static_cast<std::size_t>(big.width) * big.height);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) {
+            const double sx = std::clamp((x + 0.5) / 2.0 - 0.5, 0.0, g.width - 1.0);
+            const double sy = std::clamp((y + 0.5) / 2.0 - 0.5, 0.0, g.height - 1.0);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, g.width - 1), y1 = std::min(y0 + 1, g.height - 1);
+            const double fx = sx - x0, fy = sy - y0;
+            const double top = g.at(x0, y0) * (1 - fx) + g.at(x1, y0) * fx;
+            const double bottom = g.at(x0, y1) * (1 - fx) + g.at(x1, y1) * fx;
+            big.v[static_cast<std::size_t>(y) * big.width + x] = top * (1 - fy) + bottom * fy;
+        }
+    return big;
+}
+
+// Variance of the 4-neighbour Laplacian over the inner pixels: how much fine detail (sharp edges, thin
+// lines, small letters) a picture holds.
+double laplacianVariance(const Grey& g) {
+    double sum = 0, squares = 0;
+    std::size_t n = 0;
+    for (int y = 1; y + 1 < g.height; ++y)
+        for (int x = 1; x + 1 < g.width; ++x) {
+            const double l =
+                g.at(x - 1, y) + g.at(x + 1, y) + g.at(x, y - 1) + g.at(x, y + 1) - 4 * g.at(x, y);
+            sum += l;
+            squares += l * l;
+            ++n;
+        }
+    if (n == 0) return 0;
+    const double mean = sum / static_cast<double>(n);
+    return squares / static_cast<double>(n) - mean * mean;
+}
+
+// Every node of the running scene by its path of names and classes, with its box in design units.
+std::map<std::string, engine::Rect> designBoxes(engine::Node& root) {
+    std::map<std::string, engine::Rect> boxes;
+    std::function<void(engine::Node&, const std::string&)> visit = [&](engine::Node& n,
+                                                                       const std::string& at) {
+        const std::string path = at + "/" + n.className() + ":" + n.name();
+        std::string unique = path;
+        for (int i = 1; boxes.count(unique) != 0; ++i)
+            unique = path + "#" + std::to_string(i);
+        boxes[unique] = n.parent() ? n.parent()->worldTransform().apply(n.box()) : n.box();
+        for (engine::Node* c : n.children())
+            visit(*c, unique);
+    };
+    visit(root, "");
+    return boxes;
+}
+
+// The pictures the running scene's visible sprites show, by density.
+std::map<int, int> shownDensities(engine::Node& root) {
+    std::map<int, int> count;
+    std::function<void(engine::Node&)> visit = [&](engine::Node& n) {
+        if (!n.isVisible()) return;
+        if (auto* s = dynamic_cast<engine::Sprite*>(&n); s && !s->texture()->isPlaceholder())
+            ++count[s->texture()->density()];
+        for (engine::Node* c : n.children())
+            visit(*c);
+    };
+    visit(root);
+    return count;
+}
+
+TEST_F(RealWindow, AWindowTwiceTheDesignSizeShowsFinerDetailWithEveryNodeInItsPlace) {
+    struct Shot {
+        int width, height;
+        std::string png;
+        std::map<std::string, engine::Rect> boxes;
+        std::map<int, int> densities;
+    };
+    // Kept beside the other screenshots of the tests, to be looked at side by side.
+    const std::filesystem::path kept = ICECREAM_TEST_SCREENSHOT_DIR;
+    std::filesystem::create_directories(kept);
+    Shot shots[] = {{1024, 768, (kept / "window-home-1024x768.png").string(), {}, {}},
+                    {2048, 1536, (kept / "window-home-2048x1536.png").string(), {}, {}}};
+    for (Shot& shot : shots) {
+        frontend::WindowOptions wo = windowOptions();
+        wo.width = shot.width;
+        wo.height = shot.height;
+        reopen(wo);
+        // Each run of the game in this process starts as the first: the home screen's first-view scaling.
+        isFirstTimeScale = false;
+        startSession(true);
+        reachHome();
+        ASSERT_EQ(session->runner().viewSize(), engine::Size(float(shot.width), float(shot.height)));
+        shot.boxes = designBoxes(*session->runner().runningScene());
+        shot.densities = shownDensities(*session->runner().runningScene());
+        std::string problem;
+        ASSERT_TRUE(window->saveScreenshot(shot.png, &problem)) << problem;
+    }
+    EXPECT_EQ(shots[0].densities, (std::map<int, int>{{1, shots[0].densities[1]}}));
+    EXPECT_EQ(shots[1].densities, (std::map<int, int>{{2, shots[0].densities[1]}}))
+        << "the large window does not show every picture at 2x";
+    ASSERT_EQ(shots[0].boxes.size(), shots[1].boxes.size());
+    for (const auto& [node, box] : shots[0].boxes) {
+        const engine::Rect& other = shots[1].boxes[node];
+        EXPECT_TRUE(box.origin == other.origin && box.size == other.size)
+            << node << ": (" << box.left() << ", " << box.bottom() << ", " << box.size.width << " x "
+            << box.size.height << ") at 1x, (" << other.left() << ", " << other.bottom() << ", "
+            << other.size.width << " x " << other.size.height << ") at 2x";
+    }
+    const Grey small = greyOf(shots[0].png), large = greyOf(shots[1].png);
+    ASSERT_EQ(large.width, 2048);
+    ASSERT_EQ(small.width, 1024);
+    const double sharp = laplacianVariance(large), stretched = laplacianVariance(enlargedTwice(small));
+    std::printf("Laplacian variance: 2048x1536 window %.2f, 1024x768 frame enlarged %.2f (%.2fx)\n", sharp,
+                stretched, sharp / stretched);
+    EXPECT_GE(sharp, 1.5 * stretched) << "the large window is no sharper than the small frame stretched";
+}
+
+TEST_F(RealWindow, GrowingTheWindowMovesToSharpPicturesWithoutABlankOrJumpyFrame) {
+    startSession(true);
+    reachHome();
+    SDL_SetWindowSize(window->sdlWindow(), 2048, 1536);
+    // The resize arrives with no frame drawn since.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (session->runner().viewSize() != engine::Size(2048, 1536) &&
+           std::chrono::steady_clock::now() < until)
+        window->handleEvents();
+    ASSERT_EQ(session->runner().viewSize(), engine::Size(2048, 1536));
+    // Every frame from the first at the new size until the last picture is sharp (each screenshot draws
+    // one); the last is the reference.
+    std::vector<std::string> frames;
+    for (int i = 0; i < 30; ++i) {
+        frames.push_back(dir.file("grow-" + std::to_string(i) + ".png"));
+        std::string problem;
+        ASSERT_TRUE(window->saveScreenshot(frames.back(), &problem)) << problem;
+        if (window->drawer().picturesAwaitingDensity() == 0) break;
+    }
+    EXPECT_EQ(window->drawer().picturesAwaitingDensity(), 0u);
+    EXPECT_GT(frames.size(), 2u) << "the pictures did not move to 2x over a few frames";
+    const Grey last = greyOf(frames.back());
+    for (const std::string& f : frames) {
+        const Grey g = greyOf(f);
+        ASSERT_EQ(g.width, last.width) << f;
+        double diff = 0;
+        std::size_t far = 0;
+        for (std::size_t i = 0; i < g.v.size(); ++i) {
+            diff += std::fabs(g.v[i] - last.v[i]);
+            far += std::fabs(g.v[i] - last.v[i]) > 96.0;
+        }
+        EXPECT_LT(diff / static_cast<double>(g.v.size()), 4.0) << f << " differs from the sharp frame";
+        EXPECT_LT(static_cast<double>(far) / static_cast<double>(g.v.size()), 0.005)
+            << f << ": part of the picture is missing or moved";
+    }
+    // Fullscreen on the 2560x1600 screen is sharp too.
+    window->toggleFullscreen();
+    ASSERT_TRUE(framesUntil([&] { return session->runner().viewSize() == engine::Size(2560, 1600); }))
+        << session->runner().viewSize().width;
+    EXPECT_EQ(session->engine().textures().density(), 2);
+}

@@ -3,6 +3,8 @@
 //
 // Sections: process helpers; the installed tree; starting the installed game; the command line; the menu
 // entry; the DEB package.
+#include "engine/Density.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -189,6 +191,7 @@ TEST(InstalledTree, HoldsTheGameItsMenuEntryIconReadmeAndManualPage) {
         {"bin/icecream", true, 0},
         {"share/applications/icecream.desktop", false, 0},
         {"share/icons/hicolor/256x256/apps/icecream.png", false, 256},
+        {"share/icons/hicolor/512x512/apps/icecream.png", false, 512},
         {"share/doc/icecream/README.md", false, 0},
         {"share/man/man6/icecream.6", false, 0},
     };
@@ -210,8 +213,12 @@ TEST(InstalledTree, HoldsEveryAssetOfTheManifest) {
     const auto files = manifestFiles();
     ASSERT_FALSE(files.empty()) << "no rows read from " << ICECREAM_TEST_MANIFEST;
     std::vector<std::string> missing;
-    for (const auto& f : files)
+    for (const auto& f : files) {
         if (!fs::is_regular_file(prefix() / "share/icecream/assets" / f)) missing.push_back(f);
+        const std::string twice = engine::densityFileName(f, engine::kDensity2x);
+        if (f.ends_with(".png") && !fs::is_regular_file(prefix() / "share/icecream/assets" / twice))
+            missing.push_back(twice);
+    }
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << files.size()
                                  << " assets are not installed, first: " << missing.front();
 }

@@ -1,11 +1,11 @@
 // Every screen of the game, reached by the autoplayer through the real input path and drawn offscreen with
 // the window's drawing code. Each picture must show a real scene (many colours, nothing missing), and the
 // decorated ice cream must look different from the plain one where the toppings go.
+#include "Png.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,10 +27,8 @@ struct Picture {
 
 Picture load(const fs::path& file) {
     Picture p;
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return p;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    SDL_Surface* s = testpng::loadRgba(file.string());
+    if (!s) return p;
     p.w = s->w;
     p.h = s->h;
     p.rgba.resize(static_cast<std::size_t>(p.w) * p.h);

@@ -5,6 +5,7 @@
 // Images are drawn with cairo by the recipe named in each row's kind; sounds are synthesised and
 // encoded to MP3. Files in the output folder that the manifest no longer lists are removed.
 // Exit status: 0 done, 1 a file could not be generated, 2 bad command line or manifest.
+#include "engine/Density.h"
 #include "manifest.h"
 #include "recipes.h"
 #include "sound.h"
@@ -28,6 +29,9 @@ namespace fs = std::filesystem;
 using namespace assetgen;
 
 namespace {
+
+// Every picture is written at each of these densities (pixels per design unit).
+constexpr int kDensities[] = {engine::kDensity1x, engine::kDensity2x};
 
 int usage(const std::string& message) {
     std::fprintf(stderr,
@@ -87,14 +91,18 @@ bool writeRgbaPng(cairo_surface_t* surface, const fs::path& path, std::string& e
     return true;
 }
 
-bool generateImage(const ManifestRow& row, const fs::path& path, std::string& error) {
+// Draws the picture of `row` at `density` pixels per design unit: the same drawing on a canvas `density`
+// times the manifest's size, so every density shows the same picture at its own sharpness.
+bool generateImageAt(const ManifestRow& row, int density, const fs::path& path, std::string& error) {
     auto recipe = imageRecipes().find(row.kind);
     if (recipe == imageRecipes().end()) {
         error = "unknown image kind '" + row.kind + "'";
         return false;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width, row.height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width * density, row.height * density);
     cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, density, density);
     double ax = 0, ay = 0;
     if (auto at = row.pointArg("at")) std::tie(ax, ay) = *at;
     {
@@ -109,6 +117,15 @@ bool generateImage(const ManifestRow& row, const fs::path& path, std::string& er
     cairo_surface_destroy(surface);
     if (!ok) return false;
     fs::rename(tmp, path);
+    return true;
+}
+
+// Every density of the picture of `row`: `path` at 1x and its 2x file beside it (engine::densityFileName).
+bool generateImage(const ManifestRow& row, const fs::path& path, std::string& error) {
+    for (int density : kDensities) {
+        const fs::path file = path.parent_path() / engine::densityFileName(path.filename().string(), density);
+        if (!generateImageAt(row, density, file, error)) return false;
+    }
     return true;
 }
 
@@ -214,7 +231,9 @@ int main(int argc, char** argv) {
     if (only.empty()) {
         std::set<std::string> listed;
         for (const auto& r : rows)
-            listed.insert(r.file);
+            for (int density : kDensities)
+                if (density == engine::kDensity1x || !r.isSound())
+                    listed.insert(engine::densityFileName(r.file, density));
         for (const auto& entry : fs::directory_iterator(outDir, ec)) {
             auto ext = entry.path().extension();
             std::string name = entry.path().filename().string();
@@ -227,7 +246,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %d file(s) failed\n", failures.load());
         return 1;
     }
-    std::printf("assetgen: %zu files in %s (%.1f s, %u threads)\n", only.empty() ? rows.size() : only.size(),
-                outDir.c_str(), secs, jobs);
+    std::size_t pictures = 0, sounds = 0;
+    for (const auto& r : rows)
+        if (only.empty() || only.count(r.file)) ++(r.isSound() ? sounds : pictures);
+    std::printf("assetgen: %zu pictures at %zu densities and %zu sounds in %s (%.1f s, %u threads)\n",
+                pictures, std::size(kDensities), sounds, outDir.c_str(), secs, jobs);
     return 0;
 }

@@ -140,6 +140,12 @@ void Painter::text(const std::string& s, double x, double y, double size, const 
     cairo_translate(cr_, x, y);
     cairo_scale(cr_, 1, -1);
     cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Outlines and advances unhinted: the words are laid out the same at every density.
+    cairo_font_options_t* unhinted = cairo_font_options_create();
+    cairo_font_options_set_hint_style(unhinted, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr_, unhinted);
+    cairo_font_options_destroy(unhinted);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, s.c_str(), &ext);

@@ -83,6 +83,11 @@ public:
     Point designToView(Point design) const;
     // True once a front end (or the game) has installed a view.
     bool hasView() const { return hasView_; }
+    // Called with the view size (pixels) and the design size (units) whenever either changes; one listener
+    // (the engine's, which picks the pictures' density), replaced by a later call.
+    void setViewListener(std::function<void(Size view, Size design)> listener) {
+        viewListener_ = std::move(listener);
+    }
     // Installs a view of `pixels` (the front end does this before launch; the game may when none exists).
     void setView(const std::string& title, Size pixels);
     const std::string& viewTitle() const { return viewTitle_; }
@@ -144,6 +149,7 @@ private:
     std::uint64_t nextSerial_ = 0;
     Size design_{1024.0f, 768.0f};
     Size view_{1024.0f, 768.0f};
+    std::function<void(Size, Size)> viewListener_;
     bool hasView_ = false;
     std::string viewTitle_;
     SurfaceFormat surface_;

@@ -1,6 +1,7 @@
 // Decoded images and the texture store that shares them between nodes.
 #pragma once
 
+#include "engine/Density.h"
 #include "engine/Types.h"
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -33,8 +35,9 @@ class Texture {
 public:
     // An image of `width` x `height` whose pixels are given: `rgba` holds width x height x 4 bytes.
     Texture(std::string file, int width, int height, std::vector<std::uint8_t> rgba);
-    // An image of `width` x `height` pixels whose pixels are decoded from `path` on first use.
-    Texture(std::string file, std::string path, int width, int height);
+    // An image of `width` x `height` design units whose pixels are decoded from `path` on first use; the file
+    // holds `density` pixels per design unit (width x density by height x density pixels).
+    Texture(std::string file, std::string path, int width, int height, int density = kDensity1x);
     // A visible stand-in (magenta and dark checks) for `file`, which is missing or broken.
     static std::shared_ptr<Texture> placeholder(std::string file, int width = 64, int height = 64);
     ~Texture();
@@ -43,13 +46,20 @@ public:
 
     // File name as the game asked for it (relative to the asset folder).
     const std::string& file() const { return file_; }
-    // Image size in pixels, which is the size of a sprite showing it.
+    // Image size in design units (its 1x picture's pixels), which is the size of a sprite showing it at every
+    // density.
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // Bytes of pixel memory the image takes once decoded (RGBA, 4 bytes a pixel), decoded or not.
+    // Pixels per design unit of the file the pixels come from (kDensity1x or kDensity2x).
+    int density() const { return density_; }
+    // Size of the decoded picture in pixels: the size times the density.
+    int pixelWidth() const { return width_ * density_; }
+    int pixelHeight() const { return height_ * density_; }
+    // Bytes of pixel memory the image takes once decoded at its density (RGBA, 4 bytes a pixel), decoded or
+    // not.
     std::size_t bytes() const {
-        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+        return static_cast<std::size_t>(pixelWidth()) * static_cast<std::size_t>(pixelHeight()) * 4;
     }
     // Bytes of decoded pixels the texture holds now: bytes() while decoded, else 0.
     std::size_t decodedBytes() const { return rgba_.empty() ? 0 : bytes(); }
@@ -57,10 +67,10 @@ public:
     // placeholder's checks (at most 64x64 pixels, to be stretched over width() x height(), which stay the
     // header's).
     PixelRows pixels() const;
-    // Decodes the file's pixels straight into `rows` (height() rows of width() RGBA pixels, `pitch` bytes
-    // apart) and keeps no copy: a renderer decodes into the memory it draws from. False when nothing was
-    // decoded there: pixels held already, a picture made in memory, a placeholder, or a file that turns out
-    // broken (it then shows the placeholder, logged once, as pixels() does). Counts as a decode.
+    // Decodes the file's pixels straight into `rows` (pixelHeight() rows of pixelWidth() RGBA pixels, `pitch`
+    // bytes apart) and keeps no copy: a renderer decodes into the memory it draws from. False when nothing
+    // was decoded there: pixels held already, a picture made in memory, a placeholder, or a file that turns
+    // out broken (it then shows the placeholder, logged once, as pixels() does). Counts as a decode.
     bool decodeInto(std::uint8_t* rows, int pitch) const;
     // True while the decoded pixels are held.
     bool isDecoded() const { return !rgba_.empty(); }
@@ -74,6 +84,10 @@ public:
     void releasePixels();
     // True when the file was missing or broken and a visible stand-in is shown instead.
     bool isPlaceholder() const { return placeholder_; }
+    // Shows the picture from `path` at `density` from now on (the texture store does this when the view
+    // changes density; the size stays): decoded pixels are dropped, the next pixels() decodes the new file.
+    // Placeholders and pictures made in memory keep what they have.
+    void useFile(std::string path, int density);
     // Unique id for renderers that upload textures; never reused within a process.
     std::uint64_t id() const { return id_; }
 
@@ -81,6 +95,7 @@ private:
     std::string file_;
     std::string path_;
     int width_ = 0, height_ = 0;
+    int density_ = kDensity1x;
     mutable std::vector<std::uint8_t> rgba_;
     mutable bool placeholder_;
     mutable int decodes_ = 0;
@@ -94,8 +109,13 @@ public:
     ~TextureStore();
     // The texture for `file`, decoded on first use. A missing or broken file, one that is not a regular
     // file, or a picture over kMaxTextureSide a side logs one line naming it and yields a 64x64 checkered
-    // placeholder (cached too, so it is logged once).
+    // placeholder (cached too, so it is logged once). At 2x the pixels come from the file's 2x picture
+    // (densityFileName) when there is one exactly twice its size, else (one log line) from `file`.
     std::shared_ptr<Texture> load(const std::string& file);
+    // Pixels per design unit of the pictures loaded from now on, and of those cached (they switch to the
+    // other file, decoded when next drawn). kDensity1x until set; other values count as 1x.
+    void setDensity(int density);
+    int density() const { return density_; }
     // True when `file` is in the cache.
     bool contains(const std::string& file) const;
     // Drops every cached texture that no node or action uses at this moment.
@@ -114,7 +134,14 @@ public:
     const std::string& assetDir() const { return assetDir_; }
 
 private:
+    std::string pathOf(const std::string& file) const;
+    // Path of the picture file of `file` (`width` x `height` at 1x) at `density`, or empty when it has no
+    // usable file at that density (logged once per file).
+    std::string densityPath(const std::string& file, int width, int height, int density);
+
     std::string assetDir_;
+    int density_ = kDensity1x;
+    std::unordered_set<std::string> withoutDensity_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::vector<std::string> missing_;
 };
