@@ -9,6 +9,7 @@
 //
 // With SCREENSHOT_DIR, each scene of the game is saved a second after it begins, at both sizes
 // (`<scene>-<width>x<height>.png`), to look at side by side.
+#include "ChildRun.h"
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
@@ -19,11 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
@@ -154,30 +153,6 @@ Figures densitySwitch(const std::string& assets, int flavour) {
     return f;
 }
 
-// Runs `play` in a child process; its figures and its own peak resident size.
-template <typename Play> bool inChild(Play play, Figures& out) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::setLogQuiet(true);
-        const Figures f = play();
-        _exit(write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f) ? 0 : 1);
-    }
-    close(fds[1]);
-    const bool got = read(fds[0], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
-    close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    out.peakRss = static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes on Linux
-    return got;
-}
-
 void row(const char* what, double one, double two, const char* unit, int decimals) {
     std::printf("%-44s %10.*f %10.*f %8.2fx  %s\n", what, decimals, one, decimals, two,
                 one > 0 ? two / one : 0.0, unit);
@@ -191,6 +166,14 @@ int main(int argc, char** argv) {
     const std::string shots = argc > 3 ? argv[3] : "";
     if (!shots.empty()) std::filesystem::create_directories(shots);
     Figures one, two, change;
+    auto inChild = [](auto play, Figures& f) {
+        return benchrun::runInChild(
+            [&]() -> std::optional<Figures> {
+                engine::setLogQuiet(true);
+                return play();
+            },
+            f, f.peakRss);
+    };
     if (!inChild([&] { return wholeGame(assets, flavour, kDesign, shots); }, one) ||
         !inChild([&] { return wholeGame(assets, flavour, kTwice, shots); }, two) ||
         !inChild([&] { return densitySwitch(assets, flavour); }, change)) {

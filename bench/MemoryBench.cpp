@@ -10,20 +10,19 @@
 //
 // --drawn-only plays the drawn game in this process alone (no child), for heap profilers that do not follow
 // children (heaptrack, valgrind --tool=massif).
+#include "ChildRun.h"
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -68,17 +67,15 @@ Shown bytesShown(engine::SceneRunner& d, const std::vector<std::uint64_t>& drawn
     return bytes;
 }
 
-struct Result {
-    double peakRss = 0;       // the child's own peak (kernel's high-water mark), bytes
-    double shownAtPeak = 0;   // drawn run: decoded bytes on screen when the sampled resident size peaked
-    double visibleAtPeak = 0; // drawn run: the same for every visible node, parked off screen or not
-    double heldAtPeak = 0;    // drawn run: the renderer's uploaded pictures and scaled copies then
+// What the drawn run saw when its sampled resident size peaked (bytes).
+struct AtPeak {
+    double shown = 0;   // decoded bytes on screen
+    double held = 0;    // the renderer's uploaded pictures and scaled copies
+    double visible = 0; // decoded bytes of every visible node, parked off screen or not
 };
 
-// Plays the whole game in this (child) process; writes the shown bytes at the peak to `out`.
-int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// Plays the whole game in this process, drawn every frame or not; nothing when it does not finish.
+std::optional<AtPeak> playWholeGame(const std::string& assets, int flavour, bool draw) {
     engine::setLogQuiet(true);
     std::ostringstream quiet;
     frontend::SessionOptions o;
@@ -89,7 +86,8 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
     std::unique_ptr<frontend::OffscreenCanvas> canvas;
     if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
-    double peak = 0, numbers[3] = {0, 0, 0}; // on screen, held, visible
+    double peak = 0;
+    AtPeak at;
     while (player.tick() == autoplay::Autoplayer::Status::Running) {
         session.step();
         if (!canvas) continue;
@@ -98,36 +96,20 @@ int playWholeGame(const std::string& assets, int flavour, bool draw, int out) {
         if (rss > peak) {
             peak = rss;
             const Shown shown = bytesShown(session.runner(), canvas->renderer().shownTextures());
-            numbers[0] = shown.onScreen;
-            numbers[1] = static_cast<double>(canvas->renderer().uploadedBytes());
-            numbers[2] = shown.visible;
+            at = {shown.onScreen, static_cast<double>(canvas->renderer().uploadedBytes()), shown.visible};
         }
     }
-    if (write(out, numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) return 1;
-    return player.status() == autoplay::Autoplayer::Status::Done ? 0 : 1;
+    if (player.status() != autoplay::Autoplayer::Status::Done) return std::nullopt;
+    return at;
 }
 
+struct Result {
+    double peakRss = 0; // the child's own peak (kernel's high-water mark), bytes
+    AtPeak at;          // drawn run only
+};
+
 bool run(const std::string& assets, int flavour, bool draw, Result& r) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        _exit(playWholeGame(assets, flavour, draw, fds[1]));
-    }
-    close(fds[1]);
-    double numbers[3] = {-1, -1, -1};
-    if (read(fds[0], numbers, sizeof numbers) != static_cast<ssize_t>(sizeof numbers)) numbers[0] = -1;
-    r.shownAtPeak = numbers[0];
-    r.heldAtPeak = numbers[1];
-    r.visibleAtPeak = numbers[2];
-    close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    r.peakRss = static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes on Linux
-    return r.shownAtPeak >= 0;
+    return benchrun::runInChild([&] { return playWholeGame(assets, flavour, draw); }, r.at, r.peakRss);
 }
 
 } // namespace
@@ -136,19 +118,19 @@ int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
     const int flavour = argc > 2 && std::string(argv[2]) == "peach" ? 7 : 5;
     if (argc > 3 && std::string(argv[3]) == "--drawn-only")
-        return playWholeGame(assets, flavour, true, open("/dev/null", O_WRONLY)) == 0 ? 0 : 1;
+        return playWholeGame(assets, flavour, true) ? 0 : 1;
     Result headless, drawn;
     if (!run(assets, flavour, false, headless) || !run(assets, flavour, true, drawn)) {
         std::fprintf(stderr, "memory_bench: a whole game did not finish\n");
         return 1;
     }
-    const double floor = headless.peakRss + drawn.shownAtPeak;
+    const double floor = headless.peakRss + drawn.at.shown;
     std::printf("%-34s %10s\n", "whole game (peak resident)", "MB");
     std::printf("%-34s %10.1f\n", "headless, nothing drawn", headless.peakRss / kMB);
     std::printf("%-34s %10.1f\n", "drawn every frame", drawn.peakRss / kMB);
-    std::printf("%-34s %10.1f\n", "pictures on screen at the peak", drawn.shownAtPeak / kMB);
-    std::printf("%-34s %10.1f\n", "visible pictures, parked or not", drawn.visibleAtPeak / kMB);
-    std::printf("%-34s %10.1f\n", "renderer's pictures at the peak", drawn.heldAtPeak / kMB);
+    std::printf("%-34s %10.1f\n", "pictures on screen at the peak", drawn.at.shown / kMB);
+    std::printf("%-34s %10.1f\n", "visible pictures, parked or not", drawn.at.visible / kMB);
+    std::printf("%-34s %10.1f\n", "renderer's pictures at the peak", drawn.at.held / kMB);
     std::printf("%-34s %10.1f\n", "floor: headless + on screen", floor / kMB);
     std::printf("%-34s %10.2f\n", "ratio drawn / floor", drawn.peakRss / floor);
     return 0;
