@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -415,10 +416,7 @@ bool Renderer::keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy
     // A picture that moved to a new density in this frame is drawn at a size the old one held already:
     // stretched once, kept at once.
     scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
-    if (!recording_) {
-        SDL_DestroyTexture(img->second.texture);
-        img->second.texture = nullptr;
-    }
+    dropUploadServedByCopy(q.key);
     return true;
 }
 
@@ -428,10 +426,9 @@ SDL_Texture* Renderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
     const std::shared_ptr<engine::Texture> picture = img->second.source.lock();
     if (!picture || img->second.density == picture->density()) return nullptr;
     SDL_Texture* old = nullptr;
-    for (auto c = scaled_.lower_bound(ScaledKey{q.key, 0, 0, 0}); c != scaled_.end() && !old; ++c) {
-        if (std::get<0>(c->first) != q.key) break;
+    const auto [from, to] = scaledCopiesOf(q.key);
+    for (auto c = from; c != to && !old; ++c)
         if (std::get<3>(c->first) == q.width) old = c->second.texture;
-    }
     if (!old) return nullptr;
     // Kept at once: it stands in until the picture's turn to move to its new density comes.
     SDL_Texture* copy = stretched(old, w, h);
@@ -439,9 +436,17 @@ SDL_Texture* Renderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
     return copy;
 }
 
+std::pair<Renderer::ScaledMap::iterator, Renderer::ScaledMap::iterator>
+Renderer::scaledCopiesOf(std::uint64_t key) {
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    return {scaled_.lower_bound(ScaledKey{key, kLeast, kLeast, kLeast}),
+            scaled_.upper_bound(ScaledKey{key, kMost, kMost, kMost})};
+}
+
 void Renderer::dropScaledCopies(std::uint64_t key, int fromWidth) {
-    for (auto c = scaled_.lower_bound(ScaledKey{key, 0, 0, 0}); c != scaled_.end();) {
-        if (std::get<0>(c->first) != key) break;
+    auto [c, to] = scaledCopiesOf(key);
+    while (c != to) {
         if (std::get<3>(c->first) != fromWidth) {
             ++c;
             continue;
@@ -461,14 +466,18 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     SDL_Texture* copy = stretched(from, w, h);
     if (!copy) return nullptr;
     entry.texture = copy;
+    dropUploadServedByCopy(q.key);
+    return copy;
+}
+
+void Renderer::dropUploadServedByCopy(std::uint64_t key) {
     // The copy is what is drawn from now on: the upload goes at once (kept while quads are recorded, since
     // their users draw from the upload).
-    if (!recording_) {
-        Image& img = images_[q.key];
-        SDL_DestroyTexture(img.texture);
-        img.texture = nullptr;
-    }
-    return copy;
+    if (recording_) return;
+    const auto img = images_.find(key);
+    if (img == images_.end()) return;
+    SDL_DestroyTexture(img->second.texture);
+    img->second.texture = nullptr;
 }
 
 SDL_Texture* Renderer::stretched(SDL_Texture* from, int w, int h) {

@@ -136,6 +136,7 @@ private:
     // Picture, drawn width and height, and the width of the upload it was scaled from (which tells the
     // picture's densities apart).
     using ScaledKey = std::tuple<std::uint64_t, int, int, int>;
+    using ScaledMap = std::map<ScaledKey, Scaled>;
     using TextKey = std::tuple<std::string, int, std::string, std::uint32_t>;
 
     void drawNode(const engine::Node& node, float parentOpacity);
@@ -158,6 +159,10 @@ private:
     // Keeps `copy`, just stretched to w x h for `q`, as its scaled copy when its picture moved to a new
     // density in this frame; false (the caller frees it) otherwise.
     bool keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy);
+    // The scaled copies of picture `key`, of every size, as a range of scaled_.
+    std::pair<ScaledMap::iterator, ScaledMap::iterator> scaledCopiesOf(std::uint64_t key);
+    // Frees the upload of picture `key` once a scaled copy serves instead (not while quads are recorded).
+    void dropUploadServedByCopy(std::uint64_t key);
     // Frees the scaled copies of picture `key` made from an upload `fromWidth` pixels wide.
     void dropScaledCopies(std::uint64_t key, int fromWidth);
     // A new target texture holding `from` stretched to w x h, alpha kept as it is; the caller owns it.
@@ -183,7 +188,7 @@ private:
     std::map<TextKey, Text> texts_;
     // One font per file, with the size it was last set to: every size shares the file's outlines and tables.
     std::map<std::string, std::pair<_TTF_Font*, int>> fonts_;
-    std::map<ScaledKey, Scaled> scaled_;
+    ScaledMap scaled_;
     std::uint64_t frame_ = 0;
     std::size_t densityBytesThisFrame_ = 0; // pixels of pictures moved to a new density in this frame
     std::uint64_t nextTextKey_ = 1;
