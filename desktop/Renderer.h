@@ -182,8 +182,9 @@ private:
     void sweepCaches();
 
     SDL_Renderer* target_;
-    float scaleX_ = 1.0f, scaleY_ = 1.0f, outHeight_ = 768.0f;
-    engine::Size design_{1024.0f, 768.0f};
+    // Set from the runner at the start of each frame.
+    float scaleX_ = 1.0f, scaleY_ = 1.0f, outHeight_ = 0.0f;
+    engine::Size design_;
     std::unordered_map<std::uint64_t, Image> images_;
     std::map<TextKey, Text> texts_;
     // One font per file, with the size it was last set to: every size shares the file's outlines and tables.

@@ -23,8 +23,9 @@ namespace frontend {
 
 // How to open the window.
 struct WindowOptions {
-    int width = 1024, height = 768; // window pixels
-    bool fullscreen = false;        // desktop-sized fullscreen
+    // Window pixels (one a design unit by default).
+    int width = static_cast<int>(design::kSize.width), height = static_cast<int>(design::kSize.height);
+    bool fullscreen = false; // desktop-sized fullscreen
     std::string title = "Ice Cream Maker";
     std::string iconFile;   // PNG shown as the window's icon; empty: none
     std::string recordFile; // the session's input is written here as a script; empty: not recorded

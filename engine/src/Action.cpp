@@ -181,15 +181,9 @@ float overshootCurve(float t) {
 // --- flip-books
 // ---------------------------------------------------------------------------------------------
 
-FrameList FrameList::load(const std::vector<std::string>& files, float secondsPerFrame) {
+FrameList FrameList::load(TextureStore& store, const std::vector<std::string>& files, float secondsPerFrame) {
     FrameList list;
     list.secondsPerFrame = secondsPerFrame;
-    Engine* eng = detail::liveEngine();
-    if (!eng) {
-        log("action", "a flip-book needs an engine to load its pictures; it shows nothing");
-        return list;
-    }
-    TextureStore& store = eng->textures();
     list.frames.reserve(files.size());
     for (const std::string& f : files)
         list.frames.push_back(store.load(f));
@@ -220,8 +214,9 @@ void FlipBook::apply(float t) {
         sprite->setImage(frames_.frames[static_cast<std::size_t>(k)]);
 }
 
-std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float secondsPerFrame) {
-    return std::make_unique<FlipBook>(FrameList::load(files, secondsPerFrame));
+std::unique_ptr<FlipBook> flipBook(TextureStore& store, const std::vector<std::string>& files,
+                                   float secondsPerFrame) {
+    return std::make_unique<FlipBook>(FrameList::load(store, files, secondsPerFrame));
 }
 
 // --- Chain

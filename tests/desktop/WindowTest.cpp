@@ -223,7 +223,7 @@ protected:
 
 TEST_F(RealWindow, MouseDragBecomesOneTouchInDesignSpace) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     pumpFrames(5);
     xdotool(
         "mousemove --window %w 200 150 mousedown 1 mousemove --window %w 250 150 mousemove --window %w 300 "
@@ -244,7 +244,7 @@ TEST_F(RealWindow, MouseDragBecomesOneTouchInDesignSpace) {
 
 TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     pumpFrames(3);
     xdotool("mousemove --window %w 100 100 key Escape key BackSpace key a");
     EXPECT_TRUE(pumpUntil([&] { return pad->backs >= 2; })) << "backs: " << pad->backs;
@@ -254,7 +254,7 @@ TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
 
 TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     engine::Sprite* box = pad->add(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {100, 100}));
     pumpFrames(3);
     xdotool("mousemove --window %w 600 200 click 1");
@@ -281,7 +281,7 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
 
 TEST_F(RealWindow, ResizingKeepsTheDesignStretchedOverTheWindow) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     SDL_SetWindowSize(window->sdlWindow(), 512, 600);
     ASSERT_TRUE(pumpUntil([&] { return session->runner().viewSize() == engine::Size(512, 600); }));
     xdotool("mousemove --window %w 256 300 click 1");
@@ -310,7 +310,7 @@ SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
 
 TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     RecordingApp app;
     SDL_Window* w = window->sdlWindow();
     // A touch held when the focus goes is cancelled, not left hanging.
@@ -331,7 +331,7 @@ TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
 
 TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     auto finger = [](Uint32 type, long long id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -705,7 +705,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     check = 1;
     temp = 1;
     flavour_global = 5;
-    session->runner().run(IceCreamMakerClass2::createScene());
+    session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
     const std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
     constexpr std::size_t kMovesWatched = 4;
     ASSERT_GT(moves.size(), kMovesWatched);
@@ -724,7 +724,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     // Headless, the same moves follow each other as soon as the scene lets them.
     session.reset();
     startSession(false);
-    session->runner().run(IceCreamMakerClass2::createScene());
+    session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
     autoplay::Autoplayer headless(moves, *session);
     std::vector<long> headlessAt;
     for (long frame = 0; frame < kFramesAllowed && headlessAt.size() < kMovesWatched; ++frame) {

@@ -49,8 +49,6 @@ public:
     float duration() const override { return duration_; }
     // Applies progress t (0 = start, 1 = end) to the target.
     virtual void apply(float t) = 0;
-    // Seconds since the start.
-    double elapsed() const { return elapsed_; }
 
 protected:
     float duration_;
@@ -63,8 +61,8 @@ struct FrameList {
     // Shared with the texture store; names may repeat.
     std::vector<std::shared_ptr<Texture>> frames;
     float secondsPerFrame = 0.1f;
-    // The pictures of `files`, in order, from the engine's texture store (empty without an engine).
-    static FrameList load(const std::vector<std::string>& files, float secondsPerFrame);
+    // The pictures of `files`, in order, from `store`.
+    static FrameList load(TextureStore& store, const std::vector<std::string>& files, float secondsPerFrame);
 };
 
 // Shows a FrameList's pictures on a sprite, one after another, once; the sprite keeps the last one.
@@ -120,8 +118,9 @@ float overshootCurve(float t);
 std::unique_ptr<Action> call(std::function<void()> fn);
 // Starts `inner` again each time it ends, for ever.
 std::unique_ptr<Action> forever(std::unique_ptr<Action> inner);
-// A flip-book of `files` (names may repeat), `secondsPerFrame` each.
-std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float secondsPerFrame);
+// A flip-book of `files` (names may repeat) from `store`, `secondsPerFrame` each.
+std::unique_ptr<FlipBook> flipBook(TextureStore& store, const std::vector<std::string>& files,
+                                   float secondsPerFrame);
 // Runs its actions at the same time; ends when the longest ends.
 std::unique_ptr<Action> together(std::vector<std::unique_ptr<Action>> actions);
 

@@ -70,8 +70,8 @@ public:
     bool statsOverlay() const { return stats_; }
 
     // --- view and design size -----------------------------------------------------------------------------
-    // The size scenes lay themselves out in (design units, 1024 x 768 until set); the view shows it
-    // stretched in x and y to fill it. Sizes without area are ignored with a log line.
+    // The size scenes lay themselves out in (design units; the engine's config gives the first); the view
+    // shows it stretched in x and y to fill it. Sizes without area are ignored with a log line.
     void setDesignSize(Size design);
     Size designSize() const { return design_; }
     // The view's size in pixels, set by the front end.
@@ -110,6 +110,7 @@ public:
 
 private:
     friend class Node;
+    friend class Engine;
     struct ActionEntry;
     struct TimerEntry;
     ActionHandle addAction(std::unique_ptr<Action> action, Node* target);
@@ -126,6 +127,8 @@ private:
     void forgetNode(const Node* node);
     // True when `node` belongs to a scene whose time runs now (the shown one, or either side of a fade).
     bool hasTime(const Node* node) const;
+    // Destroys every scene (running, pending, retired) and drops every action and timer.
+    void closeScenes();
     void setPending(std::unique_ptr<Scene> scene);
     void applyPendingScene();
     void advanceFade(double dt);
@@ -147,8 +150,9 @@ private:
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
     std::uint64_t nextSerial_ = 0;
-    Size design_{1024.0f, 768.0f};
-    Size view_{1024.0f, 768.0f};
+    // A unit square until the engine's config, the game or the front end give the real sizes.
+    Size design_{1.0f, 1.0f};
+    Size view_{1.0f, 1.0f};
     std::function<void(Size, Size)> viewListener_;
     bool hasView_ = false;
     std::string viewTitle_;
