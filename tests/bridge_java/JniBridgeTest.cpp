@@ -56,11 +56,7 @@ class JniBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogQuiet(true);
-        check = 1;
-        flavour_global = 0;
-        isFirstTimeScale = false;
-        bridge::resetHostGlobals();
-        bridge::clearHostCalls();
+        resetGlobals();
         engine::clearLog();
     }
     JNIEnv* env() {

@@ -587,14 +587,7 @@ TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
     wo.recordFile = dir.file("play.txt");
     reopen(wo);
     // The game's process-wide values as a new process (the replay) starts with them.
-    check = 1;
-    flavour_global = 0;
-    temp = 1;
-    music = 1;
-    effects = 1;
-    isFirstTimeScale = false;
-    bridge::resetHostGlobals();
-    bridge::clearHostCalls();
+    resetGlobals();
     startSession(true);
     reachHome();
     // The settings panel opened and closed by real clicks, a question not taken, then into the kitchen.
