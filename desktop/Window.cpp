@@ -48,7 +48,20 @@ bool softwareGL(SDL_Renderer* r) {
                        [&](const char* word) { return text.find(word) != std::string::npos; });
 }
 
+// Asks SDL for `f`'s buffers in the GL contexts made from now on (other renderers ignore them).
+void requestSurface(const engine::SurfaceFormat& f) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, f.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, f.samples);
+}
+
 SDL_Window* createWindow(const WindowOptions& options) {
+    requestSurface(options.surface);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -77,6 +90,7 @@ bool inDecoration(engine::SceneRunner& runner) {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<Renderer>(w->renderer_);
@@ -142,9 +156,32 @@ engine::Size Window::size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void Window::remakeSurface(const engine::SurfaceFormat& format) {
+    SDL_Window* oldWindow = window_;
+    SDL_Renderer* oldRenderer = renderer_;
+    WindowOptions wanted = options_;
+    wanted.surface = format;
+    std::string problem;
+    if (!createRenderer(wanted, &problem)) {
+        engine::log("window", "kept the window's drawing surface: " + problem);
+        if (renderer_ && renderer_ != oldRenderer) SDL_DestroyRenderer(renderer_);
+        if (window_ && window_ != oldWindow) SDL_DestroyWindow(window_);
+        window_ = oldWindow;
+        renderer_ = oldRenderer;
+        return;
+    }
+    drawer_ = std::make_unique<Renderer>(renderer_);
+    SDL_DestroyRenderer(oldRenderer);
+    SDL_DestroyWindow(oldWindow);
+    setIcon(window_, options_.iconFile);
+    options_ = wanted;
+}
+
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
+    if (!(session.runner().surfaceFormat() == options_.surface))
+        remakeSurface(session.runner().surfaceFormat());
     followWindowSize();
     // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
     session.host().onCall = [this](const std::string& hostClass, const std::string& method) {

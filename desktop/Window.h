@@ -29,6 +29,9 @@ struct WindowOptions {
     std::string title = "Ice Cream Maker";
     std::string iconFile;   // PNG shown as the window's icon; empty: none
     std::string recordFile; // the session's input is written here as a script; empty: not recorded
+    // Buffers of the drawing surface (bits per channel, depth, stencil, samples; GL renderers only). The
+    // game's own request replaces it when a session is attached.
+    engine::SurfaceFormat surface;
 };
 
 // Needs SDL's video subsystem initialised; owns the SDL window and renderer.
@@ -47,6 +50,8 @@ public:
     engine::Size size() const;
     // Delivers this window's input and lifecycle events to `session` from now on (not owned; must outlive
     // the window's use of it), gives the runner the window's size and answers the host's quit request.
+    // When the game asked for another drawing surface than the window has, the window is made anew with
+    // it (kept as it is, with a log line, if that fails).
     void attach(Session& session, std::ostream& out);
     // Handles every pending event; false once the window was closed (the settings are flushed then).
     bool handleEvents();
@@ -73,6 +78,8 @@ public:
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The drawing surface the window was made with.
+    const engine::SurfaceFormat& surfaceFormat() const { return options_.surface; }
     // SDL's name of the renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
     // Frames presented and fixed steps run so far.
@@ -92,6 +99,8 @@ private:
     void followWindowSize();
     Window() = default;
     bool createRenderer(const WindowOptions& options, std::string* error);
+    // Makes the window and renderer anew with `format` (see attach).
+    void remakeSurface(const engine::SurfaceFormat& format);
     void onWindowEvent(const SDL_Event& e);
     void onMouseEvent(const SDL_Event& e);
     void onFingerEvent(const SDL_Event& e);
@@ -108,6 +117,7 @@ private:
     void tickPlayer(autoplay::Autoplayer* player);
     void reportAutoplay(const autoplay::Autoplayer* player);
 
+    WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> drawer_;

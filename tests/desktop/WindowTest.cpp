@@ -329,6 +329,36 @@ TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
     EXPECT_EQ(pad->began.size(), 1u);
 }
 
+// Asks for a drawing surface without depth or stencil buffers.
+class PlainSurfaceApp : public RecordingApp {
+public:
+    void onSurfaceRequest(engine::SurfaceFormat& f) override { f.depth = 0, f.stencil = 0; }
+};
+
+TEST_F(RealWindow, TheWindowIsMadeWithTheDrawingSurfaceTheGameAskedFor) {
+    startSession(true);
+    EXPECT_EQ(window->surfaceFormat(), engine::SurfaceFormat{})
+        << "the game asks for what a window starts with";
+
+    // A game that asks for other buffers gets a window made anew with them, which still draws.
+    startSession(false);
+    PlainSurfaceApp app;
+    ASSERT_TRUE(session->engine().launch());
+    window->attach(*session, out);
+    const engine::SurfaceFormat f = window->surfaceFormat();
+    EXPECT_EQ(f.depth, 0);
+    EXPECT_EQ(f.stencil, 0);
+    EXPECT_EQ(f.red, 8);
+    int depth = -1;
+    if (window->rendererName() == "opengl" && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth) == 0) {
+        EXPECT_EQ(depth, 0) << "the GL context was not made with the asked-for depth buffer";
+    }
+    auto* pad = desktoptest::runTouchPad(session->engine());
+    window->advanceFrame();
+    EXPECT_GT(window->framesDrawn(), 0u);
+    EXPECT_NE(pad, nullptr);
+}
+
 TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
     startSession(false);
     auto* pad = desktoptest::runTouchPad(session->engine());

@@ -19,6 +19,7 @@ class Action;
 // Buffers the game asks for when the drawing surface is made (bits per channel, depth, stencil, samples).
 struct SurfaceFormat {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+    bool operator==(const SurfaceFormat&) const = default;
 };
 
 // Owned by the Engine; one per engine.
@@ -91,6 +92,7 @@ public:
     // Installs a view of `pixels` (the front end does this before launch; the game may when none exists).
     void setView(const std::string& title, Size pixels);
     const std::string& viewTitle() const { return viewTitle_; }
+    // The drawing surface the game asked for at launch; the front end makes its surface with it.
     void setSurfaceFormat(SurfaceFormat f) { surface_ = f; }
     SurfaceFormat surfaceFormat() const { return surface_; }
 
