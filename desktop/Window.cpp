@@ -32,6 +32,8 @@ constexpr int kLingerFrames = 60;
 // Words in a GL renderer's name that mean the pixels are made by the CPU (no GPU).
 constexpr const char* kSoftwareGL[] = {"llvmpipe", "softpipe", "software", "swrast", "swr"};
 constexpr unsigned kGLRendererString = 0x1F01; // GL_RENDERER
+// The statistics line: font size and distance from the top left corner, in design units.
+constexpr float kStatsFontSize = 20.0f, kStatsMargin = 6.0f;
 
 // True when `r` is a GL renderer whose driver rasterises in software.
 bool softwareGL(SDL_Renderer* r) {
@@ -424,8 +426,7 @@ void Window::present() {
             engine::log("screenshot", problem);
         }
     }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
-    const bool drew = drawer_->drawFrameIfChanged(session_->runner(), redraw_);
+    const bool drew = drawFrame(false);
     redraw_ = false;
     if (!drew) return;
     SDL_RenderPresent(renderer_);
@@ -438,13 +439,39 @@ void Window::present() {
     }
 }
 
+bool Window::drawFrame(bool force) {
+    const engine::SceneRunner& runner = session_->runner();
+    // The quit question covers the statistics while it is open.
+    const bool stats = runner.statsOverlay() && !dialog_.isOpen();
+    if (stats) updateStats();
+    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : stats ? statsRoot_.get() : nullptr);
+    if (!force) return drawer_->drawFrameIfChanged(runner, redraw_);
+    drawer_->drawFrame(runner);
+    return true;
+}
+
+void Window::updateStats() {
+    if (!statsRoot_) {
+        statsRoot_ = std::make_unique<engine::Node>();
+        auto line = std::make_unique<engine::Label>();
+        line->setFontSize(kStatsFontSize);
+        line->setPivot({0.0f, 1.0f});
+        statsLine_ = statsRoot_->add(std::move(line));
+    }
+    const engine::SceneRunner& runner = session_->runner();
+    statsLine_->setPosition(kStatsMargin, runner.designSize().height - kStatsMargin);
+    // The frame being drawn is counted: the line differs from frame to frame, so every frame is drawn.
+    statsLine_->setText(std::to_string(drawn_ + 1) + " frames  " + std::to_string(steps_) + " steps  " +
+                        std::to_string(runner.runningActionCount()) + " actions  " +
+                        std::to_string(runner.pendingTimerCount()) + " timers");
+}
+
 bool Window::saveScreenshot(const std::string& path, std::string* error) {
     if (!session_) {
         if (error) *error = "no game runs in the window";
         return false;
     }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
-    drawer_->drawFrame(session_->runner());
+    drawFrame(true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -8,6 +8,7 @@
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "engine/Sprite.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -58,7 +59,8 @@ public:
     // Handles one event (tests feed synthetic ones).
     void handleEvent(const SDL_Event& event);
     // Draws the running scene (and the quit question) and presents it when it differs from the frame on
-    // screen or the window asked for a redraw; saves a screenshot first if F12 asked for one.
+    // screen or the window asked for a redraw; saves a screenshot first if F12 asked for one. While the
+    // runner's statistics overlay is on, every frame is drawn, with a line of statistics at the top left.
     void present();
     // Runs until the window is closed: sleeps until the next fixed step is due (or input arrives), runs the
     // steps owed (at most a few), then presents. With `player`, it ticks before every step and lingers a
@@ -99,6 +101,10 @@ private:
     void followWindowSize();
     Window() = default;
     bool createRenderer(const WindowOptions& options, std::string* error);
+    // Draws the frame (see present): at once with `force`, else only when it changed; true when it drew.
+    bool drawFrame(bool force);
+    // Brings the statistics line up to date (made on first use).
+    void updateStats();
     // Makes the window and renderer anew with `format` (see attach).
     void remakeSurface(const engine::SurfaceFormat& format);
     void onWindowEvent(const SDL_Event& e);
@@ -127,6 +133,9 @@ private:
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
     QuitDialog dialog_;
+    // The statistics line, a tree of its own drawn over the scene like the quit question.
+    std::unique_ptr<engine::Node> statsRoot_;
+    engine::Label* statsLine_ = nullptr;
     bool open_ = true;
     bool backgrounded_ = false;
     bool minimised_ = false;

@@ -359,6 +359,39 @@ TEST_F(RealWindow, TheWindowIsMadeWithTheDrawingSurfaceTheGameAskedFor) {
     EXPECT_NE(pad, nullptr);
 }
 
+// Lit pixels (any channel over half) in the top left corner of the screenshot at `path`, `w` x `h` pixels.
+int litInTopLeft(const std::string& path, int w, int h) {
+    SDL_Surface* shot = testpng::loadRgba(path);
+    if (!shot) return -1;
+    int lit = 0;
+    for (int y = 0; y < h && y < shot->h; ++y)
+        for (int x = 0; x < w && x < shot->w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+            if (p[0] > 128 || p[1] > 128 || p[2] > 128) ++lit;
+        }
+    SDL_FreeSurface(shot);
+    return lit;
+}
+
+TEST_F(RealWindow, TheStatisticsLineShowsWhileTheRunnerAsksForIt) {
+    // Before a game switches it off, the engine asks for the statistics; the pad's scene draws only black.
+    startSession(false);
+    desktoptest::runTouchPad(session->engine());
+    ASSERT_TRUE(session->runner().statsOverlay());
+    const std::string on = dir.file("stats-on.png"), off = dir.file("stats-off.png");
+    std::string problem;
+    window->advanceFrame();
+    ASSERT_TRUE(window->saveScreenshot(on, &problem)) << problem;
+    EXPECT_GT(litInTopLeft(on, 300, 40), 20) << "no statistics line at the top left";
+
+    session->runner().setStatsOverlay(false);
+    const unsigned long long drawn = window->framesDrawn();
+    window->advanceFrame();
+    EXPECT_EQ(window->framesDrawn(), drawn + 1) << "the frame that takes the line away was not drawn";
+    ASSERT_TRUE(window->saveScreenshot(off, &problem)) << problem;
+    EXPECT_EQ(litInTopLeft(off, 300, 40), 0) << "the statistics line stayed after it was switched off";
+}
+
 TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
     startSession(false);
     auto* pad = desktoptest::runTouchPad(session->engine());
