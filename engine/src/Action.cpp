@@ -19,6 +19,11 @@ constexpr double kEndSlack = 1e-5;
 
 void Action::startOn(Node* target) {
     target_ = target;
+    runner_ = target && target->engine() ? &target->engine()->runner() : nullptr;
+}
+
+bool Action::stoppedMidStep() const {
+    return runner_ && runner_->steppingStopped_;
 }
 
 // --- TimedAction
@@ -246,7 +251,7 @@ float Chain::advance(float dt) {
             currentStarted_ = true;
         }
         left = current.advance(left);
-        if (detail::steppingActionStopped()) return 0.0f;
+        if (stoppedMidStep()) return 0.0f;
         if (!current.isFinished()) return 0.0f;
         ++index_;
         currentStarted_ = false;
@@ -282,7 +287,7 @@ public:
         for (auto& a : actions_) {
             if (a->isFinished()) continue;
             left = std::min(left, a->advance(dt));
-            if (detail::steppingActionStopped()) return 0.0f;
+            if (stoppedMidStep()) return 0.0f;
         }
         return isFinished() ? left : 0.0f;
     }
@@ -314,7 +319,7 @@ public:
         if (!inner_) return 0.0f;
         float left = inner_->advance(dt);
         // A zero-length body would spin for ever inside one frame; it runs at most once more per frame.
-        for (int rounds = 0; inner_->isFinished() && !detail::steppingActionStopped(); ++rounds) {
+        for (int rounds = 0; inner_->isFinished() && !stoppedMidStep(); ++rounds) {
             inner_->startOn(target_);
             if (left <= 0.0f || inner_->duration() <= 0.0f || rounds >= kMaxRoundsPerFrame) break;
             left = inner_->advance(left);

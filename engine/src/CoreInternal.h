@@ -14,10 +14,5 @@ namespace detail {
 // the process with `what`; release builds write it as a log line and the caller goes on safely.
 void programmingError(const std::string& what);
 
-// True when the action the runner is stepping right now has been stopped from inside its own step
-// (its node was removed or its actions were stopped by a callback). Composite actions check this after
-// every child step and return at once, so nothing touches a node that is gone.
-bool steppingActionStopped();
-
 } // namespace detail
 } // namespace engine

@@ -37,15 +37,7 @@ struct SceneRunner::TimerEntry {
 namespace {
 // Timers fire (and timed actions end) within this of their due time.
 constexpr double kDueSlack = 1e-5;
-
-// The action entry being advanced now and whether it was stopped from inside its own advance.
-const void* stepping = nullptr;
-bool steppingStopped = false;
 } // namespace
-
-bool detail::steppingActionStopped() {
-    return steppingStopped;
-}
 
 SceneRunner::SceneRunner() = default;
 
@@ -201,11 +193,11 @@ void SceneRunner::runActions(float dt) {
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         ActionEntry* e = actions_[i].get();
         if (e->dead || e->firstFrame > frames_ || !hasTime(e->target)) continue;
-        stepping = e;
-        steppingStopped = false;
+        stepping_ = e;
+        steppingStopped_ = false;
         e->action->advance(dt);
-        stepping = nullptr;
-        steppingStopped = false;
+        stepping_ = nullptr;
+        steppingStopped_ = false;
         if (!e->dead && e->action->isFinished()) e->dead = true;
         finished = finished || e->dead;
     }
@@ -224,7 +216,7 @@ void SceneRunner::removeActions(const Node* target, ActionHandle handle) {
         if (handle && e->serial != handle.serial_) continue;
         e->dead = true;
         any = true;
-        if (e.get() == stepping) steppingStopped = true;
+        if (e.get() == stepping_) steppingStopped_ = true;
     }
     if (any) sweepActions();
 }

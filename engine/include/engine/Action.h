@@ -18,6 +18,7 @@
 namespace engine {
 
 class Node;
+class SceneRunner;
 
 // Base of all actions.
 class Action {
@@ -36,7 +37,13 @@ public:
     Node* target() const { return target_; }
 
 protected:
+    // True when the runner stepping this action stopped it from inside its own step (its node was removed
+    // or its actions were stopped by a callback). Composite actions check this after every child step and
+    // return at once, so nothing touches a node that is gone.
+    bool stoppedMidStep() const;
     Node* target_ = nullptr;
+    // The runner of the target's engine (outlives every node it steps); nullptr without one.
+    SceneRunner* runner_ = nullptr;
 };
 
 // An action that lasts a fixed time and maps the time gone to progress 0..1.

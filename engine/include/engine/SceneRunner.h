@@ -113,6 +113,7 @@ public:
 private:
     friend class Node;
     friend class Engine;
+    friend class Action;
     struct ActionEntry;
     struct TimerEntry;
     ActionHandle addAction(std::unique_ptr<Action> action, Node* target);
@@ -163,6 +164,9 @@ private:
     std::vector<std::unique_ptr<ActionEntry>> actions_;
     std::vector<std::unique_ptr<TimerEntry>> timers_;
     int inStep_ = 0;
+    // The action entry being advanced now and whether it was stopped from inside its own advance.
+    const ActionEntry* stepping_ = nullptr;
+    bool steppingStopped_ = false;
 };
 
 } // namespace engine
