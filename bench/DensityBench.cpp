@@ -12,6 +12,7 @@
 #include "ChildRun.h"
 #include "Renderer.h"
 #include "Session.h"
+#include "app/Design.h"
 #include "autoplay/Autoplay.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
-constexpr engine::Size kDesign{1024.0f, 768.0f};
+constexpr engine::Size kDesign = design::kSize;
 constexpr engine::Size kTwice{2048.0f, 1536.0f};
 // Frames drawn after the switch at most (the pictures have moved long before).
 constexpr int kSwitchFrames = 60;
