@@ -34,7 +34,7 @@ namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
 constexpr engine::Size kDesign = design::kSize;
-constexpr engine::Size kTwice{2048.0f, 1536.0f};
+constexpr engine::Size kTwice{2.0f * kDesign.width, 2.0f * kDesign.height};
 // Frames drawn after the switch at most (the pictures have moved long before).
 constexpr int kSwitchFrames = 60;
 
