@@ -9,10 +9,10 @@
 // server; `xvfb-run -a window_bench` works without one).
 //
 //   window_bench [ASSET_DIR] [SECONDS]
-#include "render/SdlRenderer.h"
 #include "Session.h"
 #include "Window.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

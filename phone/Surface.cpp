@@ -1,12 +1,12 @@
 // The host-driven game: one state struct behind one lock. The host's render thread is the game's thread;
 // the lock only makes a call from another thread wait its turn instead of racing the game.
-#include "bridge/jni/Surface.h"
+#include "Surface.h"
 
-#include "render/SdlRenderer.h"
 #include "app/AppInit.h"
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 
