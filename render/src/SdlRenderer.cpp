@@ -4,7 +4,6 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 #include <SDL.h>
@@ -53,12 +52,6 @@ std::size_t pixelBytes(int w, int h) {
 }
 
 } // namespace
-
-bool DrawnQuad::operator==(const DrawnQuad& o) const {
-    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend && width == o.width &&
-           height == o.height && std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
-           std::equal(std::begin(y), std::end(y), std::begin(o.y));
-}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
     keepPicturesOnOwnPages();

@@ -23,7 +23,6 @@ struct _TTF_Font;
 
 namespace engine {
 class Texture;
-class Label;
 } // namespace engine
 
 namespace render {
@@ -41,7 +40,6 @@ struct DrawnQuad {
     bool blend = true;
     // The texture's own pixel size.
     int width = 0, height = 0;
-    bool operator==(const DrawnQuad& o) const;
 };
 
 // Draws one recorded quad: a plain (possibly mirrored) copy when it is unrotated, textured triangles
@@ -67,8 +65,6 @@ public:
     // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
     // space: the front end's own panels.
     void setOverlay(const engine::Node* overlay) { overlay_ = overlay; }
-    // The list the last frame was drawn from (or skipped as the same as the one before).
-    const DrawList& drawList() const { return last_; }
 
     // Keep the quads of each frame (for benchmarks); off by default. While on, uploads stay beside their
     // scaled copies, so that every recorded quad's texture can be drawn from.
