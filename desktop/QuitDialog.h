@@ -9,7 +9,7 @@
 namespace frontend {
 
 // All of the dialog's state; its nodes form a tree of their own in the game's design space, drawn over
-// the running scene (Renderer::setOverlay) and never added to a scene.
+// the running scene (render::SdlRenderer::setOverlay) and never added to a scene.
 class QuitDialog {
 public:
     enum class Answer { Yes, No };
