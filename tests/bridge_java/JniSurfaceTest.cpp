@@ -37,6 +37,16 @@ constexpr int kWidth = 1024, kHeight = 768;
 // Frames between the decoration scene's first frame and the frame compared with the desktop's picture.
 constexpr int kDecorationFrames = 90;
 constexpr const char* kDecorationWait = "1.5"; // the same 90 frames in the desktop's script
+// Under ThreadSanitizer the four host threads' callbacks beside a whole game take six minutes of two cores;
+// there they run beside the game's first part, where every thread still sends every callback and native
+// round after round across two scene changes. The other builds run them beside the whole game.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kHammerBesideWholeGame = false;
+#elif defined(__has_feature)
+constexpr bool kHammerBesideWholeGame = !__has_feature(thread_sanitizer);
+#else
+constexpr bool kHammerBesideWholeGame = true;
+#endif
 
 JNIEnv* env() {
     JNIEnv* e = javavm::jvm();
@@ -172,10 +182,9 @@ std::string moveLine(const autoplay::AutoMove& m) {
     return line;
 }
 
-// Plays the whole game for `flavour` through the Java host; "" or the failing move.
-std::string hostPlay(int flavour, int captureFrames) {
+// Plays `moves` through the Java host; "" or the failing move.
+std::string hostPlayMoves(const std::vector<autoplay::AutoMove>& moves, int captureFrames) {
     JNIEnv* e = env();
-    const auto moves = autoplay::wholeGame(flavour);
     jclass stringClass = e->FindClass("java/lang/String");
     jobjectArray lines = e->NewObjectArray(static_cast<jsize>(moves.size()), stringClass, nullptr);
     for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -191,6 +200,20 @@ std::string hostPlay(int flavour, int captureFrames) {
     e->DeleteLocalRef(lines);
     e->DeleteLocalRef(stringClass);
     return failed ? "the Java host threw" : javaText(e, result);
+}
+
+// Plays the whole game for `flavour` through the Java host; "" or the failing move.
+std::string hostPlay(int flavour, int captureFrames) {
+    return hostPlayMoves(autoplay::wholeGame(flavour), captureFrames);
+}
+
+// The first part of a game: splash, home, the flavour choice and the kitchen's first four steps (two scene
+// changes, every kind of move).
+std::vector<autoplay::AutoMove> openingMoves(int flavour) {
+    auto moves = autoplay::shellMoves(flavour);
+    const auto steps = autoplay::makingSteps1To4(flavour);
+    moves.insert(moves.end(), steps.begin(), steps.end());
+    return moves;
 }
 
 // The frame the Java host read at the decoration, 0xAARRGGBB.
@@ -338,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Flavours, WholeGameThroughTheNatives, ::testing::Values
 // --- host callbacks from the host's threads -----------------------------------------------------------
 
 // Every AndroidJNI native and every GameSurface native that cannot steer the game, from four Java threads
-// at once during a whole game (the tsan preset runs this under ThreadSanitizer).
+// at once during a game (the tsan preset runs this under ThreadSanitizer, beside the game's first part).
 TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGameThread) {
     constexpr int kThreads = 4;
     ASSERT_TRUE(hostStart(scratch("surface-hammer")));
@@ -356,7 +379,7 @@ TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGame
         if (std::this_thread::get_id() != gameThread) otherThread = true;
     });
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "start", "(I)V"), kThreads);
-    const std::string played = hostPlay(5, 0);
+    const std::string played = kHammerBesideWholeGame ? hostPlay(5, 0) : hostPlayMoves(openingMoves(5), 0);
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "stop", "()V"));
     ASSERT_FALSE(threw(e));
     hostFrames(1); // the step that applies what the threads sent last
