@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the rules in .clang-tidy) over the game's own sources in engine/, game/ and desktop/,
-# with the compile commands of a configured build, on every core. Prints each finding once (a header's
-# finding shows up in every file that includes it), then the count per folder. Exits 1 when there is any
+# Runs clang-tidy (the rules in .clang-tidy) over all our own sources (the folders below; one that does not
+# exist counts nothing), with the compile commands of a configured build, on every core. Prints each
+# finding once (a header's finding shows up in every file that includes it), then the count per folder. Exits 1 when there is any
 # finding or clang-tidy could not check a file, 0 when all is clean.
 #
 # Usage: tools/check-tidy.sh [build dir]   (default build/checks; configure it first: cmake --preset checks;
@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/checks}"
 commands="$build/compile_commands.json"
-folders=(engine game desktop)
+folders=(engine render game desktop phone web tools bench)
 
 if ! command -v clang-tidy >/dev/null; then
   echo "check-tidy: clang-tidy is not installed" >&2
