@@ -5,8 +5,9 @@
 //   play   the autoplayer in the window from the launch, against a plain loop drawing the quads of the
 //          kitchen frame with SDL's renderer 60 times a second.
 // Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
-// in both (SDL's dummy audio driver), so only drawing and the game's steps count. Needs a display (an X
-// server; `xvfb-run -a window_bench` works without one).
+// in both (SDL's dummy audio driver), so only drawing and the game's steps count. Every window shows its
+// surface without GL (SDL_FRAMEBUFFER_ACCELERATION=0). Needs a display (an X server; `xvfb-run -a
+// window_bench` works without one).
 //
 //   window_bench [ASSET_DIR] [SECONDS]
 #include "Renderer.h"
@@ -206,6 +207,9 @@ double plainQuads(const std::string& assets, double seconds, std::size_t* count)
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Every window here, the game's and the plain programs', shows its surface without GL, as the game's
+    // window does without a GPU: each ratio is against the plain program at its cheapest.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
     const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
     engine::setLogQuiet(true);
