@@ -249,6 +249,7 @@ bool allZero(const std::vector<char>& bytes) {
 double secondsToFirstFrame(Display* display, std::vector<std::string> argv) {
     const std::vector<char> before = screenMiddle(display);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (auto& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
