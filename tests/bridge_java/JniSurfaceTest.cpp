@@ -37,16 +37,6 @@ constexpr int kWidth = 1024, kHeight = 768;
 // Frames between the decoration scene's first frame and the frame compared with the desktop's picture.
 constexpr int kDecorationFrames = 90;
 constexpr const char* kDecorationWait = "1.5"; // the same 90 frames in the desktop's script
-// Under ThreadSanitizer the four host threads' callbacks beside a whole game take six minutes of two cores;
-// there they run beside the game's first part, where every thread still sends every callback and native
-// round after round across two scene changes. The other builds run them beside the whole game.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kHammerBesideWholeGame = false;
-#elif defined(__has_feature)
-constexpr bool kHammerBesideWholeGame = !__has_feature(thread_sanitizer);
-#else
-constexpr bool kHammerBesideWholeGame = true;
-#endif
 
 JNIEnv* env() {
     JNIEnv* e = javavm::jvm();
@@ -361,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Flavours, WholeGameThroughTheNatives, ::testing::Values
 // --- host callbacks from the host's threads -----------------------------------------------------------
 
 // Every AndroidJNI native and every GameSurface native that cannot steer the game, from four Java threads
-// at once during a game (the tsan preset runs this under ThreadSanitizer, beside the game's first part).
+// at once while the game's first part is played (the tsan preset runs this under ThreadSanitizer).
 TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGameThread) {
     constexpr int kThreads = 4;
     ASSERT_TRUE(hostStart(scratch("surface-hammer")));
@@ -379,7 +369,9 @@ TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGame
         if (std::this_thread::get_id() != gameThread) otherThread = true;
     });
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "start", "(I)V"), kThreads);
-    const std::string played = kHammerBesideWholeGame ? hostPlay(5, 0) : hostPlayMoves(openingMoves(5), 0);
+    // Beside the game's first part: the whole game through the natives is played above, and beside it the
+    // threads would only send more rounds of the same calls (six minutes of two cores under ThreadSanitizer).
+    const std::string played = hostPlayMoves(openingMoves(5), 0);
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "stop", "()V"));
     ASSERT_FALSE(threw(e));
     hostFrames(1); // the step that applies what the threads sent last

@@ -2,6 +2,8 @@
 //
 //   assetgen --manifest assets/manifest.tsv --out build/bin/assets [--jobs N] [--only FILE]...
 //
+// --jobs defaults to the cores this process may run on.
+//
 // Images are drawn with cairo by the recipe named in each row's kind; sounds are synthesised and
 // encoded to MP3. Files in the output folder that the manifest no longer lists are removed.
 // Exit status: 0 done, 1 a file could not be generated, 2 bad command line or manifest.
@@ -12,6 +14,7 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,11 +41,19 @@ constexpr unsigned kMaxJobs = 64;
 // Exit status of a bad command line or manifest.
 constexpr int kUsageStatus = 2;
 
+// The cores this process may run on (a container's or taskset's CPU set), else all the machine has.
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
 // What the command line asks for.
 struct Options {
     std::string manifestPath;
     std::string outDir;
-    unsigned jobs = std::max(1u, std::min(kMaxJobs, std::thread::hardware_concurrency()));
+    unsigned jobs = std::max(1u, std::min(kMaxJobs, usableCores()));
     std::set<std::string> only; // file names to make; empty: every file of the manifest
 };
 
