@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the rules in .clang-tidy) over all our own sources (the folders below; one that does not
 # exist counts nothing), with the compile commands of a configured build, on every core. Prints each
-# finding once (a header's finding shows up in every file that includes it), then the count per folder. Exits 1 when there is any
-# finding or clang-tidy could not check a file, 0 when all is clean.
+# finding once (a header's finding shows up in every file that includes it), then the count per folder.
+# Exits 1 when there is any finding or clang-tidy could not check a file, 0 when all is clean.
 #
 # Usage: tools/check-tidy.sh [build dir]   (default build/checks; configure it first: cmake --preset checks;
 # the build must have the benchmarks on, as every preset but the sanitizers' has)
