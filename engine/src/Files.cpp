@@ -243,6 +243,20 @@ int removeStaleBeside(int dirFd, const std::string& dir, const std::string& base
     return removed;
 }
 
+// Appends what `fd` holds to `bytes` until the end of the file or `cap` bytes; 0, or the errno of a read
+// that failed.
+int readUpTo(int fd, std::size_t cap, std::string& bytes) {
+    char chunk[kReadChunk];
+    while (bytes.size() < cap) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, cap - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 } // namespace
 
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode mode) {
@@ -287,17 +301,10 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode
     // A file can grow while it is read, and some report no size at all: the limit holds for what is read.
     const std::size_t cap = whole ? maxBytes + 1 : maxBytes;
     std::string bytes;
-    char chunk[kReadChunk];
-    while (bytes.size() < cap) {
-        const ssize_t n = ::read(file.fd, chunk, std::min(sizeof chunk, cap - bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out.status = ReadStatus::Unreadable;
-            out.reason = errnoText(errno);
-            return out;
-        }
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+    if (const int err = readUpTo(file.fd, cap, bytes); err != 0) {
+        out.status = ReadStatus::Unreadable;
+        out.reason = errnoText(err);
+        return out;
     }
     if (whole && bytes.size() > maxBytes) {
         out.status = ReadStatus::TooLarge;

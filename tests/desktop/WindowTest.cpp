@@ -29,6 +29,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -86,9 +87,28 @@ private:
     pid_t pid_ = -1;
 };
 
+// The GL libraries and drivers mapped into this process, one per line; empty when none is.
+std::string glLibrariesLoaded() {
+    static const char* const kGl[] = {"libGL", "libEGL", "libOpenGL", "libglapi", "libgallium", "_dri.so"};
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        for (const char* name : kGl)
+            if (file.find(name) != std::string::npos) found.insert(file);
+    }
+    std::string out;
+    for (const auto& f : found)
+        out += f + "\n";
+    return out;
+}
+
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        glBeforeWindow = glLibrariesLoaded();
         if (!haveTool("Xvfb") || !haveTool("xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool (apt-get install xvfb xauth xdotool)";
         ASSERT_TRUE(display.start()) << "could not start Xvfb";
@@ -216,6 +236,7 @@ protected:
     desktoptest::TempDir dir;
     std::ostringstream out, err;
     bool sdlUp = false;
+    std::string glBeforeWindow; // GL libraries an earlier test of this process left mapped
     std::unique_ptr<frontend::Window> window;
     std::unique_ptr<frontend::Session> session;
     unsigned long windowId = 0;
@@ -754,6 +775,18 @@ TEST_F(RealWindow, ASoftwareGLRasteriserGivesWayToTheWindowSurface) {
     reopen(windowOptions());
     unsetenv("SDL_RENDER_DRIVER");
     EXPECT_EQ(window->rendererName(), "opengl");
+}
+
+TEST_F(RealWindow, ASoftwareWindowPresentsItsFramesWithoutGl) {
+    if (window->rendererName() != "software")
+        GTEST_SKIP() << "the window draws with '" << window->rendererName() << "' here";
+    if (!glBeforeWindow.empty()) GTEST_SKIP() << "an earlier test of this process loaded GL";
+    startSession(true);
+    reachHome();
+    ASSERT_GT(window->framesDrawn(), 0u);
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    EXPECT_STREQ(hint ? hint : "(unset)", "0") << "SDL shows a window surface through GL unless told not to";
+    EXPECT_EQ(glLibrariesLoaded(), "") << "GL is mapped into the process, so the frames went through it";
 }
 
 TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
