@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "SoundBackend.h"
 #include "Window.h"
+#include "autoplay/Autoplay.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/Engine.h"
@@ -654,6 +655,74 @@ std::string nulByteInADumpNameIsRefused(const fs::path& dir) {
     return c.failures;
 }
 
+// ---- touches far off the screen ---------------------------------------------------
+
+// The making scene in step 1 with its touch gate open: the powder pack waits to be dragged over the bowl.
+struct PowderStep {
+    std::ostringstream out, err;
+    std::unique_ptr<frontend::Session> session;
+    std::string problem;
+
+    explicit PowderStep(const fs::path& dir) {
+        frontend::SessionOptions so;
+        so.assetDir = ICECREAM_TEST_ASSET_DIR;
+        so.settingsFile = (dir / "s.json").string();
+        session = std::make_unique<frontend::Session>(so, out, err);
+        const auto goal = frontend::StopGoal::parse("stage=2", &problem);
+        if (session->autoplayUntil(autoplay::wholeGame(5), goal) != frontend::kExitOk)
+            problem = "step 1 was not reached: " + err.str();
+        session->wait(1.0);
+    }
+    std::string hint() {
+        const json doc = json::parse(session->engine().dumpState(), nullptr, false);
+        return doc.value("/state/hint"_json_pointer, std::string());
+    }
+    // The pack's centre in design space.
+    engine::Point pack() {
+        engine::Node* node = session->runner().runningScene()->find("flavourPack");
+        if (!node) return {};
+        const engine::Rect box = node->box();
+        const engine::Point centre{box.centerX(), box.centerY()};
+        return node->parent() ? node->parent()->toWorld(centre) : centre;
+    }
+};
+
+std::string packDraggedFarOffTheScreenIsNoDrop(const fs::path& dir) {
+    constexpr float kFar = 3.4e38f;
+    Checks c;
+    const engine::Point far[] = {{kFar, kFar}, {-kFar, kFar}, {kFar, -kFar}, {1e20f, 1e20f}};
+    for (const engine::Point to : far) {
+        PowderStep step(dir);
+        if (!step.problem.empty()) return "\n  " + step.problem;
+        const std::string before = step.hint();
+        step.session->touchDown(step.pack());
+        step.session->step();
+        step.session->touchMove(to);
+        step.session->step();
+        const std::string where = "(" + std::to_string(to.x) + ", " + std::to_string(to.y) + ")";
+        c.that(step.hint() == before, "a move to " + where + " changed the hint to '" + step.hint() + "'");
+        step.session->touchUp(to);
+        step.session->wait(0.5);
+        c.that(step.hint() == before, "a drop at " + where + " changed the hint to '" + step.hint() + "'");
+    }
+    return c.failures;
+}
+
+std::string scriptTouchBeyondAnyScreenIsRefused(const fs::path& dir) {
+    Checks c;
+    for (const std::string line : {"tap 3.4e38 3.4e38", "move 100 -2e6", "drag 0 0 1e7 0 1"}) {
+        put(dir / "far.txt", "wait 0.1\n" + line + "\n");
+        const Outcome r = headless(dir, {"--script", (dir / "far.txt").string()});
+        c.that(r.status == 2 && r.err.find(":2: ") != std::string::npos &&
+                   r.err.find("farthest touch") != std::string::npos,
+               "'" + line + "' was not refused by its line" + said(r));
+    }
+    put(dir / "near.txt", "drag 0 0 1000000 -1000000 0.1\n");
+    const Outcome r = headless(dir, {"--script", (dir / "near.txt").string()});
+    c.that(r.status == 0, "a drag to the edge of the range was refused" + said(r));
+    return c.failures;
+}
+
 // ---- threads and sound ids -----------------------------------------------------------------------------
 
 std::string logAndHostRecordFromManyThreads(const fs::path&) {
@@ -821,6 +890,8 @@ const Hostile kHostile[] = {
     {"LogAndHostRecordFromManyThreads", logAndHostRecordFromManyThreads},
     {"HostCallbacksFromManyThreads", hostCallbacksFromManyThreads},
     {"StoppingAnOldSoundSparesTheNewOne", stoppingAnOldSoundSparesTheNewOne},
+    {"PackDraggedFarOffTheScreenIsNoDrop", packDraggedFarOffTheScreenIsNoDrop},
+    {"ScriptTouchBeyondAnyScreenIsRefused", scriptTouchBeyondAnyScreenIsRefused},
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) {
