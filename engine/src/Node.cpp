@@ -86,6 +86,7 @@ const std::vector<Node*>& Node::children() const {
 }
 
 Node* Node::find(const std::string& name) {
+    if (name.empty()) return nullptr;
     if (name_ == name) return this;
     for (Node* child : children())
         if (Node* hit = child->find(name)) return hit;

@@ -655,7 +655,7 @@ std::string nulByteInADumpNameIsRefused(const fs::path& dir) {
     return c.failures;
 }
 
-// ---- touches far off the screen ---------------------------------------------------
+// ---- touches far off the screen, names that are empty ---------------------------------------------------
 
 // The making scene in step 1 with its touch gate open: the powder pack waits to be dragged over the bowl.
 struct PowderStep {
@@ -720,6 +720,19 @@ std::string scriptTouchBeyondAnyScreenIsRefused(const fs::path& dir) {
     put(dir / "near.txt", "drag 0 0 1000000 -1000000 0.1\n");
     const Outcome r = headless(dir, {"--script", (dir / "near.txt").string()});
     c.that(r.status == 0, "a drag to the edge of the range was refused" + said(r));
+    return c.failures;
+}
+
+std::string emptyNodeNameFindsNothing(const fs::path& dir) {
+    std::ostringstream out, err;
+    frontend::SessionOptions so;
+    so.assetDir = ICECREAM_TEST_ASSET_DIR;
+    so.settingsFile = (dir / "s.json").string();
+    frontend::Session session(so, out, err);
+    session.wait(2.0);
+    engine::Scene* scene = session.runner().runningScene();
+    Checks c;
+    c.that(scene && scene->find("") == nullptr, "an empty name found a node (the scene root)");
     return c.failures;
 }
 
@@ -892,6 +905,7 @@ const Hostile kHostile[] = {
     {"StoppingAnOldSoundSparesTheNewOne", stoppingAnOldSoundSparesTheNewOne},
     {"PackDraggedFarOffTheScreenIsNoDrop", packDraggedFarOffTheScreenIsNoDrop},
     {"ScriptTouchBeyondAnyScreenIsRefused", scriptTouchBeyondAnyScreenIsRefused},
+    {"EmptyNodeNameFindsNothing", emptyNodeNameFindsNothing},
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) {
