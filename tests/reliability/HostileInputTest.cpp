@@ -397,6 +397,53 @@ std::string fullDiskKeepsThePreviousDump(const fs::path& dir) {
     return c.failures;
 }
 
+// Names of 230 to 255 bytes, the longest the file system takes: settings, dumps and screenshots are written
+// under them, and a killed writer's temporary file of such a name is cleaned up like any other.
+std::string longestFileNamesCanBeWritten(const fs::path& dir) {
+    Checks c;
+    for (const std::size_t length : {230u, 240u, 254u, 255u}) {
+        const std::string stem(length - 5, 'n');
+        const fs::path settings = dir / (stem + ".json");
+        {
+            engine::Settings s(settings.string());
+            s.set("counter", 7);
+            c.that(s.flush(), std::to_string(length) + "-byte settings name was not saved");
+        }
+        c.that(json::parse(slurp(settings), nullptr, false).value("counter", 0) == 7,
+               std::to_string(length) + "-byte settings file does not hold the value");
+        const fs::path dump = dir / (std::string(length - 5, 'd') + ".json");
+        const fs::path shot = dir / (std::string(length - 4, 's') + ".png");
+        const Outcome r = headless(dir, {"--dump", dump.string(), "--screenshot", shot.string()});
+        c.that(r.status == 0 && fs::is_regular_file(dump) && fs::is_regular_file(shot),
+               std::to_string(length) + "-byte dump and screenshot names" + said(r));
+    }
+    // A writer of the 255-byte settings killed as soon as its temporary file appears.
+    const fs::path settings = dir / (std::string(250, 'n') + ".json");
+    const int watcher = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(watcher, dir.c_str(), IN_CREATE);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string big(std::size_t{256} << 20, 'x');
+        engine::writeFileAtomically(settings.string(), big, nullptr);
+        ::_exit(0);
+    }
+    char events[4096];
+    const ssize_t got = ::read(watcher, events, sizeof events);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(watcher);
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.path().filename().string().find(".tmp-") != std::string::npos;
+        return n;
+    };
+    c.that(got > 0 && temporaries() == 1, "the killed writer left no temporary file to clean up");
+    engine::Settings s(settings.string());
+    c.that(temporaries() == 0, "the killed writer's temporary file was not removed");
+    return c.failures;
+}
+
 std::string dumpToAFifoIsRefused(const fs::path& dir) {
     const fs::path fifo = dir / "fifo";
     ::mkfifo(fifo.c_str(), 0600);
@@ -874,6 +921,7 @@ const Hostile kHostile[] = {
     {"LinkPlantedAtTheTemporaryName", linkPlantedAtTheTemporaryName},
     {"ScreenshotToDevFullFails", screenshotToDevFullFails},
     {"FullDiskKeepsThePreviousDump", fullDiskKeepsThePreviousDump},
+    {"LongestFileNamesCanBeWritten", longestFileNamesCanBeWritten},
     {"DumpToAFifoIsRefused", dumpToAFifoIsRefused},
     {"StaleTemporariesOfDeadProcessesAreRemoved", staleTemporariesOfDeadProcessesAreRemoved},
     {"StaleTemporariesBesideALinkedSettingsFile", staleTemporariesBesideALinkedSettingsFile},
