@@ -94,8 +94,8 @@ std::string parseNumbers(const Syntax& syntax, std::istringstream& words, Comman
         // Every number but the seconds is a coordinate of a touch.
         const bool coordinate = static_cast<int>(cmd.args.size()) != syntax.durationArg;
         if (coordinate && !engine::touchInRange({v, 0.0f}))
-            return "'" + w + "' is beyond the farthest touch (" + std::to_string(int(engine::kFarthestTouch)) +
-                   " from the origin)";
+            return "'" + w + "' is beyond the farthest touch (" +
+                   std::to_string(int(engine::kFarthestTouch)) + " from the origin)";
         cmd.args.push_back(v);
     }
     if (syntax.durationArg >= 0) {
