@@ -141,6 +141,73 @@ std::string pictureHeaderOver4096IsRefused(const fs::path& dir) {
     return c.failures;
 }
 
+// A folder holding the generated picture `file` at both densities, the one named `cut` cut short.
+fs::path bothDensities(const fs::path& dir, const std::string& file, const std::string& cut) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets);
+    for (const std::string& name : {file, engine::densityFileName(file, engine::kDensity2x)}) {
+        const std::string bytes = slurp(fs::path(ICECREAM_TEST_ASSET_DIR) / name);
+        put(assets / name, name == cut ? bytes.substr(0, bytes.size() / 4) : bytes);
+    }
+    return assets;
+}
+
+std::size_t logLinesNaming(const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& l : engine::logLines())
+        n += l.message.find("'" + text + "'") != std::string::npos;
+    return n;
+}
+
+// A cut 2x picture: the good 1x file is shown (one line naming the broken file), and it stays that way over
+// trips between the densities.
+std::string brokenDensePictureFallsBackTo1x(const fs::path& dir) {
+    const std::string file = "main_bg_ipad.png", dense = "main_bg_ipad@2x.png";
+    const fs::path assets = bothDensities(dir, file, dense);
+    engine::clearLog();
+    engine::TextureStore store(assets.string());
+    store.setDensity(engine::kDensity2x);
+    const auto tex = store.load(file);
+    Checks c;
+    for (const int density : {engine::kDensity2x, engine::kDensity1x, engine::kDensity2x}) {
+        store.setDensity(density);
+        const engine::PixelRows px = tex->pixels();
+        const std::string at = " at " + std::to_string(density) + "x";
+        c.that(!tex->isPlaceholder(), "the placeholder is shown" + at);
+        c.that(px.width == tex->width() && px.height == tex->height(),
+               "pixels of " + std::to_string(px.width) + "x" + std::to_string(px.height) + at);
+        c.that(store.bytes() == tex->bytes() && tex->bytes() == std::size_t(tex->width()) * tex->height() * 4,
+               "counted as " + std::to_string(store.bytes()) + " bytes" + at);
+    }
+    c.that(logLinesNaming(dense) == 1,
+           std::to_string(logLinesNaming(dense)) + " lines name the broken 2x file");
+    c.that(logLinesNaming(file) == 0, "a line names the good 1x file");
+    return c.failures;
+}
+
+// A cut 1x picture shows the placeholder, counted as its own size; at 2x, where the file is good, the picture
+// comes back, and at 1x again the placeholder.
+std::string brokenPictureRecoversAtTheOtherDensity(const fs::path& dir) {
+    const std::string file = "main_bg_ipad.png";
+    const fs::path assets = bothDensities(dir, file, file);
+    engine::TextureStore store(assets.string());
+    const auto tex = store.load(file);
+    Checks c;
+    tex->pixels();
+    c.that(tex->isPlaceholder(), "a cut file was shown");
+    c.that(store.bytes() == 64u * 64u * 4u,
+           "the placeholder counts " + std::to_string(store.bytes()) + " bytes");
+    store.setDensity(engine::kDensity2x);
+    const engine::PixelRows px = tex->pixels();
+    c.that(!tex->isPlaceholder() && px.width == 2 * tex->width(), "the good 2x picture did not come back");
+    c.that(store.bytes() == std::size_t(px.width) * px.height * 4,
+           "2x counted as " + std::to_string(store.bytes()));
+    store.setDensity(engine::kDensity1x);
+    tex->pixels();
+    c.that(tex->isPlaceholder(), "the cut 1x file was shown at 1x again");
+    return c.failures;
+}
+
 std::string brokenPictureShowsASmallPlaceholder(const fs::path& dir) {
     put(dir / "torn.png", pngHeader(4000, 3000, std::string(200, '\x55')));
     engine::Engine eng({dir.string(), (dir / "s.json").string()});
@@ -907,6 +974,8 @@ struct Hostile {
 const Hostile kHostile[] = {
     {"PictureHeaderOver4096IsRefused", pictureHeaderOver4096IsRefused},
     {"BrokenPictureShowsASmallPlaceholder", brokenPictureShowsASmallPlaceholder},
+    {"BrokenDensePictureFallsBackTo1x", brokenDensePictureFallsBackTo1x},
+    {"BrokenPictureRecoversAtTheOtherDensity", brokenPictureRecoversAtTheOtherDensity},
     {"LogAndHostRecordKeepAWindowAndCountAll", logAndHostRecordKeepAWindowAndCountAll},
     {"SettingsOverOneMegabyteAreLeftAlone", settingsOverOneMegabyteAreLeftAlone},
     {"SettingsThatCannotBeSavedAreLoggedOnce", settingsThatCannotBeSavedAreLoggedOnce},
