@@ -9,6 +9,7 @@
 #include "SoundBackend.h"
 #include "Window.h"
 #include "autoplay/Autoplay.h"
+#include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/Engine.h"
@@ -850,6 +851,97 @@ std::string emptyNodeNameFindsNothing(const fs::path& dir) {
     return c.failures;
 }
 
+// ---- the host's callback queue -------------------------------------------------------------------------
+
+// What the game applied of a flood, in order: value callbacks by number, pause and resume as -1 and -2.
+struct Applied {
+    std::vector<long> order;
+    std::size_t bytes = 0;
+};
+
+bridge::HostCallback valueCallback(Applied* applied, long number, const std::string& text) {
+    bridge::HostCallback cb("getMoreAppImgPath");
+    std::vector<std::string> lists = {text, text};
+    cb.carrying(lists);
+    cb.apply = [applied, number, lists = std::move(lists)] {
+        applied->order.push_back(number);
+        applied->bytes += lists[0].size() + lists[1].size();
+    };
+    return cb;
+}
+
+bridge::HostCallback lifecycleCallback(Applied* applied, bridge::HostRequest request) {
+    bridge::HostCallback cb(request == bridge::HostRequest::Pause ? "PauseView" : "ResumeView");
+    cb.request = request;
+    cb.apply = [applied, request] {
+        applied->order.push_back(request == bridge::HostRequest::Pause ? -1 : -2);
+    };
+    return cb;
+}
+
+// 100,000 promotion set-ups of two 4,000-character strings while no step runs, with a pause before and a
+// resume in the middle: the queue holds at most its budget, keeps both requests, and the steps apply the
+// rest a bounded piece at a time.
+std::string callbackFloodIsBoundedInBytes(const fs::path&) {
+    bridge::applyHostCallbacks();
+    engine::clearLog();
+    constexpr long kFlood = 100000;
+    const std::string text(4000, 'u');
+    Applied applied;
+    Checks c;
+    bridge::postHostCallback(lifecycleCallback(&applied, bridge::HostRequest::Pause));
+    std::size_t largest = 0;
+    for (long i = 0; i < kFlood; ++i) {
+        if (i == kFlood / 2)
+            bridge::postHostCallback(lifecycleCallback(&applied, bridge::HostRequest::Resume));
+        c.that(bridge::postHostCallback(valueCallback(&applied, i, text)), "a set-up was refused");
+        largest = std::max(largest, bridge::pendingHostCallbackBytes());
+    }
+    c.that(largest <= bridge::kMostWaitingBytes, std::to_string(largest) + " bytes waited (budget " +
+                                                     std::to_string(bridge::kMostWaitingBytes) + ")");
+    int steps = 0;
+    std::size_t before = 0, biggestStep = 0;
+    while (bridge::pendingHostCallbacks() > 0 && steps < 10000) {
+        bridge::applyHostCallbacksForOneStep();
+        biggestStep = std::max(biggestStep, applied.bytes - before);
+        before = applied.bytes;
+        ++steps;
+    }
+    c.that(steps > 1, "the flood was applied in " + std::to_string(steps) + " step");
+    c.that(biggestStep <= bridge::kMostBytesAppliedPerStep,
+           "one step applied " + std::to_string(biggestStep) + " bytes of callbacks");
+    c.that(!applied.order.empty() && applied.order.front() == -1, "the pause asked for first was dropped");
+    c.that(std::count(applied.order.begin(), applied.order.end(), -2) == 1, "the resume was dropped");
+    c.that(!applied.order.empty() && applied.order.back() == kFlood - 1,
+           "the latest set-up was not applied last");
+    std::vector<long> values;
+    std::copy_if(applied.order.begin(), applied.order.end(), std::back_inserter(values),
+                 [](long v) { return v >= 0; });
+    c.that(std::is_sorted(values.begin(), values.end()), "the set-ups were applied out of order");
+    return c.failures;
+}
+
+// A string longer than the limit is refused with one line for a whole run of them; one at the limit is taken.
+std::string overlongHostStringIsRefused(const fs::path&) {
+    bridge::applyHostCallbacks();
+    engine::clearLog();
+    Applied applied;
+    Checks c;
+    for (int i = 0; i < 1000; ++i)
+        c.that(!bridge::postHostCallback(
+                   valueCallback(&applied, i, std::string(bridge::kLongestHostString + 1, 'x'))),
+               "an overlong string was taken");
+    c.that(bridge::postHostCallback(valueCallback(&applied, 7, std::string(bridge::kLongestHostString, 'x'))),
+           "a string at the limit was refused");
+    std::size_t lines = 0;
+    for (const auto& l : engine::logLines())
+        lines += l.message.find("getMoreAppImgPath refused: a string of 8193 bytes") != std::string::npos;
+    c.that(lines == 1, std::to_string(lines) + " lines for 1,000 refusals");
+    bridge::applyHostCallbacks();
+    c.that(applied.order == std::vector<long>{7}, "the refused callbacks ran");
+    return c.failures;
+}
+
 // ---- threads and sound ids -----------------------------------------------------------------------------
 
 std::string logAndHostRecordFromManyThreads(const fs::path&) {
@@ -1023,6 +1115,8 @@ const Hostile kHostile[] = {
     {"PackDraggedFarOffTheScreenIsNoDrop", packDraggedFarOffTheScreenIsNoDrop},
     {"ScriptTouchBeyondAnyScreenIsRefused", scriptTouchBeyondAnyScreenIsRefused},
     {"EmptyNodeNameFindsNothing", emptyNodeNameFindsNothing},
+    {"CallbackFloodIsBoundedInBytes", callbackFloodIsBoundedInBytes},
+    {"OverlongHostStringIsRefused", overlongHostStringIsRefused},
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) {

@@ -154,7 +154,7 @@ void runDueSteps(std::int64_t clockNanos) {
     const double dt = state.engine->runner().frameInterval();
     int steps = 0;
     while (state.owed >= dt && steps < kMaxStepsPerSurfaceFrame) {
-        applyHostCallbacks();
+        applyHostCallbacksForOneStep();
         state.engine->step();
         state.owed -= dt;
         ++steps;
@@ -360,8 +360,8 @@ std::optional<engine::Rect> surfaceNodeBounds(const std::string& name) {
     return engine::Rect{left, top, right - left, bottom - top};
 }
 
-void deliverHostCallback(std::function<void()> apply) {
-    postHostCallback(std::move(apply));
+void deliverHostCallback(HostCallback callback) {
+    if (!postHostCallback(std::move(callback))) return;
     if (gameRuns.load()) return;
     // No game thread exists: apply here, one host thread at a time. Inside a host method that a callback
     // reached, the outer call is applying already; the new one waits for the next delivery or step.

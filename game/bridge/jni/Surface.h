@@ -5,6 +5,7 @@
 // The JNI natives of org.icecream.game.GameSurface (GameSurface.cpp) are thin wrappers over these.
 #pragma once
 
+#include "bridge/CallbackQueue.h"
 #include "engine/Types.h"
 
 #include <cstddef>
@@ -70,7 +71,8 @@ std::optional<std::string> surfaceDump();
 std::optional<engine::Rect> surfaceNodeBounds(const std::string& name);
 
 // How a host callback reaches the game: queued while the game runs, applied at once (on the calling
-// thread, one thread at a time) while it does not.
-void deliverHostCallback(std::function<void()> apply);
+// thread, one thread at a time) while it does not. A callback the queue refuses (too long a string) is
+// dropped with its log line.
+void deliverHostCallback(HostCallback callback);
 
 } // namespace bridge
