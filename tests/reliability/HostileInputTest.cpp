@@ -4,7 +4,9 @@
 // that are not numbers, sounds that do not decode, and calls from many threads at once. One row per case;
 // each row returns what went wrong, or nothing.
 #include "CommandLine.h"
+#include "Recorder.h"
 #include "Renderer.h"
+#include "Script.h"
 #include "Session.h"
 #include "SoundBackend.h"
 #include "Window.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -942,6 +945,107 @@ std::string overlongHostStringIsRefused(const fs::path&) {
     return c.failures;
 }
 
+// ---- the input recorder --------------------------------------------------------------------------------
+
+// `--record` at what is not a regular file of its own: refused at once with status 2, left as it was.
+std::string recordingIntoWhatIsNoFileIsRefused(const fs::path& dir) {
+    put(dir / "victim", "mine");
+    fs::create_symlink(dir / "victim", dir / "link.txt");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    fs::create_directories(dir / "folder");
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Checks c;
+    for (const fs::path& target : {dir / "fifo", fs::path("/dev/full"), dir / "link.txt", dir / "folder"}) {
+        const Outcome r = cli({"--assets", ICECREAM_TEST_ASSET_DIR, "--settings", (dir / "s.json").string(),
+                               "--record", target.string()});
+        c.that(r.status == 2 && r.err.find("cannot write the recording") != std::string::npos,
+               "--record " + target.string() + said(r));
+    }
+    c.that(isFifo(dir / "fifo"), "the FIFO was replaced");
+    c.that(slurp(dir / "victim") == "mine", "the link's target was truncated");
+    ::unsetenv("SDL_VIDEODRIVER");
+    return c.failures;
+}
+
+// A disk that fills up while recording: the error is kept and logged, nothing claims success.
+std::string recordingOnAFullDiskIsReported(const fs::path& dir) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    engine::clearLog();
+    std::string problem, error;
+    {
+        auto recorder = frontend::Recorder::open((dir / "play.txt").string(), &problem);
+        if (recorder) {
+            for (int i = 0; i < 1000; ++i) {
+                recorder->step();
+                recorder->down({float(i), 10.0f});
+                recorder->up({float(i), 10.0f});
+            }
+            error = recorder->error();
+        }
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    Checks c;
+    c.that(problem.empty(), "the recording did not start: " + problem);
+    c.that(!error.empty(), "a recording cut at 4 kB claimed to be whole");
+    std::size_t lines = 0;
+    for (const auto& l : engine::logLines())
+        lines += l.tag == "record";
+    c.that(lines == 1, std::to_string(lines) + " log lines for the lost recording");
+    return c.failures;
+}
+
+// A window killed while it records (here: a child process that records and is killed): the file is a
+// script that parses, with every input line written before the kill.
+std::string killedRecordingReplays(const fs::path& dir) {
+    const fs::path file = dir / "play.txt";
+    int ready[2];
+    if (::pipe(ready) != 0) return "\n  no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string problem;
+        auto recorder = frontend::Recorder::open(file.string(), &problem);
+        for (int i = 0; recorder && i < 100; ++i) {
+            for (int f = 0; f < 7; ++f)
+                recorder->step();
+            recorder->down({100.0f + float(i), 200.0f});
+            recorder->up({100.0f + float(i), 200.0f});
+        }
+        for (int f = 0; f < 150; ++f) // frames after the last click: written once a second
+            recorder->step();
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    const bool recorded = ::read(ready[0], &byte, 1) == 1;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const frontend::ParsedScript script = frontend::parseScript(slurp(file));
+    Checks c;
+    c.that(recorded, "the recording did not start");
+    c.that(!script.error,
+           "the killed recording does not parse: " + (script.error ? script.error->message : ""));
+    int downs = 0;
+    double waited = 0.0;
+    for (const frontend::Command& cmd : script.commands) {
+        downs += cmd.kind == frontend::Command::Kind::Down;
+        if (cmd.kind == frontend::Command::Kind::Wait) waited += std::ceil(cmd.args[0] * 60.0 - 1e-6);
+    }
+    c.that(downs == 100, std::to_string(downs) + " of 100 presses in the killed recording");
+    c.that(waited >= 700 + 120, "only " + std::to_string(waited) + " frames of waits were written");
+    return c.failures;
+}
+
 // ---- threads and sound ids -----------------------------------------------------------------------------
 
 std::string logAndHostRecordFromManyThreads(const fs::path&) {
@@ -1117,6 +1221,9 @@ const Hostile kHostile[] = {
     {"EmptyNodeNameFindsNothing", emptyNodeNameFindsNothing},
     {"CallbackFloodIsBoundedInBytes", callbackFloodIsBoundedInBytes},
     {"OverlongHostStringIsRefused", overlongHostStringIsRefused},
+    {"RecordingIntoWhatIsNoFileIsRefused", recordingIntoWhatIsNoFileIsRefused},
+    {"RecordingOnAFullDiskIsReported", recordingOnAFullDiskIsReported},
+    {"KilledRecordingReplays", killedRecordingReplays},
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) {
