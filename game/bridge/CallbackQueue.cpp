@@ -39,8 +39,7 @@ bool isLifecycle(const HostCallback& cb) {
 // Why `cb` may not wait, or empty.
 std::string refusal(const HostCallback& cb) {
     if (cb.longestString > kLongestHostString)
-        return "a string of " + std::to_string(cb.longestString) + " bytes (at most " +
-               std::to_string(kLongestHostString) + ")";
+        return "a string over " + std::to_string(kLongestHostString) + " bytes";
     if (cb.bytes > kMostBytesPerCallback)
         return std::to_string(cb.bytes) + " bytes of values (at most " +
                std::to_string(kMostBytesPerCallback) + ")";
@@ -89,7 +88,7 @@ std::size_t run(std::deque<HostCallback> now) {
 } // namespace
 
 void HostCallback::carrying(const std::string& text) {
-    bytes += text.size();
+    bytes += text.size() + sizeof(std::string);
     longestString = std::max(longestString, text.size());
 }
 

@@ -39,7 +39,7 @@ struct HostCallback {
     // A copy of everything it needs; run later on the game's thread.
     std::function<void()> apply;
     HostRequest request = HostRequest::Value;
-    // Bytes of the values it copied, and the longest of its strings.
+    // Bytes of the values it copied (each string with its own bookkeeping), and the longest of its strings.
     std::size_t bytes = 0;
     std::size_t longestString = 0;
 

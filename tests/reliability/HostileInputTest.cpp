@@ -14,6 +14,8 @@
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
+#include "bridge/HostText.h"
+#include "bridge/jni/Surface.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "monkey/Monkey.h"
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -938,7 +941,7 @@ std::string overlongHostStringIsRefused(const fs::path&) {
            "a string at the limit was refused");
     std::size_t lines = 0;
     for (const auto& l : engine::logLines())
-        lines += l.message.find("getMoreAppImgPath refused: a string of 8193 bytes") != std::string::npos;
+        lines += l.message.find("getMoreAppImgPath refused: a string over 8192 bytes") != std::string::npos;
     c.that(lines == 1, std::to_string(lines) + " lines for 1,000 refusals");
     bridge::applyHostCallbacks();
     c.that(applied.order == std::vector<long>{7}, "the refused callbacks ran");
@@ -1043,6 +1046,149 @@ std::string killedRecordingReplays(const fs::path& dir) {
     }
     c.that(downs == 100, std::to_string(downs) + " of 100 presses in the killed recording");
     c.that(waited >= 700 + 120, "only " + std::to_string(waited) + " frames of waits were written");
+    return c.failures;
+}
+
+// ---- the phone library's natives -----------------------------------------------------------------------
+
+// A game started on a small drawing surface through the natives, stopped at the end.
+struct PhoneGame {
+    bool started = false;
+    PhoneGame(const fs::path& dir, int width, int height) {
+        bridge::SurfaceStart start;
+        start.assetDir = ICECREAM_TEST_ASSET_DIR;
+        start.dataDir = dir.string();
+        start.width = width;
+        start.height = height;
+        start.sound = false;
+        started = bridge::surfaceStart(start);
+    }
+    ~PhoneGame() {
+        if (started) bridge::surfaceStop();
+    }
+    PhoneGame(const PhoneGame&) = delete;
+    PhoneGame& operator=(const PhoneGame&) = delete;
+    std::uint64_t frames() {
+        const auto dump = bridge::surfaceDump();
+        return dump ? json::parse(*dump, nullptr, false).value("frames", std::uint64_t{0}) : 0;
+    }
+};
+
+// One sequence of host clock values and the fixed steps the frames at them must run in all.
+struct ClockCase {
+    const char* name;
+    std::vector<std::int64_t> clocks;
+    std::uint64_t steps;
+};
+
+std::string clockSequencesRunTheRightSteps(const fs::path& dir) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kStep = 16666668; // one 1/60 s step and a little
+    constexpr std::int64_t kSecond = 1000000000;
+    std::vector<std::int64_t> tiny(1000);
+    for (std::size_t i = 0; i < tiny.size(); ++i)
+        tiny[i] = static_cast<std::int64_t>(i);
+    const ClockCase cases[] = {
+        {"first frame runs nothing", {123}, 0},
+        {"60 Hz", {0, kStep, 2 * kStep, 3 * kStep}, 3},
+        {"extremes: MIN then MAX is a stall", {kMin, kMax}, 4},
+        {"extremes: MAX then MIN goes back", {kMax, kMin}, 0},
+        {"extremes: MIN, MAX, MIN, MAX", {kMin, kMax, kMin, kMax}, 8},
+        {"backwards after a stall", {0, kSecond, kSecond / 2}, 4},
+        {"backwards after a stall, then on: the step kept from the stall",
+         {0, kSecond, kSecond / 2, kSecond / 2 + kStep},
+         6},
+        {"equal values", {5, 5, 5, 5}, 0},
+        {"equal values after a stall", {0, kSecond, kSecond, kSecond}, 4},
+        {"tiny steps", tiny, 0},
+        {"a step owed in halves", {0, kStep / 2, kStep + 1}, 1},
+    };
+    Checks c;
+    for (const ClockCase& k : cases) {
+        PhoneGame game(dir, 64, 48);
+        if (!game.started) return "\n  the game did not start";
+        const std::uint64_t before = game.frames();
+        for (const std::int64_t clock : k.clocks)
+            bridge::surfaceDrawFrame(clock);
+        const std::uint64_t ran = game.frames() - before;
+        c.that(ran == k.steps, std::string(k.name) + ": " + std::to_string(ran) + " steps, expected " +
+                                   std::to_string(k.steps));
+    }
+    return c.failures;
+}
+
+std::string nativeTouchBeyondAnyScreenIsRefused(const fs::path& dir) {
+    PhoneGame game(dir, 64, 48);
+    Checks c;
+    c.that(game.started, "the game did not start");
+    for (const auto& [x, y] : {std::pair{3.4e38f, 3.4e38f}, {-3.4e38f, 3.4e38f}, {10.0f, -2e6f}})
+        c.that(!bridge::surfaceTouch(bridge::TouchPhase::Down, 0, x, y),
+               "a touch at (" + std::to_string(x) + ", " + std::to_string(y) + ") was taken");
+    c.that(bridge::surfaceTouch(bridge::TouchPhase::Down, 0, 1e6f, -1e6f), "a touch at the edge was refused");
+    return c.failures;
+}
+
+std::string nodeBoundsOfAnEmptyNameIsNothing(const fs::path& dir) {
+    PhoneGame game(dir, 64, 48);
+    for (std::int64_t t = 0; t < 90; ++t)
+        bridge::surfaceDrawFrame(t * 16666668);
+    Checks c;
+    c.that(!bridge::surfaceNodeBounds(""), "an empty name has bounds (the scene root's)");
+    return c.failures;
+}
+
+std::size_t peakResidentBytes() {
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    return static_cast<std::size_t>(use.ru_maxrss) * 1024;
+}
+
+// The frame into the host's own array in one pass: right pixels, and at 8192 x 8192 no native copy of the
+// frame (256 MB) beside the canvas and the host's array.
+std::string readPixelsFillsTheHostsArrayInPlace(const fs::path& dir) {
+    Checks c;
+    {
+        PhoneGame game(dir, 40, 30);
+        bridge::surfaceDrawFrame(0);
+        std::vector<std::uint32_t> argb(40 * 30, 0);
+        bridge::PixelDestination into;
+        into.lend = [&] { return argb.data(); };
+        c.that(bridge::surfaceReadPixels(argb.size(), into), "readPixels was refused");
+        const std::size_t opaque =
+            std::count_if(argb.begin(), argb.end(), [](std::uint32_t v) { return v >> 24 == 0xff; });
+        c.that(opaque == argb.size(), std::to_string(opaque) + " of the splash frame's pixels are opaque");
+        const std::uint32_t rgba = 0x44332211u; // R 0x11, G 0x22, B 0x33, A 0x44 in memory
+        std::uint32_t out = 0;
+        bridge::argbFromRgbaRow(&rgba, &out, 1);
+        c.that(out == 0x44112233u, "RGBA bytes became " + std::to_string(out));
+    }
+    constexpr int kSide = 8192;
+    constexpr std::size_t kFrame = std::size_t{kSide} * kSide * 4;
+    PhoneGame game(dir, kSide, kSide);
+    if (!game.started) return c.failures + "\n  no 8192 x 8192 game";
+    bridge::surfaceDrawFrame(0);
+    std::vector<std::uint32_t> host(std::size_t{kSide} * kSide, 1); // the host's array, every page touched
+    const std::size_t before = peakResidentBytes();
+    bridge::PixelDestination into;
+    into.lend = [&] { return host.data(); };
+    c.that(bridge::surfaceReadPixels(host.size(), into), "readPixels at 8192 x 8192 was refused");
+    const std::size_t grew = peakResidentBytes() - before;
+    c.that(grew < kFrame / 8, "readPixels raised the peak by " + std::to_string(grew >> 20) + " MB");
+    return c.failures;
+}
+
+std::string hostStringWithAnEmojiSurvives(const fs::path&) {
+    // "more 😀" as Java holds it, plus a half of a pair on its own.
+    const std::u16string units = u"more \xd83d\xde00 and \xd83d";
+    const std::string text = bridge::utf8FromUtf16(units);
+    Checks c;
+    c.that(text == "more \xf0\x9f\x98\x80 and \xef\xbf\xbd", "UTF-16 became '" + text + "'");
+    bridge::getMorePath(text);
+    engine::Inspector in;
+    bridge::inspectHostGlobals(in);
+    c.that(MoreAppPath == text, "the path was changed on its way in");
+    bridge::resetHostGlobals();
     return c.failures;
 }
 
@@ -1224,6 +1370,11 @@ const Hostile kHostile[] = {
     {"RecordingIntoWhatIsNoFileIsRefused", recordingIntoWhatIsNoFileIsRefused},
     {"RecordingOnAFullDiskIsReported", recordingOnAFullDiskIsReported},
     {"KilledRecordingReplays", killedRecordingReplays},
+    {"ClockSequencesRunTheRightSteps", clockSequencesRunTheRightSteps},
+    {"NativeTouchBeyondAnyScreenIsRefused", nativeTouchBeyondAnyScreenIsRefused},
+    {"NodeBoundsOfAnEmptyNameIsNothing", nodeBoundsOfAnEmptyNameIsNothing},
+    {"ReadPixelsFillsTheHostsArrayInPlace", readPixelsFillsTheHostsArrayInPlace},
+    {"HostStringWithAnEmojiSurvives", hostStringWithAnEmojiSurvives},
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) {

@@ -61,9 +61,20 @@ bool surfaceResume();
 bool surfaceStop();
 // As surfaceStop, without a log line when no game runs: the library is being unloaded.
 void surfaceStopIfRunning();
-// The last drawn frame as 0xAARRGGBB values, rows from the top; refused before the first frame after a
-// start or a resize, and when `capacity` (values the host's buffer holds) is under width * height.
-bool surfaceReadPixels(std::size_t capacity, std::vector<std::uint32_t>& argb, int& width, int& height);
+// Where the frame's pixels go: the host's own buffer, reached only once the frame is known to fit (the JNI
+// wrapper pins the Java array there) and given back after the one pass that fills it.
+struct PixelDestination {
+    // The buffer of at least the `capacity` values passed along; nullptr when it cannot be reached.
+    std::function<std::uint32_t*()> lend;
+    // Called with what lend returned, once it is filled (may be empty).
+    std::function<void(std::uint32_t*)> giveBack;
+};
+// The last drawn frame as 0xAARRGGBB values, rows from the top, width * height of them written straight
+// into the destination (no copy of the frame beside it); refused before the first frame after a start or a
+// resize, and when `capacity` (values the host's buffer holds) is under width * height.
+bool surfaceReadPixels(std::size_t capacity, const PixelDestination& destination);
+// One row of `count` pixels, R, G, B, A bytes in memory, as 0xAARRGGBB values.
+void argbFromRgbaRow(const std::uint32_t* rgba, std::uint32_t* argb, std::size_t count);
 // The engine's state dump (JSON text); nullopt when refused.
 std::optional<std::string> surfaceDump();
 // The bounding box of the running scene's node named `name`, in view pixels (origin top left, x and y
