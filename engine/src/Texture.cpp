@@ -185,7 +185,8 @@ bool Texture::decodeInto(std::uint8_t* rows, int pitch) const {
 void Texture::useFile(std::string path, int density, std::string fallback) {
     if (path_.empty()) return;
     if (!fallback.empty() && path == brokenDense_) {
-        path = std::move(fallback);
+        path.swap(fallback);
+        fallback.clear();
         density = kDensity1x;
     }
     density = std::max(kDensity1x, density);

@@ -78,9 +78,9 @@ std::deque<HostCallback> take(std::size_t most, std::size_t mostBytes) {
     return now;
 }
 
-std::size_t run(std::deque<HostCallback> now) {
+std::size_t run(const std::deque<HostCallback>& now) {
     // Run outside the lock: a callback may reach the host, and the host may send another one meanwhile.
-    for (auto& cb : now)
+    for (const auto& cb : now)
         cb.apply();
     return now.size();
 }
