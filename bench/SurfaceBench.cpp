@@ -1,9 +1,8 @@
 // The phone library's readPixels: the last frame into the host's array as 0xAARRGGBB values, beside the
 // floor of a plain memcpy of the same bytes (what any copy of the frame costs), at a phone's 2400 x 1080.
-#include "bridge/jni/Surface.h"
+#include "Surface.h"
 #include "engine/Log.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -3,9 +3,9 @@
 // float bits, pixel buffers of any capacity, node names, host callbacks with any text). Nothing may crash or
 // trip a sanitizer; a taken readPixels had room for the frame; a dump is JSON; the game is stopped at the
 // end.
+#include "Surface.h"
 #include "bridge/CallbackQueue.h"
 #include "bridge/HostCallbacks.h"
-#include "bridge/jni/Surface.h"
 #include "engine/Log.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -5,20 +5,20 @@
 // each row returns what went wrong, or nothing.
 #include "CommandLine.h"
 #include "Recorder.h"
-#include "Renderer.h"
 #include "Script.h"
 #include "Session.h"
 #include "SoundBackend.h"
+#include "Surface.h"
 #include "Window.h"
 #include "autoplay/Autoplay.h"
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "bridge/HostText.h"
-#include "bridge/jni/Surface.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "monkey/Monkey.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -371,8 +371,7 @@ std::string screenshotWithTheCurrentFolderDeleted(const fs::path& dir) {
         c.that(false, std::string("F12 threw: ") + e.what());
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    c.that(!frontend::savePNG(s, path.empty() ? "shot.png" : path, &problem),
-           "a screenshot was saved nowhere");
+    c.that(!render::savePNG(s, path.empty() ? "shot.png" : path, &problem), "a screenshot was saved nowhere");
     c.that(!problem.empty(), "no reason given");
     SDL_FreeSurface(s);
     if (::chdir(back.c_str()) != 0) c.that(false, "cannot go back");
@@ -393,7 +392,7 @@ std::string screenshotIntoASymlinkLoop(const fs::path& dir) {
     }
     ::unsetenv("XDG_PICTURES_DIR");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    c.that(!frontend::savePNG(s, (dir / "loop" / "shot.png").string(), &problem), "saved into a link loop");
+    c.that(!render::savePNG(s, (dir / "loop" / "shot.png").string(), &problem), "saved into a link loop");
     SDL_FreeSurface(s);
     c.that(fs::is_symlink(dir / "loop"), "the link was replaced");
     return c.failures;

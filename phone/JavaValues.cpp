@@ -1,4 +1,4 @@
-#include "bridge/jni/JavaValues.h"
+#include "JavaValues.h"
 
 #include "bridge/CallbackQueue.h"
 #include "bridge/HostText.h"
