@@ -6,6 +6,7 @@
 #include "Pointer.h"
 #include "Services.h"
 #include "Session.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -109,18 +110,16 @@ bool inDecoration(engine::SceneRunner& runner) {
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
+    // The recording's file first: a file that cannot be written stops the start before a window opens.
+    if (!options.recordFile.empty()) {
+        w->recorder_ = Recorder::open(options.recordFile, error);
+        if (!w->recorder_) return nullptr;
+    }
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
     w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    if (!options.recordFile.empty()) {
-        w->recorder_ = std::make_unique<Recorder>(options.recordFile);
-        if (!w->recorder_->ok()) {
-            if (error) *error = "cannot write the recording to " + options.recordFile;
-            return nullptr;
-        }
-    }
     return w;
 }
 
@@ -169,6 +168,14 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (handCursor_) SDL_FreeCursor(handCursor_);
+}
+
+std::string Window::recordingError() {
+    if (!recorder_) return {};
+    recorder_->flush();
+    if (recorder_->ok()) return {};
+    return "cannot write the recording to " + engine::printablePath(recorder_->path()) + ": " +
+           recorder_->error();
 }
 
 std::string Window::rendererName() const {
@@ -660,6 +667,10 @@ int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int
         if (autoplayFlavour != 0)
             player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(autoplayFlavour), session);
         status = window->run(player.get());
+        if (const std::string lost = window->recordingError(); !lost.empty()) {
+            err << "icecream: " << lost << std::endl;
+            status = kExitUsage;
+        }
     }
     SDL_Quit();
     return status;

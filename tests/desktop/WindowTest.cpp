@@ -716,6 +716,40 @@ TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
     EXPECT_EQ(a, b) << "replay against window: " << nlohmann::json::diff(a, b).dump();
 }
 
+// A storm of clicks on the running window loop: every press the window took is in the recording, each with
+// its release.
+TEST_F(RealWindow, EveryPressOfAClickStormIsRecorded) {
+    frontend::WindowOptions wo;
+    wo.recordFile = dir.file("storm.txt");
+    reopen(wo);
+    startSession(true);
+    reachHome();
+    constexpr int kClicks = 2000;
+    // Beside the buttons of the home screen: the clicks change nothing but the recording.
+    const engine::Point at = session->runner().designToView({900.0f, 700.0f});
+    std::thread clicker([&] {
+        const std::string cmd = "xdotool mousemove --window " + std::to_string(windowId) + " " +
+                                std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) +
+                                " click --repeat " + std::to_string(kClicks) + " --delay 0 1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        SDL_Delay(300);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    window->run(nullptr);
+    clicker.join();
+    window.reset();
+    std::ifstream script(wo.recordFile);
+    int downs = 0, ups = 0;
+    for (std::string line; std::getline(script, line);) {
+        downs += line.rfind("down ", 0) == 0;
+        ups += line.rfind("up ", 0) == 0;
+    }
+    EXPECT_EQ(downs, kClicks) << "presses recorded";
+    EXPECT_EQ(ups, kClicks) << "releases recorded";
+}
+
 // Pushes a quit event after `ms` of real time (SDL timer thread), ending Window::run.
 Uint32 quitLater(Uint32, void*) {
     SDL_Event quit{};

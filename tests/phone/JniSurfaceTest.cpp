@@ -556,6 +556,13 @@ TEST_F(SurfaceTest, TouchesFollowOneFingerInViewPixelsOfTheResizedSurface) {
     e->GetFloatArrayRegion(box, 0, 4, b);
     const float x = b[0] + b[2] / 2, y = b[1] + b[3] / 2;
     EXPECT_TRUE(x > 0 && x < 512 && y > 0 && y < 384) << "the play button lies on the 512 x 384 surface";
+    for (jstring nameless : {static_cast<jstring>(nullptr), text("")}) {
+        jclass gs = hostClass(e, "GameSurface");
+        jobject none = e->CallStaticObjectMethod(
+            gs, staticMethod(e, gs, "nodeBounds", "(Ljava/lang/String;)[F"), nameless);
+        e->DeleteLocalRef(gs);
+        EXPECT_EQ(none, nullptr) << "a node without a name has bounds (the scene root's)";
+    }
 
     // While a first finger rests on an empty spot, a second one presses play: only the first one counts.
     EXPECT_TRUE(surfaceCall("touchDown", "(IFF)Z", 3, 5.0f, 5.0f));
@@ -691,6 +698,8 @@ std::vector<WrongCall> wrongCalls(const std::string& data) {
          "touchDown refused: the touch point is not a number"},
         {Phase::Running, "a move to infinity", touch("touchMove", 10, inf),
          "touchMove refused: the touch point is not a number"},
+        {Phase::Running, "a touch far beyond any screen", touch("touchDown", 3.4e38f, 3.4e38f),
+         "touchDown refused: the touch point is more than 1000000 pixels from the origin"},
         {Phase::Running, "reading pixels into null", [] { return readInto(-1); },
          "readPixels refused: the buffer holds 0 pixels, the frame has 786432"},
         {Phase::Running, "reading pixels into a short buffer", [] { return readInto(100); },
