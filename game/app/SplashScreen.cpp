@@ -2,8 +2,8 @@
 
 #include "app/Design.h"
 #include "app/SceneHelper.h"
+#include "app/SceneTable.h"
 #include "bridge/demoClass.h"
-#include "home/HelloWorldScene.h"
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene() {
     return scenes::createScene<SplashScreen>();
@@ -35,7 +35,7 @@ bool SplashScreen::init() {
 void SplashScreen::RunMyScene(float) {
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadQelPromotion();
-    services().runner().replace(HelloWorld::createScene());
+    scenes::go(services().runner(), scenes::SceneId::Home);
 }
 
 void SplashScreen::inspect(engine::Inspector& out) const {

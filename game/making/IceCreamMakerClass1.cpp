@@ -6,8 +6,8 @@
 #include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SceneHelper.h"
+#include "app/SceneTable.h"
 #include "bridge/demoClass.h"
-#include "home/HelloWorldScene.h"
 #include "making/steps/CondensedMilkStation.h"
 #include "making/steps/ContainerStation.h"
 #include "making/steps/CreamFoldStation.h"
@@ -69,6 +69,8 @@ constexpr engine::Size kHintBox{590.0f, 115.0f};
 // not cut.
 constexpr float kHintX = 296.0f;
 constexpr float kHintBelowTop = 75.0f;
+// The fade to the next scene when the home or the menu button leaves the kitchen.
+constexpr float kLeaveFade = 0.1f;
 
 // True for a node waiting at one of the far-off parking spots.
 bool isParked(const engine::Node* node) {
@@ -221,12 +223,12 @@ void IceCreamMakerClass1::buildStations() {
 // ---- buttons and timers -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::homeAction() {
-    services().runner().replaceWithFade(HelloWorld::createScene(), 0.1f);
+    scenes::fadeTo(services().runner(), scenes::SceneId::Home, kLeaveFade);
 }
 
 void IceCreamMakerClass1::menuAction() {
     demoClass::ShowFullScreenAd();
-    services().runner().replaceWithFade(createScene(), 0.1f);
+    scenes::fadeTo(services().runner(), scenes::SceneId::Making, kLeaveFade);
 }
 
 void IceCreamMakerClass1::EnableKeyBack() {

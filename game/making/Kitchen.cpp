@@ -3,6 +3,7 @@
 #include "making/Kitchen.h"
 
 #include "app/Design.h"
+#include "app/SceneTable.h"
 #include "making/steps/Station.h"
 
 namespace making {
@@ -190,8 +191,8 @@ void Kitchen::hide(int stageValue) {
     if (Station* s = stationFor(stageValue)) s->hide();
 }
 
-void Kitchen::replace(std::unique_ptr<engine::Scene> next) {
-    layer_.services().runner().replace(std::move(next));
+void Kitchen::serveIceCream() {
+    scenes::serveIceCream(layer_.services().runner());
 }
 
 } // namespace making

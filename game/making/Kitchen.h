@@ -256,8 +256,8 @@ public:
     void showAfter(float delay, int stage, const char* name);
     // Parks the objects of the station of `stage` (its hideStepN).
     void hide(int stage);
-    // Replaces the running scene with `next` (the hand-over to the decoration scene).
-    void replace(std::unique_ptr<engine::Scene> next);
+    // Hands the finished ice cream to the decoration scene, which replaces the making scene at once.
+    void serveIceCream();
 
 private:
     engine::Layer& layer_;

@@ -2,8 +2,6 @@
 // that replaces the making scene with the decoration scene.
 #include "making/steps/ScoopingStation.h"
 
-#include "decoration/IceCreamMakerClass2.h"
-
 namespace making {
 
 namespace {
@@ -74,7 +72,7 @@ void ScoopingStation::step18TouchBegan() {
     }
     if (scoopState == Scoop::InBowl) step18complete();
     // The same touch may also land on the finish button just shown.
-    if (k.touched(finishButton) && scooping) k.replace(IceCreamMakerClass2::createScene());
+    if (k.touched(finishButton) && scooping) k.serveIceCream();
 }
 
 void ScoopingStation::step18TouchMoved() {
