@@ -10,19 +10,6 @@ namespace making {
 
 namespace {
 
-// Hint texts that the setText timer shows, by the stage current when it fires.
-struct StageText {
-    int stage;
-    const char* text;
-};
-constexpr StageText kStageTexts[] = {
-    {stage::kWhisk, "Tap on the bowl to put it aside"},
-    {stage::kSecondWhisk, "Tap on the bowl to put it aside"},
-    {stage::kWhippedCream, "Tap on the Electric mixture"},
-    {stage::kContainer, "Tap on the container cap \nto close"},
-    {stage::kScooping, "Drag the scoop to the bowl"},
-};
-
 // The arrow's bounce: 6 jumps of 30 in 5 s, in place.
 constexpr float kBounceSeconds = 5.0f;
 constexpr float kBounceHeight = 30.0f;
@@ -63,8 +50,8 @@ void Kitchen::parkArrow() {
 }
 
 void Kitchen::setText() {
-    for (const StageText& row : kStageTexts)
-        if (row.stage == stage) hintLabel->setText(row.text);
+    const Station* station = stationFor(stage);
+    if (const char* hint = station ? station->laterHint() : nullptr) hintLabel->setText(hint);
 }
 
 void Kitchen::soundAction() {

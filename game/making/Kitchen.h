@@ -180,7 +180,8 @@ public:
     void swayArrow(engine::Point a, engine::Point b, float secondsEach);
     // Stops the arrow and parks it at the usual spot.
     void parkArrow();
-    // Timer: sets the hint text for the stage current when it fires (other stages: unchanged).
+    // Timer: sets the hint text that the station of the stage current when it fires gives (laterHint);
+    // other stages: unchanged.
     void setText();
     // Timer: plays "woter.mp3" under the sound rule.
     void soundAction();

@@ -34,6 +34,9 @@ public:
     virtual void touchEnded() {}
     // Publishes the station's sub-states under their dump keys.
     virtual void publish(engine::Inspector&) const {}
+    // The hint that the kitchen's setText timer shows while this station's stage is current, once the
+    // step's animation has played; nullptr keeps the hint as it is.
+    virtual const char* laterHint() const { return nullptr; }
     // What the oven clock does while this station's stage is current; none: the clock only closes the gate.
     virtual std::optional<ClockRun> clockRun() { return std::nullopt; }
 

@@ -13,6 +13,7 @@ public:
     void build() override { createStep12(); }
     void show() override { showStep12(); }
     void publish(engine::Inspector& out) const override;
+    const char* laterHint() const override { return "Tap on the Electric mixture"; }
     // The whipping: completeStep12 after 6 s.
     std::optional<ClockRun> clockRun() override;
 
