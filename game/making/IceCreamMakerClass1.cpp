@@ -37,22 +37,22 @@ template <class S> std::unique_ptr<making::Station> make(Kitchen& k) {
     return std::make_unique<S>(k);
 }
 constexpr MakeStation kStations[] = {
-    make<making::FlavourPowderStation>, // step 1, stage 2
-    make<making::HotWaterStation>,      // step 2, stage 3
-    make<making::WhiskStation>,         // step 3, stage 4
-    make<making::FruitPiecesStation>,   // step 4, stage 5
-    make<making::CondensedMilkStation>, // step 5, stage 6
-    make<making::MixtureStation>,       // step 8, stage 8
-    make<making::ExtractStation>,       // step 9, stage 9
-    make<making::WhippedCreamStation>,  // step 12, stage 12
-    make<making::ContainerStation>,     // steps 15 and 16, stage 15
-    make<making::RefrigeratorStation>,  // step 17, stage 17
-    make<making::ScoopingStation>,      // step 18, stage 18
-    make<making::OvenStation>,          // step 6, stage 7
-    make<making::SecondWhiskStation>,   // step 11, stage 11
-    make<making::CreamFoldStation>,     // step 13, stage 13
-    make<making::ElectricMixerStation>, // step 14, stage 14
-    make<making::SaltStation>,          // step 10, stage 10 (builds nothing)
+    make<making::FlavourPowderStation>, // step 1
+    make<making::HotWaterStation>,      // step 2
+    make<making::WhiskStation>,         // step 3
+    make<making::FruitPiecesStation>,   // step 4
+    make<making::CondensedMilkStation>, // step 5
+    make<making::MixtureStation>,       // step 8
+    make<making::ExtractStation>,       // step 9
+    make<making::WhippedCreamStation>,  // step 12
+    make<making::ContainerStation>,     // steps 15 and 16
+    make<making::RefrigeratorStation>,  // step 17
+    make<making::ScoopingStation>,      // step 18
+    make<making::OvenStation>,          // step 6
+    make<making::SecondWhiskStation>,   // step 11
+    make<making::CreamFoldStation>,     // step 13
+    make<making::ElectricMixerStation>, // step 14
+    make<making::SaltStation>,          // step 10 (builds nothing)
 };
 
 // Where the home and menu buttons and the chooser sit (design), and the gap between the two flavour buttons.

@@ -6,6 +6,7 @@
 
 #include "app/Flavour.h"
 #include "engine/Engine.h"
+#include "making/Steps.h"
 
 #include <functional>
 #include <initializer_list>
@@ -22,26 +23,27 @@ class Station;
 // The making scene's fixed layout size: 1026 (not 1024) by 768, so x comes out stretched by 1026/1024.
 inline constexpr engine::Size kLayoutSize{1026.0f, 768.0f};
 
-// Interaction stages (the scene's `stage`), named after the step whose touches they take. No step sets 16.
+// Interaction stages (the scene's `stage`), named after the step whose touches they take (the table of
+// steps gives the numbers). No step sets 16.
 namespace stage {
-inline constexpr int kChooser = 0;        // the flavour chooser is shown
-inline constexpr int kChosen = 1;         // a flavour is chosen, step 1 is coming in
-inline constexpr int kFlavourPowder = 2;  // step 1
-inline constexpr int kHotWater = 3;       // step 2
-inline constexpr int kWhisk = 4;          // step 3
-inline constexpr int kFruitPieces = 5;    // step 4
-inline constexpr int kCondensedMilk = 6;  // step 5
-inline constexpr int kOven = 7;           // step 6
-inline constexpr int kMixture = 8;        // step 8
-inline constexpr int kExtract = 9;        // step 9
-inline constexpr int kSalt = 10;          // step 10
-inline constexpr int kSecondWhisk = 11;   // step 11
-inline constexpr int kWhippedCream = 12;  // step 12
-inline constexpr int kCreamFold = 13;     // step 13
-inline constexpr int kElectricMixer = 14; // step 14
-inline constexpr int kContainer = 15;     // steps 15 and 16
-inline constexpr int kRefrigerator = 17;  // step 17
-inline constexpr int kScooping = 18;      // step 18
+inline constexpr int kChooser = 0; // the flavour chooser is shown
+inline constexpr int kChosen = 1;  // a flavour is chosen, step 1 is coming in
+inline constexpr int kFlavourPowder = stageOf(1);
+inline constexpr int kHotWater = stageOf(2);
+inline constexpr int kWhisk = stageOf(3);
+inline constexpr int kFruitPieces = stageOf(4);
+inline constexpr int kCondensedMilk = stageOf(5);
+inline constexpr int kOven = stageOf(6);
+inline constexpr int kMixture = stageOf(8);
+inline constexpr int kExtract = stageOf(9);
+inline constexpr int kSalt = stageOf(10);
+inline constexpr int kSecondWhisk = stageOf(11);
+inline constexpr int kWhippedCream = stageOf(12);
+inline constexpr int kCreamFold = stageOf(13);
+inline constexpr int kElectricMixer = stageOf(14);
+inline constexpr int kContainer = stageOf(15); // steps 15 and 16
+inline constexpr int kRefrigerator = stageOf(17);
+inline constexpr int kScooping = stageOf(18);
 } // namespace stage
 
 // The plain far-off positions (not scaled) where nodes wait while not in use. Each step has always used the
