@@ -178,6 +178,11 @@ void Kitchen::hide(int stageValue) {
     if (Station* s = stationFor(stageValue)) s->hide();
 }
 
+void Kitchen::stockShelf() {
+    for (Station* s : stations_)
+        s->standOnShelf();
+}
+
 void Kitchen::serveIceCream() {
     scenes::serveIceCream(layer_.services().runner());
 }

@@ -33,6 +33,28 @@ public:
 private:
     // The hot water bowl, the drag object. Owned by the scene graph.
     engine::Sprite* hotWaterBowl = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // The objects this station builds that later steps take over (owned by the scene graph).
+    struct Passes {
+        // The bowl with the powder, target of the water pour.
+        engine::Sprite* powderBowl;
+    };
+    Passes passes() const { return {powderBowl}; }
+    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
+    // handed over once by the making scene after every station is built.
+    struct Takes {
+        // From step 1: the flavour-powder pack.
+        engine::Sprite* flavourPack = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* powderBowl = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -55,6 +55,12 @@ protected:
     // The mixer stops: touch on, switch off, clock parked.
     void mixerSwitchOff();
 
+    // The electric mixer and its switch, built by step 12's station and handed to step 14's; the zone over
+    // the bowl that the mixer must touch, handed to both by step 3's. Owned by the scene graph.
+    engine::Sprite* electricMixer = nullptr;
+    engine::Sprite* mixerSwitch = nullptr;
+    engine::Sprite* whiskZone = nullptr;
+
 private:
     void mixerStandsInBowl();
     const Numbers& n_;

@@ -47,6 +47,24 @@ private:
     engine::Sprite* servingBowlFront = nullptr;
     engine::Sprite* iceBall = nullptr;
     engine::Sprite* finishButton = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
+    // handed over once by the making scene after every station is built.
+    struct Takes {
+        // From step 15: the container's lid (turned 180 at creation).
+        engine::Sprite* containerLid = nullptr;
+        // From step 15: the open container, later filled, closed, frozen and scooped (steps 17 and 18).
+        engine::Sprite* openContainer = nullptr;
+        // From step 17: the empty ice-cream scoop of step 18.
+        engine::Sprite* scoopSpoon = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -37,6 +37,9 @@ public:
     // The hint that the kitchen's setText timer shows while this station's stage is current, once the
     // step's animation has played; nullptr keeps the hint as it is.
     virtual const char* laterHint() const { return nullptr; }
+    // Puts the station's objects that wait on the kitchen shelf in their places, in the chosen flavour's
+    // pictures; the kitchen asks every station when step 1 begins (stockShelf).
+    virtual void standOnShelf() {}
     // What the oven clock does while this station's stage is current; none: the clock only closes the gate.
     virtual std::optional<ClockRun> clockRun() { return std::nullopt; }
 

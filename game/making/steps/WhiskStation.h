@@ -33,6 +33,35 @@ public:
     // Whether the whisking has started (published as `whiskDone`).
     enum class Whisk { Free = 0, Whisked = 1 };
     Whisk whiskDone = Whisk::Free;
+
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // The objects this station builds that later steps take over (owned by the scene graph).
+    struct Passes {
+        // The whisked bowl, carried again in step 8.
+        engine::Sprite* mixtureBowl;
+        // The hand whisk of steps 3 and 11.
+        engine::Sprite* whisk;
+        // The zone over the bowl that the whisk and the electric mixer must touch.
+        engine::Sprite* whiskZone;
+    };
+    Passes passes() const { return {mixtureBowl, whisk, whiskZone}; }
+    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
+    // handed over once by the making scene after every station is built.
+    struct Takes {
+        // From step 1: the empty bowl of steps 1 to 3.
+        engine::Sprite* emptyBowls = nullptr;
+        // From step 2: the bowl with the powder, target of the water pour.
+        engine::Sprite* powderBowl = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* mixtureBowl = nullptr;
+    engine::Sprite* whisk = nullptr;
+    engine::Sprite* whiskZone = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making
