@@ -16,13 +16,13 @@ void MixerStation::mixerComesDown() {
     electricMixer->run(engine::chain(engine::slideTo(0.3f, k.at(kMixerShelf)),
                                      engine::slideTo(0.3f, k.at(kMixerOnTable)),
                                      engine::growTo(0.2f, k.meanScale(1.0f))));
-    mixerSwitch->run(engine::chain(engine::slideTo(0.3f, k.at(n_.switchShelf)),
-                                   engine::slideTo(0.3f, k.at(n_.switchOnTable)),
+    mixerSwitch->run(engine::chain(engine::slideTo(0.3f, k.at(numbers_.switchShelf)),
+                                   engine::slideTo(0.3f, k.at(numbers_.switchOnTable)),
                                    engine::growTo(0.2f, k.meanScale(1.0f))));
-    whiskZone->setPosition(k.at(n_.zone));
-    k.hintLabel->setText(n_.dragHint);
+    whiskZone->setPosition(k.at(numbers_.zone));
+    k.hintLabel->setText(numbers_.dragHint);
     k.parkArrow();
-    k.arrow->setPosition(k.at(n_.arrowOverMixer));
+    k.arrow->setPosition(k.at(numbers_.arrowOverMixer));
     k.arrow->setVisible(false);
     k.after(0.8f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.81f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -38,9 +38,9 @@ void MixerStation::mixerTouchBegan() {
         break;
     case Mixer::OnTable:
         if (!k.touched(electricMixer)) return;
-        k.dragItem = n_.grabbedId;
+        k.dragItem = numbers_.grabbedId;
         k.parkArrow();
-        k.bounceArrowAt(n_.arrowOverBowl.x, n_.arrowOverBowl.y);
+        k.bounceArrowAt(numbers_.arrowOverBowl.x, numbers_.arrowOverBowl.y);
         break;
     case Mixer::InBowl:
         if (!k.touched(mixerSwitch)) return;
@@ -54,7 +54,7 @@ void MixerStation::mixerTouchBegan() {
 }
 
 void MixerStation::mixerTouchMoved() {
-    if (mixer != Mixer::OnTable || k.dragItem != n_.grabbedId) return;
+    if (mixer != Mixer::OnTable || k.dragItem != numbers_.grabbedId) return;
     // The switch vanishes while the mixer is carried.
     Kitchen::park(mixerSwitch, parked::kFarHigh);
     raisedByDrag()->setZ(1);
@@ -64,7 +64,7 @@ void MixerStation::mixerTouchMoved() {
 
 void MixerStation::mixerStandsInBowl() {
     // The mixer stands in the bowl the moment it touches the zone; the arrow sways over the switch.
-    k.hintLabel->setText(n_.switchOnHint);
+    k.hintLabel->setText(numbers_.switchOnHint);
     k.parkArrow();
     k.arrow->setRotation(0.0f);
     k.arrow->setRotation(135.0f);
@@ -73,7 +73,7 @@ void MixerStation::mixerStandsInBowl() {
     standInBowl();
     mixerSwitch->setZ(2);
     k.swapImage(mixerSwitch, "OFF.png");
-    mixerSwitch->setPosition(k.at(n_.switchInBowl));
+    mixerSwitch->setPosition(k.at(numbers_.switchInBowl));
     mixerSwitch->setVisible(true);
     mixer = Mixer::InBowl;
 }

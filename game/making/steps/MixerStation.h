@@ -32,7 +32,7 @@ public:
 
 protected:
     MixerStation(Kitchen& kitchen, int stageValue, const Numbers& numbers)
-        : Station(kitchen, stageValue), n_(numbers) {}
+        : Station(kitchen, stageValue), numbers_(numbers) {}
 
     // The first tap: the station's showStepN_1.
     virtual void comesDown() = 0;
@@ -63,7 +63,7 @@ protected:
 
 private:
     void mixerStandsInBowl();
-    const Numbers& n_;
+    const Numbers& numbers_;
 };
 
 } // namespace making
