@@ -33,26 +33,26 @@ namespace {
 // The kitchen's stations in build order: this order decides how nodes of equal z-order are drawn (later on
 // top). A new step is one station and one row here.
 using MakeStation = std::unique_ptr<making::Station> (*)(Kitchen&);
-template <class S> std::unique_ptr<making::Station> make(Kitchen& k) {
+template <class S> std::unique_ptr<making::Station> newStation(Kitchen& k) {
     return std::make_unique<S>(k);
 }
 constexpr MakeStation kStations[] = {
-    make<making::FlavourPowderStation>, // step 1
-    make<making::HotWaterStation>,      // step 2
-    make<making::WhiskStation>,         // step 3
-    make<making::FruitPiecesStation>,   // step 4
-    make<making::CondensedMilkStation>, // step 5
-    make<making::MixtureStation>,       // step 8
-    make<making::ExtractStation>,       // step 9
-    make<making::WhippedCreamStation>,  // step 12
-    make<making::ContainerStation>,     // steps 15 and 16
-    make<making::RefrigeratorStation>,  // step 17
-    make<making::ScoopingStation>,      // step 18
-    make<making::OvenStation>,          // step 6
-    make<making::SecondWhiskStation>,   // step 11
-    make<making::CreamFoldStation>,     // step 13
-    make<making::ElectricMixerStation>, // step 14
-    make<making::SaltStation>,          // step 10 (builds nothing)
+    newStation<making::FlavourPowderStation>, // step 1
+    newStation<making::HotWaterStation>,      // step 2
+    newStation<making::WhiskStation>,         // step 3
+    newStation<making::FruitPiecesStation>,   // step 4
+    newStation<making::CondensedMilkStation>, // step 5
+    newStation<making::MixtureStation>,       // step 8
+    newStation<making::ExtractStation>,       // step 9
+    newStation<making::WhippedCreamStation>,  // step 12
+    newStation<making::ContainerStation>,     // steps 15 and 16
+    newStation<making::RefrigeratorStation>,  // step 17
+    newStation<making::ScoopingStation>,      // step 18
+    newStation<making::OvenStation>,          // step 6
+    newStation<making::SecondWhiskStation>,   // step 11
+    newStation<making::CreamFoldStation>,     // step 13
+    newStation<making::ElectricMixerStation>, // step 14
+    newStation<making::SaltStation>,          // step 10 (builds nothing)
 };
 
 // Where the home and menu buttons and the chooser sit (design), and the gap between the two flavour buttons.
