@@ -42,8 +42,7 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 4: the pieces per flavour id (index i shows picture i + 1).
         const std::map<int, std::vector<engine::Sprite*>>* fruitPieces = nullptr;

@@ -35,14 +35,13 @@ public:
     Cream creamOverBowl = Cream::Free;
 
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The mixture bowl's front rim over the cream pour.
         engine::Sprite* creamPourRim;
     };
     Passes passes() const { return {creamPourRim}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 9: the bowl's front rim (z-order 2).
         engine::Sprite* bowlRim = nullptr;

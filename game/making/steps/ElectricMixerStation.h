@@ -49,8 +49,7 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 3: the zone over the bowl that the whisk and the electric mixer must touch.
         engine::Sprite* whiskZone = nullptr;

@@ -48,7 +48,7 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The bowl of steps 9 and 10.
         engine::Sprite* extractBowl;
@@ -58,8 +58,7 @@ public:
         engine::Sprite* bowlRim;
     };
     Passes passes() const { return {extractBowl, saltShaker, bowlRim}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 8: the pour of the mixture.
         engine::Sprite* mixturePour = nullptr;

@@ -34,7 +34,7 @@ public:
     Pack packOverBowl = Pack::Free;
 
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The flavour-powder pack.
         engine::Sprite* flavourPack;

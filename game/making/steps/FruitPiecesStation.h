@@ -58,7 +58,7 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The pieces per flavour id (index i shows picture i + 1).
         const std::map<int, std::vector<engine::Sprite*>>* fruitPieces;
@@ -72,8 +72,7 @@ public:
         engine::Sprite* piecePlateFront;
     };
     Passes passes() const { return {&fruitPieces, pieceBowl, pieceBowlRim, piecePlate, piecePlateFront}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 3: the hand whisk of steps 3 and 11.
         engine::Sprite* whisk = nullptr;

@@ -36,14 +36,13 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The bowl with the powder, target of the water pour.
         engine::Sprite* powderBowl;
     };
     Passes passes() const { return {powderBowl}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 1: the flavour-powder pack.
         engine::Sprite* flavourPack = nullptr;

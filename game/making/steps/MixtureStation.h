@@ -33,7 +33,7 @@ public:
     Mixture mixtureReady = Mixture::Free;
 
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The pour of the mixture.
         engine::Sprite* mixturePour;
@@ -45,8 +45,7 @@ public:
         engine::Sprite* bakedBowl3;
     };
     Passes passes() const { return {mixturePour, bakedBowl1, bakedBowl2, bakedBowl3}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 3: the whisked bowl, carried again in step 8.
         engine::Sprite* mixtureBowl = nullptr;

@@ -74,14 +74,13 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The empty ice-cream scoop of step 18.
         engine::Sprite* scoopSpoon;
     };
     Passes passes() const { return {scoopSpoon}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 15: the mixed bowl.
         engine::Sprite* mixedBowl = nullptr;

@@ -28,8 +28,7 @@ public:
     Salt saltState = Salt::OnShelf;
 
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 9: the bowl of steps 9 and 10.
         engine::Sprite* extractBowl = nullptr;

@@ -50,8 +50,7 @@ private:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 15: the container's lid (turned 180 at creation).
         engine::Sprite* containerLid = nullptr;

@@ -35,14 +35,13 @@ public:
     Whisk whiskState = Whisk::Free;
 
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The bowl being whisked, later the mixture bowl of steps 13 and 14.
         engine::Sprite* whiskBowl;
     };
     Passes passes() const { return {whiskBowl}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 3: the hand whisk of steps 3 and 11.
         engine::Sprite* whisk = nullptr;

@@ -3,6 +3,12 @@
 // order), show (the step begins), the three touch cases of its stage, hide (the next step clears it) and
 // publish (its sub-states for the state dump). Each station keeps the step's own names for what these do
 // (createStep6, showStep6, step6TouchBegan, ...).
+//
+// The hand-over: a station owns the objects it builds (the scene graph owns the nodes). Where a later step
+// moves, re-images or parks one of them, the owner lists it in its `Passes` (returned by `passes()`) and the
+// later station lists it in its `Takes` (kept in `from`, set by `take()`); the making scene hands every
+// station its Takes once, after every station is built. So a station's header names each object of
+// another step that it may touch.
 #pragma once
 
 #include "making/Kitchen.h"

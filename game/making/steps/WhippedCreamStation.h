@@ -40,7 +40,7 @@ protected:
 
 public:
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The bowl of cream (steps 12 to 14).
         engine::Sprite* creamBowl;
@@ -50,8 +50,7 @@ public:
         engine::Sprite* mixerSwitch;
     };
     Passes passes() const { return {creamBowl, electricMixer, mixerSwitch}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 3: the zone over the bowl that the whisk and the electric mixer must touch.
         engine::Sprite* whiskZone = nullptr;

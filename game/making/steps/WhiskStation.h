@@ -35,7 +35,7 @@ public:
     Whisk whiskDone = Whisk::Free;
 
     // ---- hand-over ----------------------------------------------------------------------------------------
-    // The objects this station builds that later steps take over (owned by the scene graph).
+    // What this station passes on (the hand-over, Station.h).
     struct Passes {
         // The whisked bowl, carried again in step 8.
         engine::Sprite* mixtureBowl;
@@ -45,8 +45,7 @@ public:
         engine::Sprite* whiskZone;
     };
     Passes passes() const { return {mixtureBowl, whisk, whiskZone}; }
-    // The objects of other steps that this station moves, re-images or parks (owned by the scene graph),
-    // handed over once by the making scene after every station is built.
+    // What this station takes from other steps (the hand-over, Station.h).
     struct Takes {
         // From step 1: the empty bowl of steps 1 to 3.
         engine::Sprite* emptyBowls = nullptr;
