@@ -98,8 +98,7 @@ TEST(SceneIncludes, NoSceneIncludesAnotherScene) {
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
             const std::string folder = m[1];
-            const bool otherScene =
-                folder != own && (folder == "home" || folder == "making" || folder == "decoration");
+            const bool otherScene = folder != own && isSceneFolder(folder);
             const bool splash = own != "app" && line.find("app/SplashScreen.h") != std::string::npos;
             EXPECT_FALSE(otherScene || splash)
                 << fs::relative(entry.path(), kGame).string() << ":" << number << " " << line;
