@@ -57,7 +57,7 @@ bool AppDelegate::onLaunch(engine::Engine& eng) {
     check = 1;
 
     registerDumpSections(eng);
-    runner.run(scenes::create(scenes::SceneId::Splash));
+    runner.run(scenes::create(eng, scenes::SceneId::Splash));
     return true;
 }
 

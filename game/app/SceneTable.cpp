@@ -11,7 +11,7 @@ namespace {
 
 struct SceneRow {
     SceneId id;
-    std::unique_ptr<engine::Scene> (*create)();
+    std::unique_ptr<engine::Scene> (*create)(engine::Engine&);
 };
 
 constexpr SceneRow kScenes[] = {
@@ -23,22 +23,22 @@ constexpr SceneRow kScenes[] = {
 
 } // namespace
 
-std::unique_ptr<engine::Scene> create(SceneId id) {
+std::unique_ptr<engine::Scene> create(engine::Engine& engine, SceneId id) {
     for (const SceneRow& row : kScenes)
-        if (row.id == id) return row.create();
-    return std::make_unique<engine::Scene>();
+        if (row.id == id) return row.create(engine);
+    return std::make_unique<engine::Scene>(engine);
 }
 
-void go(engine::SceneRunner& runner, SceneId id) {
-    runner.replace(create(id));
+void go(engine::Engine& engine, SceneId id) {
+    engine.runner().replace(create(engine, id));
 }
 
-void fadeTo(engine::SceneRunner& runner, SceneId id, float seconds) {
-    runner.replaceWithFade(create(id), seconds);
+void fadeTo(engine::Engine& engine, SceneId id, float seconds) {
+    engine.runner().replaceWithFade(create(engine, id), seconds);
 }
 
-void serveIceCream(engine::SceneRunner& runner) {
-    go(runner, SceneId::Decoration);
+void serveIceCream(engine::Engine& engine) {
+    go(engine, SceneId::Decoration);
 }
 
 } // namespace scenes

@@ -107,7 +107,7 @@ void Kitchen::parkClock(engine::Point where) {
 // ---- nodes and timers -------------------------------------------------------------------------------------
 
 engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z) {
-    auto* s = addNamed(engine::Sprite::make(file), name, z);
+    auto* s = addNamed(engine::Sprite::make(services(), file), name, z);
     park(s, parked::kNear);
     s->setScale(layoutScaleX, layoutScaleY);
     return s;
@@ -184,7 +184,7 @@ void Kitchen::stockShelf() {
 }
 
 void Kitchen::serveIceCream() {
-    scenes::serveIceCream(layer_.services().runner());
+    scenes::serveIceCream(services());
 }
 
 } // namespace making

@@ -37,21 +37,21 @@ class SceneTableTest : public ShellTest {};
 TEST_F(SceneTableTest, EachIdMakesItsOwnScene) {
     for (const SceneCase& c : kScenes) {
         SCOPED_TRACE(c.layerClass);
-        h().run(scenes::create(c.id));
+        h().run(scenes::create(h().engine(), c.id));
         h().step();
         EXPECT_EQ(h().sceneClass(), c.layerClass);
     }
 }
 
 TEST_F(SceneTableTest, GoReplacesAtOnceAndFadeToThroughAFade) {
-    h().run(scenes::create(scenes::SceneId::Home));
+    h().run(scenes::create(h().engine(), scenes::SceneId::Home));
     h().step();
-    scenes::go(h().runner(), scenes::SceneId::Making);
+    scenes::go(h().engine(), scenes::SceneId::Making);
     h().step();
     EXPECT_EQ(h().sceneClass(), "IceCreamMakerClass1");
     EXPECT_FALSE(h().runner().isFading());
 
-    scenes::fadeTo(h().runner(), scenes::SceneId::Home, kFade);
+    scenes::fadeTo(h().engine(), scenes::SceneId::Home, kFade);
     h().step();
     EXPECT_TRUE(h().runner().isFading()) << "a fade was asked for";
     h().wait(2 * kFade);
@@ -61,9 +61,9 @@ TEST_F(SceneTableTest, GoReplacesAtOnceAndFadeToThroughAFade) {
 
 TEST_F(SceneTableTest, TheIceCreamIsServedToTheDecorationAtOnce) {
     flavour_global = 7;
-    h().run(scenes::create(scenes::SceneId::Making));
+    h().run(scenes::create(h().engine(), scenes::SceneId::Making));
     h().step();
-    scenes::serveIceCream(h().runner());
+    scenes::serveIceCream(h().engine());
     h().step();
     EXPECT_EQ(h().sceneClass(), "IceCreamMakerClass2");
     EXPECT_FALSE(h().runner().isFading()) << "the hand-over has no fade";

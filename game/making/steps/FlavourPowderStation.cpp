@@ -39,10 +39,10 @@ constexpr int kDraggedPack = 1;
 
 void FlavourPowderStation::createStep1() {
     k.releaseTextures();
-    flavourPack = k.addNamed(engine::Sprite::make("pack5.png"), "flavourPack", 1);
+    flavourPack = k.addNamed(engine::Sprite::make(k.services(), "pack5.png"), "flavourPack", 1);
     Kitchen::park(flavourPack, parked::kNear);
     flavourPack->setScale(k.layoutScaleX, k.layoutScaleY);
-    emptyBowls = k.addNamed(engine::Sprite::make("step1_empty_bowls.png"), "emptyBowls", 0);
+    emptyBowls = k.addNamed(engine::Sprite::make(k.services(), "step1_empty_bowls.png"), "emptyBowls", 0);
     Kitchen::park(emptyBowls);
     emptyBowls->setScale(k.layoutScaleX, k.layoutScaleY);
 }

@@ -34,13 +34,13 @@ void putWhiskAway(engine::Sprite* whisk) {
 
 void WhiskStation::createStep3() {
     k.releaseTextures();
-    mixtureBowl = k.addNamed(engine::Sprite::make("choclate_water_mixer1.png"), "mixtureBowl", 0);
+    mixtureBowl = k.addNamed(engine::Sprite::make(k.services(), "choclate_water_mixer1.png"), "mixtureBowl", 0);
     Kitchen::park(mixtureBowl, parked::kNear);
     mixtureBowl->setScale(k.layoutScaleX, k.layoutScaleY);
-    whisk = k.addNamed(engine::Sprite::make("step3_mixer.png"), "whisk", 1);
+    whisk = k.addNamed(engine::Sprite::make(k.services(), "step3_mixer.png"), "whisk", 1);
     Kitchen::park(whisk);
     whisk->setScale(k.layoutScaleX, k.layoutScaleY);
-    whiskZone = k.addNamed(engine::Sprite::make("bowl_trans.png"), "whiskZone", 1);
+    whiskZone = k.addNamed(engine::Sprite::make(k.services(), "bowl_trans.png"), "whiskZone", 1);
     Kitchen::park(whiskZone, parked::kNear);
     whiskZone->setScale(k.layoutScaleX, k.layoutScaleY);
 }
