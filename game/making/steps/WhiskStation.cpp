@@ -34,7 +34,8 @@ void putWhiskAway(engine::Sprite* whisk) {
 
 void WhiskStation::createStep3() {
     k.releaseTextures();
-    mixtureBowl = k.addNamed(engine::Sprite::make(k.services(), "choclate_water_mixer1.png"), "mixtureBowl", 0);
+    mixtureBowl =
+        k.addNamed(engine::Sprite::make(k.services(), "choclate_water_mixer1.png"), "mixtureBowl", 0);
     Kitchen::park(mixtureBowl, parked::kNear);
     mixtureBowl->setScale(k.layoutScaleX, k.layoutScaleY);
     whisk = k.addNamed(engine::Sprite::make(k.services(), "step3_mixer.png"), "whisk", 1);
