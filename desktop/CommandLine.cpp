@@ -7,6 +7,7 @@
 #include "Window.h"
 #include "app/Design.h"
 #include "app/Flavour.h"
+#include "app/Language.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -40,6 +41,9 @@ struct Options {
     std::string until;
     std::string screenshot;
     std::string record;
+    std::string language;
+    // The catalogue the run speaks (from --language or the environment; empty: English).
+    std::string spoken;
 };
 
 // The flavour id the autoplayer plays for --autoplay (chocolate unless "peach").
@@ -99,6 +103,7 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
+    so.language = o.spoken;
     Session session(so, out, err);
     int status = kExitOk;
     const int flavour = autoplayFlavour(o);
@@ -183,6 +188,9 @@ void describeOptions(CLI::App& app, Options& o) {
                    "--script FILE)")
         ->excludes(headless)
         ->excludes(play);
+    app.add_option("--language", o.language,
+                   "Speak this language (" + game::languageList() +
+                       "; default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)");
     app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
     full->excludes(headless);
     // A script runs either instead of the autoplayer, or after it stopped at --until.
@@ -230,6 +238,23 @@ bool windowFromOptions(const Options& o, WindowOptions& wo, std::ostream& err) {
     return true;
 }
 
+// The language of the run: --language when given (false, with a message, for one the game does not
+// speak), else the environment's, where a language the game does not speak means English.
+bool chooseLanguage(Options& o, std::ostream& err) {
+    if (o.language.empty()) {
+        o.spoken = game::languageFromEnvironment([](const char* name) { return std::getenv(name); });
+        return true;
+    }
+    const std::optional<std::string> match = game::matchLanguage(o.language);
+    if (!match) {
+        err << "icecream: --language wants one of " << game::languageList() << ", got '" << o.language << "'"
+            << std::endl;
+        return false;
+    }
+    o.spoken = *match;
+    return true;
+}
+
 // False (with where the game looked and how to mend it) when `assets` is no folder.
 bool assetsFound(const Options& o, const std::string& assets, std::ostream& err) {
     std::error_code ec;
@@ -252,7 +277,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (const std::optional<int> status = parseOptions(app, args, out, err)) return *status;
 
     WindowOptions wo;
-    if (!windowFromOptions(o, wo, err)) return kExitUsage;
+    if (!windowFromOptions(o, wo, err) || !chooseLanguage(o, err)) return kExitUsage;
     wo.recordFile = o.record;
     wo.iconFile = defaultIconFile(exeDirectory());
     const std::string assets = o.assets.empty() ? defaultAssetDir(exeDirectory()) : o.assets;
@@ -262,6 +287,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
+    so.language = o.spoken;
     return runWindowed(wo, so, o.autoplay.empty() ? 0 : autoplayFlavour(o), out, err);
 }
 

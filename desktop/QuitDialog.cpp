@@ -2,6 +2,8 @@
 #include "QuitDialog.h"
 
 #include "app/Design.h"
+#include "app/Texts.h"
+#include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -53,14 +55,14 @@ engine::Sprite* addBox(engine::Node& parent, const std::string& name, int w, int
     return parent.add(std::move(sprite));
 }
 
-void addText(engine::Node& parent, const std::string& text, float size, engine::Point at) {
+engine::Label* addText(engine::Node& parent, const std::string& text, float size, engine::Point at) {
     // A label of no engine (the dialog is never part of a scene): drawn in the stock font.
     auto label = std::make_unique<engine::Label>();
     label->setFontSize(size);
     label->setText(text);
     label->setColor({90, 45, 20, 255});
     label->setPosition(at);
-    parent.add(std::move(label));
+    return parent.add(std::move(label));
 }
 
 bool inside(const engine::Node* n, engine::Point world) {
@@ -74,13 +76,20 @@ QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
     shade->setScale(design::kSize.width, design::kSize.height);
     shade->setOpacity(kShadeOpacity);
     addBox(*root_, "quitPanel", kPanelW, kPanelH, {255, 246, 230}, {150, 80, 40}, kCentre);
-    addText(*root_, "Quit?", kTitleSize, {kCentre.x, kTitleY});
+    title_ =
+        addText(*root_, game::textEntry(game::Text::QuitTitle).english, kTitleSize, {kCentre.x, kTitleY});
     const engine::Point yesAt{kCentre.x - kButtonsApart / 2.0f, kButtonsY};
     const engine::Point noAt{kCentre.x + kButtonsApart / 2.0f, kButtonsY};
     yes_ = addBox(*root_, "quitYes", kButtonW, kButtonH, {255, 190, 205}, {150, 80, 40}, yesAt);
     no_ = addBox(*root_, "quitNo", kButtonW, kButtonH, {190, 225, 255}, {150, 80, 40}, noAt);
-    addText(*root_, "Yes", kButtonTextSize, yesAt);
-    addText(*root_, "No", kButtonTextSize, noAt);
+    yesText_ = addText(*root_, game::textEntry(game::Text::QuitYes).english, kButtonTextSize, yesAt);
+    noText_ = addText(*root_, game::textEntry(game::Text::QuitNo).english, kButtonTextSize, noAt);
+}
+
+void QuitDialog::speak(const engine::Engine& engine) {
+    title_->setText(game::say(engine, game::Text::QuitTitle));
+    yesText_->setText(game::say(engine, game::Text::QuitYes));
+    noText_->setText(game::say(engine, game::Text::QuitNo));
 }
 
 QuitDialog::~QuitDialog() = default;

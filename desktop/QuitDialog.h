@@ -3,8 +3,13 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 
 #include <memory>
+
+namespace engine {
+class Engine;
+}
 
 namespace frontend {
 
@@ -18,6 +23,8 @@ public:
     QuitDialog(const QuitDialog&) = delete;
     QuitDialog& operator=(const QuitDialog&) = delete;
 
+    // Words the dialog in the language `engine` was made with (English until then).
+    void speak(const engine::Engine& engine);
     void open() { open_ = true; }
     void close() { open_ = false; }
     bool isOpen() const { return open_; }
@@ -35,6 +42,9 @@ private:
     std::unique_ptr<engine::Node> root_;
     engine::Node* yes_ = nullptr;
     engine::Node* no_ = nullptr;
+    engine::Label* title_ = nullptr;
+    engine::Label* yesText_ = nullptr;
+    engine::Label* noText_ = nullptr;
     bool open_ = false;
 };
 

@@ -25,6 +25,7 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     engine::EngineConfig config;
     config.assetDir = options_.assetDir;
     config.settingsFile = options_.settingsFile;
+    config.language = options_.language;
     config.audio = options_.audio;
     config.designSize = design::kSize;
     engine_ = std::make_unique<engine::Engine>(config, platform);

@@ -36,6 +36,7 @@ struct StopGoal {
 struct SessionOptions {
     std::string assetDir = "assets";
     std::string settingsFile; // empty: the user's default settings file
+    std::string language;     // catalogue name of the language the game speaks; empty: English
     bool audio = false;       // open a real sound device (the window does)
     std::string title = "Ice Cream Maker";
     engine::Size view = design::kSize; // view pixels (one a design unit by default)

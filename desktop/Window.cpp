@@ -214,6 +214,7 @@ void Window::remakeSurface(const engine::SurfaceFormat& format) {
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
+    dialog_.speak(session.engine());
     // The buffers asked for shape only a GL surface: a window drawn in software has no GL buffers to make
     // anew, so it only notes what the game asked for.
     if (rendererName() == "software")

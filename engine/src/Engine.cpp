@@ -27,6 +27,7 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
     settings_ = std::make_unique<Settings>(
         config_.settingsFile.empty() ? Settings::defaultPath(config_.appName) : config_.settingsFile);
     textures_ = std::make_unique<TextureStore>(config_.assetDir);
+    readCatalogue();
     std::unique_ptr<SoundBackend> backend;
     if (config_.audio) {
         backend = makeSdlSoundBackend();
@@ -55,6 +56,13 @@ Engine::~Engine() {
     textures_.reset();
     settings_.reset();
     if (Application* app = Application::current(); app && app->engine_ == this) app->engine_ = nullptr;
+}
+
+void Engine::readCatalogue() {
+    if (config_.language.empty()) return;
+    const std::string path = config_.assetDir + "/locale/" + config_.language + ".mo";
+    std::string why;
+    if (!texts_.read(path, &why)) log("texts", path + ": " + why + "; the game's own texts are shown");
 }
 
 bool Engine::launch() {

@@ -76,6 +76,8 @@ std::string Engine::dumpState() const {
     doc["frames"] = d.frameCount();
     doc["paused"] = d.isPaused();
     doc["transition"] = d.isFading();
+    // Only a run in another language than the game's own says which: the default run's dump stays as it was.
+    if (!e.config().language.empty()) doc["language"] = e.config().language;
 
     Scene* scene = d.runningScene();
     Node* layer = scene ? scene->layer() : nullptr;

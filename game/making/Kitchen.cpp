@@ -51,7 +51,11 @@ void Kitchen::parkArrow() {
 
 void Kitchen::setText() {
     const Station* station = stationFor(stage);
-    if (const char* hint = station ? station->laterHint() : nullptr) hintLabel->setText(hint);
+    if (const std::optional<Text> hint = station ? station->laterHint() : std::nullopt) showHint(*hint);
+}
+
+void Kitchen::showHint(Text text) {
+    hintLabel->setText(game::say(services(), text));
 }
 
 void Kitchen::soundAction() {
@@ -78,7 +82,8 @@ void Kitchen::WatchAction() {
     const std::optional<ClockRun> run = station ? station->clockRun() : std::nullopt;
     if (!run) return;
     playSound(kClockSound);
-    if (run->hint) hintLabel->setText(run->hint);
+    if (run->blankHint) hintLabel->setText(" ");
+    if (run->hint) showHint(*run->hint);
     if (run->parkArrowAt) {
         arrow->stopActions();
         if (run->arrowRotation) arrow->setRotation(*run->arrowRotation);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/Flavour.h"
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "making/Steps.h"
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace making {
+
+using game::Text;
 
 class Station;
 
@@ -72,7 +75,8 @@ struct ClockTimer {
 
 // What the oven clock does in one stage besides closing the gate, the tick sound and the hand's turn.
 struct ClockRun {
-    const char* hint = nullptr;               // set on the hint label first; nullptr keeps the hint
+    std::optional<Text> hint;                 // set on the hint label first; none keeps the hint
+    bool blankHint = false;                   // empties the hint label first instead
     std::optional<engine::Point> parkArrowAt; // stop the arrow and park it there
     std::optional<float> arrowRotation;       // the parked arrow's rotation; none keeps it
     std::vector<ClockTimer> timers;           // started in this order
@@ -129,6 +133,8 @@ public:
     // Timer: sets the hint text that the station of the stage current when it fires gives (laterHint);
     // other stages: unchanged.
     void setText();
+    // Shows `text` on the hint label in the running language.
+    void showHint(Text text);
     // Timer: plays "woter.mp3" under the sound rule.
     void soundAction();
     // Timer: opens the touch gate.

@@ -3,6 +3,7 @@
 
 #include "engine/Action.h"
 #include "engine/Application.h"
+#include "engine/Catalogue.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Inspect.h"
@@ -36,6 +37,9 @@ struct EngineConfig {
     // passes it on). The view starts at this size in pixels. Without area the runner keeps a 1 x 1 design
     // and view until the game or the front end sets them.
     Size designSize{};
+    // The language of the texts the player reads, as a catalogue name ("de", "pt_BR"); empty for the
+    // texts the game is written in. Its catalogue is read from `<assetDir>/locale/<language>.mo`.
+    std::string language{};
 };
 
 // Owns the subsystems. The front end (or a test) makes it and passes it on: to the application's hooks,
@@ -55,6 +59,8 @@ public:
     const TextureStore& textures() const { return *textures_; }
     Sound& sound() { return *sound_; }
     const Sound& sound() const { return *sound_; }
+    // The translations of the configured language (empty when there is none or its catalogue is missing).
+    const Catalogue& texts() const { return texts_; }
     Settings& settings() { return *settings_; }
     const Settings& settings() const { return *settings_; }
     // The platform seam; a NullPlatform when the front end gave none.
@@ -84,9 +90,11 @@ public:
 
 private:
     friend class Node;
+    void readCatalogue();
     EngineConfig config_;
     std::unique_ptr<NullPlatform> nullPlatform_;
     Platform* platform_;
+    Catalogue texts_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<TextureStore> textures_;
     std::unique_ptr<Sound> sound_;

@@ -27,7 +27,7 @@ void CondensedMilkStation::showStep5() {
     Kitchen::park(from.piecePlate);
     Kitchen::park(from.piecePlateFront);
     k.closeTouchGate();
-    k.hintLabel->setText("Drag condensed milk into the bowl");
+    k.showHint(Text::MilkDrag);
     condensedMilkBowl->run(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kMilkHome}));
     k.arrow->setPosition(k.at(779, 335));
     k.arrow->setVisible(false);
@@ -51,7 +51,7 @@ void CondensedMilkStation::step5TouchMoved() {
         condensedMilkBowl->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(condensedMilkBowl, k.refrigeratorTrans4) && k.stage == stage::kCondensedMilk) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         milkReady = Milk::OverBowl;

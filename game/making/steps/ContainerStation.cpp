@@ -64,7 +64,7 @@ void ContainerStation::showStep15() {
 
 void ContainerStation::showStep15_1() {
     k.closeTouchGate();
-    k.hintLabel->setText("Tap on the container to open");
+    k.showHint(Text::ContainerOpen);
     closedContainer->run(engine::chain(engine::slideTo(0.3f, k.at(921, 444)),
                                        engine::slideTo(0.3f, k.at(262, 236)),
                                        engine::growTo(0.2f, k.meanScale(1.0f))));
@@ -80,7 +80,7 @@ void ContainerStation::step15TouchBegan() {
     if (containerState == Container::Closed) {
         // The first tap on the closed container only takes the lid off.
         if (k.touched(closedContainer) && k.stage == stage::kContainer) {
-            k.hintLabel->setText("Drag the cream mixture bowl \nto the container");
+            k.showHint(Text::ContainerFill);
             k.bounceArrowAt(791, 394);
             Kitchen::park(closedContainer);
             containerLid->setPosition(k.at(kLidAside));
@@ -108,7 +108,7 @@ void ContainerStation::step15TouchMoved() {
     }
     // Tested on every move: the bowl at rest lies clear of the zone, so only a carried bowl meets it.
     if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kContainer) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         bowl->setZ(0);

@@ -19,7 +19,7 @@ public:
     void touchMoved() override { step15TouchMoved(); }
     void touchEnded() override { step15TouchEnded(); }
     void publish(engine::Inspector& out) const override;
-    const char* laterHint() const override { return "Tap on the container cap \nto close"; }
+    std::optional<Text> laterHint() const override { return Text::ContainerClose; }
 
     // Station set-up at scene start: the mixed bowl, the container (closed, open, lid) and the pour, parked.
     void createStep15();

@@ -48,7 +48,7 @@ void CreamFoldStation::showStep13_1() {
     k.stage = stage::kCreamFold;
     creamOverBowl = Cream::Free;
     k.touchCheck();
-    k.hintLabel->setText("Drag the whipped cream into \nthe prepared mixture bowl");
+    k.showHint(Text::CreamFold);
     from.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
                                       engine::slideTo(0.15f, k.at(222, 294)),
                                       engine::growTo(0.15f, k.meanScale(1.0f))));
@@ -73,7 +73,7 @@ void CreamFoldStation::step13TouchMoved() {
     // The bowl snaps over the mixture the moment the boxes meet, before the finger lifts.
     if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kCreamFold &&
         creamOverBowl == Cream::Free) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         bowl->setZ(0);

@@ -12,10 +12,10 @@ const MixerStation::Numbers& step14Numbers() {
         .switchShelf = {766, 469},
         .switchOnTable = {769, 300},
         .zone = {232, 266},
-        .dragHint = "Drag the mixture to \nprepared mixture",
+        .dragHint = Text::MixerDrag,
         .arrowOverMixer = {794, 498},
         .arrowOverBowl = {244, 400},
-        .switchOnHint = "Turn on the mixture",
+        .switchOnHint = Text::MixerOn,
         .switchInBowl = {306, 438},
     };
     return numbers;
@@ -72,7 +72,7 @@ void ElectricMixerStation::showStep14() {
     Kitchen::park(from.creamBowl);
     Kitchen::park(from.creamPourRim);
     Kitchen::park(from.whiskBowl);
-    k.hintLabel->setText("Tap on the Electric mixture");
+    k.showHint(Text::MixerTap);
     k.parkArrow();
     k.arrow->setPosition(k.at(778, 592));
     k.arrow->setVisible(false);

@@ -9,17 +9,17 @@ namespace {
 
 struct ExtractFlavour {
     Flavour flavour;
-    const char* startHint;
+    Text startHint;
     const char* bowlImage;
-    const char* capHint;
+    Text capHint;
     const char* stem; // of the bottle images and the pour frames
     int firstFrame, lastFrame;
 };
 constexpr std::array<ExtractFlavour, 2> kExtractFlavours{{
-    {Flavour::Chocolate, "Drag the chocolate extract bottle", "step9_chocolate.png",
-     "Drag chocolate extract to the bowl", "choclate", 1, 19},
-    {Flavour::FuzzyPeach, "Drag the peach extract bottle", "step9_fuzzypeach.png",
-     "Drag peach extract to the bowl", "fuzzypeach", 1, 19},
+    {Flavour::Chocolate, Text::ExtractChocolate, "step9_chocolate.png", Text::ExtractPourChocolate,
+     "choclate", 1, 19},
+    {Flavour::FuzzyPeach, Text::ExtractPeach, "step9_fuzzypeach.png", Text::ExtractPourPeach, "fuzzypeach", 1,
+     19},
 }};
 
 std::string openBottle(const ExtractFlavour& f) {
@@ -65,7 +65,7 @@ void ExtractStation::showStep9() {
     for (engine::Sprite* part : {from.bakedBowl2, from.bakedBowl1, from.bakedBowl3, from.mixturePour})
         Kitchen::park(part);
     const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
-    k.hintLabel->setText(f.startHint);
+    k.showHint(f.startHint);
     k.swapImage(extractBowl, f.bowlImage);
     extractBowl->setPosition(k.at(221, 232));
     bowlRim->setPosition(k.at(221, 230));
@@ -75,7 +75,7 @@ void ExtractStation::showStep9() {
 void ExtractStation::step9TouchBegan() {
     const bool onBottle = k.touched(extractBottle);
     if (onBottle && extractState == Extract::OnShelf) {
-        k.hintLabel->setText("Tap on the bottle to open it");
+        k.showHint(Text::ExtractOpen);
         k.parkArrow();
         step9Animation1();
     }
@@ -84,7 +84,7 @@ void ExtractStation::step9TouchBegan() {
         k.bounceArrowAt(244, 408);
     }
     if (k.touched(extractCap) && extractState == Extract::OnTable) {
-        k.hintLabel->setText(byFlavour(kExtractFlavours, k.flavour).capHint);
+        k.showHint(byFlavour(kExtractFlavours, k.flavour).capHint);
         k.arrow->stopActions();
         k.arrow->setRotation(0);
         k.bounceArrowAt(646, 380);
@@ -101,7 +101,7 @@ void ExtractStation::step9TouchMoved() {
     }
     if (Kitchen::meets(bottle, k.refrigeratorTrans4) && k.stage == stage::kExtract &&
         extractState == Extract::CapOff) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         extractState = Extract::OverBowl;

@@ -10,7 +10,7 @@ namespace {
 struct Step1Flavour {
     Flavour flavour;
     const char* pack;
-    const char* hint;
+    Text hint;
     std::vector<std::string> pourFrames;
 };
 
@@ -21,9 +21,8 @@ const std::array<Step1Flavour, 2>& step1Flavours() {
         for (auto& f : frameRange("choclate_flavour", 22, 24))
             chocolate.push_back(f);
         return std::array<Step1Flavour, 2>{{
-            {Flavour::Chocolate, "pack5.png", "Drag the chocolate flavoured \npowder to the bowl", chocolate},
-            {Flavour::FuzzyPeach, "pack7.png", "Drag the peach flavoured \npowder to the bowl",
-             frameRange("fuzzypeach_flavour", 1, 24)},
+            {Flavour::Chocolate, "pack5.png", Text::PowderChocolate, chocolate},
+            {Flavour::FuzzyPeach, "pack7.png", Text::PowderPeach, frameRange("fuzzypeach_flavour", 1, 24)},
         }};
     }();
     return rows;
@@ -66,7 +65,7 @@ void FlavourPowderStation::showStep1() {
 void FlavourPowderStation::step1Animation() {
     k.stage = stage::kFlavourPowder;
     flavourPack->run(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
-    k.hintLabel->setText(byFlavour(step1Flavours(), k.flavour).hint);
+    k.showHint(byFlavour(step1Flavours(), k.flavour).hint);
     k.arrow->setPosition(k.at(835, 431));
     k.arrow->setVisible(false);
     k.after(0.42f, &Kitchen::touchCheck, "touchCheck");
@@ -86,7 +85,7 @@ void FlavourPowderStation::step1TouchMoved() {
     engine::Sprite* pack = flavourPack;
     if (packOverBowl == Pack::Free && k.dragItem == kDraggedPack) pack->setPosition(k.touchLocation);
     if (packOverBowl == Pack::Free && Kitchen::meets(pack, k.refrigeratorTrans4)) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         packOverBowl = Pack::OverBowl;

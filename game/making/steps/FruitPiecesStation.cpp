@@ -13,11 +13,11 @@ struct Step4Flavour {
     Flavour flavour;
     const char* pieceStem;
     int pieces;
-    const char* hint;
+    Text hint;
 };
 constexpr std::array<Step4Flavour, 2> kFlavours{{
-    {Flavour::Chocolate, "chocolate_pics", 9, "Drag chocolate pieces \ninto the bowl\n"},
-    {Flavour::FuzzyPeach, "fuzzypeach_pics", 9, "Drag peach pieces \ninto the bowl\n"},
+    {Flavour::Chocolate, "chocolate_pics", 9, Text::PiecesChocolate},
+    {Flavour::FuzzyPeach, "fuzzypeach_pics", 9, Text::PiecesPeach},
 }};
 
 // Where piece i rests on the plate (and returns after a missed drop), both flavours.
@@ -78,7 +78,7 @@ void FruitPiecesStation::step4Animation() {
     const Point plate = k.at(kPlateX, kPlateY) + Point{kSlideStart, 0};
     piecePlate->setPosition(plate);
     piecePlateFront->setPosition(plate);
-    k.hintLabel->setText(byFlavour(kFlavours, k.flavour).hint);
+    k.showHint(byFlavour(kFlavours, k.flavour).hint);
     const auto& pieces = fruitPieces[flavourId(k.flavour)];
     for (std::size_t i = 0; i < pieces.size(); ++i)
         pieces[i]->setPosition(k.at(kHomes[i]) + Point{kSlideStart, 0});

@@ -45,7 +45,7 @@ void HotWaterStation::showStep2() {
     k.arrow->setPosition(k.at(786, 366));
     k.arrow->setVisible(false);
     k.swapImage(powderBowl, byFlavour(kFlavours, k.flavour).powderBowlImage);
-    k.hintLabel->setText("Drag hot water to the bowl");
+    k.showHint(Text::HotWaterDrag);
     powderBowl->setPosition(k.at(221, 234));
     k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -68,7 +68,7 @@ void HotWaterStation::step2TouchMoved() {
         hotWaterBowl->setPosition(k.touchLocation);
     if (k.stage == stage::kHotWater && waterOverBowl == Water::Free &&
         Kitchen::meets(hotWaterBowl, k.refrigeratorTrans4)) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         waterOverBowl = Water::OverBowl;

@@ -20,7 +20,7 @@ void MixerStation::mixerComesDown() {
                                    engine::slideTo(0.3f, k.at(numbers_.switchOnTable)),
                                    engine::growTo(0.2f, k.meanScale(1.0f))));
     whiskZone->setPosition(k.at(numbers_.zone));
-    k.hintLabel->setText(numbers_.dragHint);
+    k.showHint(numbers_.dragHint);
     k.parkArrow();
     k.arrow->setPosition(k.at(numbers_.arrowOverMixer));
     k.arrow->setVisible(false);
@@ -64,7 +64,7 @@ void MixerStation::mixerTouchMoved() {
 
 void MixerStation::mixerStandsInBowl() {
     // The mixer stands in the bowl the moment it touches the zone; the arrow sways over the switch.
-    k.hintLabel->setText(numbers_.switchOnHint);
+    k.showHint(numbers_.switchOnHint);
     k.parkArrow();
     k.arrow->setRotation(0.0f);
     k.arrow->setRotation(135.0f);

@@ -23,10 +23,10 @@ public:
         engine::Point switchShelf;    // first stop of the switch on its way down (design)
         engine::Point switchOnTable;  // its last stop, beside the mixer on the table
         engine::Point zone;           // where whiskZone waits over the bowl (design)
-        const char* dragHint;         // hint once the mixer stands on the table
+        Text dragHint;                // hint once the mixer stands on the table
         engine::Point arrowOverMixer; // arrow over the mixer on the table (design)
         engine::Point arrowOverBowl;  // arrow over the bowl once the mixer is grabbed
-        const char* switchOnHint;     // hint once the mixer stands in the bowl
+        Text switchOnHint;            // hint once the mixer stands in the bowl
         engine::Point switchInBowl;   // the switch beside the mixer in the bowl (design)
     };
 

@@ -9,12 +9,12 @@ namespace {
 
 struct MixtureFlavour {
     Flavour flavour;
-    const char* hint;
+    Text hint;
     const char* pourStem; // pour frames stem1.png .. stem20.png
 };
 constexpr std::array<MixtureFlavour, 2> kMixtureFlavours{{
-    {Flavour::Chocolate, "Drag the chocolate mixture to bowl", "step8_choclate"},
-    {Flavour::FuzzyPeach, "Drag the peach mixture to bowl", "step8_fuzzypeach"},
+    {Flavour::Chocolate, Text::MixtureChocolate, "step8_choclate"},
+    {Flavour::FuzzyPeach, Text::MixturePeach, "step8_fuzzypeach"},
 }};
 constexpr int kMixtureFrames = 20;
 
@@ -40,7 +40,7 @@ void MixtureStation::showStep8() {
     bakedBowl1->setPosition(k.at(211, 243));
     bakedBowl3->setPosition(k.at(221, 232));
     const MixtureFlavour& f = byFlavour(kMixtureFlavours, k.flavour);
-    k.hintLabel->setText(f.hint);
+    k.showHint(f.hint);
     k.swapImage(mixturePour, std::string(f.pourStem) + "1.png");
     from.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
                                         engine::slideTo(0.15f, k.at(kMixtureHome)),
@@ -69,7 +69,7 @@ void MixtureStation::step8TouchMoved() {
         bowl->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(bowl, k.refrigeratorTrans4) && k.stage == stage::kMixture) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         bowl->setZ(0);

@@ -11,13 +11,11 @@ struct OvenFlavour {
     Flavour flavour;
     const char* ovenBowl;
     const char* bowlInOven;
-    const char* doorOpenHint;
+    Text doorOpenHint;
 };
 constexpr std::array<OvenFlavour, 2> kOvenFlavours{{
-    {Flavour::Chocolate, "step6_chocolate.png", "step6_oven_chocolate.png",
-     "Drag the chocolate milk mixture \nbowl into the oven"},
-    {Flavour::FuzzyPeach, "step6_fuzzypeach.png", "step6_oven_fuzzypeach.png",
-     "Drag the peach milk mixture \nbowl into the oven"},
+    {Flavour::Chocolate, "step6_chocolate.png", "step6_oven_chocolate.png", Text::OvenBowlChocolate},
+    {Flavour::FuzzyPeach, "step6_fuzzypeach.png", "step6_oven_fuzzypeach.png", Text::OvenBowlPeach},
 }};
 
 const std::vector<std::string> kDoorOpens{"step6_oven1.png", "step6_oven2.png"};
@@ -42,7 +40,7 @@ void swayArrowBetween(Kitchen& k, float rotation, Point a, Point b, float second
 
 // The arrow points at the open door from above and bounces.
 void arrowAtOpenDoor(Kitchen& k) {
-    k.hintLabel->setText("Tap the oven door to close");
+    k.showHint(Text::OvenDoorClose);
     k.parkArrow();
     k.arrow->setRotation(0);
     k.bounceArrowAt(728, 495);
@@ -73,7 +71,7 @@ void OvenStation::showStep6() {
     const OvenFlavour& f = byFlavour(kOvenFlavours, k.flavour);
     k.swapImage(ovenBowl, f.ovenBowl);
     k.swapImage(bowlInOven, f.bowlInOven);
-    k.hintLabel->setText("Tap the oven door to open");
+    k.showHint(Text::OvenDoorOpen);
     ovenBowl->setPosition(k.at(kBowlOnTable));
     oven->run(k.movesThrough(0.15f, {{1021, 258}, {860, 258}, {760, 258}}));
     ovenDoorZone->run(k.movesThrough(0.15f, {{1021, 115}, {921, 115}, {721, 115}}));
@@ -88,7 +86,7 @@ void OvenStation::showStep6() {
 // ---- touches: one case per door or switch state, tested in this order on the same touch ------------------
 
 void OvenStation::openDoorFirst() {
-    k.hintLabel->setText(byFlavour(kOvenFlavours, k.flavour).doorOpenHint);
+    k.showHint(byFlavour(kOvenFlavours, k.flavour).doorOpenHint);
     k.arrow->stopActions();
     k.arrow->setRotation(0);
     k.bounceArrowAt(244, 408);
@@ -99,7 +97,7 @@ void OvenStation::openDoorFirst() {
 }
 
 void OvenStation::closeDoorOnBowl() {
-    k.hintLabel->setText("Turn the oven on");
+    k.showHint(Text::OvenTurnOn);
     swayArrowBetween(k, 0, {956, 278}, {956, 320}, 1.0f);
     k.playFlipBook(oven, kDoorCloses, 0.2f);
     Kitchen::park(ovenOpenDoorZone);
@@ -119,7 +117,7 @@ void OvenStation::switchOn() {
 }
 
 void OvenStation::openDoorAfterBake() {
-    k.hintLabel->setText("Drag the bowl to the table");
+    k.showHint(Text::OvenBowlOut);
     swayArrowBetween(k, 135, {784, 153}, {811, 133}, 1.0f);
     k.playFlipBook(oven, kDoorOpens, 0.2f);
     k.swapImage(ovenBowl, "step6_oven_back1.png");
@@ -222,7 +220,7 @@ void OvenStation::completeStep6() {
     k.parkArrow();
     k.arrow->setRotation(180);
     k.arrow->setPosition(k.at(717, 46)); // fully on screen, pointing up at the door
-    k.hintLabel->setText("Tap the oven door to open");
+    k.showHint(Text::OvenDoorOpen);
     k.after(0.1f, &Kitchen::arrowAnimation, "arrowAnimation");
 }
 

@@ -51,7 +51,7 @@ void RefrigeratorStation::showStep17() {
     Kitchen::park(from.containerLid);
     k.swapImage(containerInFreezer, byFlavour(kStep17Flavours, k.flavour).inFreezer);
     fridgeDoorZone->setPosition(k.at(kFridgeDoor));
-    k.hintLabel->setText("Tap on the refrigerator door \nto open");
+    k.showHint(Text::FridgeOpen);
     from.openContainer->run(
         engine::chain(engine::slideTo(0.2f, k.at(261, 233)), engine::slideTo(0.2f, k.at(kContainerOnTable))));
     k.parkArrow();
@@ -87,7 +87,7 @@ void RefrigeratorStation::step17TouchBegan() {
 
 void RefrigeratorStation::tapDoor() {
     if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setText("Tap on the Freezer door to open");
+    k.showHint(Text::FreezerOpen);
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.swayArrow({95, 481}, {118, 464}, 1.0f);
@@ -96,7 +96,7 @@ void RefrigeratorStation::tapDoor() {
 
 void RefrigeratorStation::tapFreezerDoor() {
     if (!k.touched(freezerDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setText("Drag the container into \nthe refrigerator");
+    k.showHint(Text::FridgeStore);
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     k.bounceArrowAt(758, 407);
@@ -106,7 +106,7 @@ void RefrigeratorStation::tapFreezerDoor() {
 void RefrigeratorStation::grabContainer() {
     // The grab needs no stage test: any touch that starts on the container arms the drag.
     if (!k.touched(from.openContainer)) return;
-    k.hintLabel->setText("Tap on the freezer door to close");
+    k.showHint(Text::FreezerClose);
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.arrow->setRotation(0.0f);
@@ -117,7 +117,7 @@ void RefrigeratorStation::grabContainer() {
 
 void RefrigeratorStation::tapInsideFreezer() {
     if (!k.touched(freezerInsideZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setText("Tap on the refrigerator door \nto close");
+    k.showHint(Text::FridgeClose);
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     Kitchen::park(k.arrow, parked::kFarHigh);
@@ -135,19 +135,19 @@ void RefrigeratorStation::tapOpenDoor() {
 
 void RefrigeratorStation::tapDoorAfterFreezing() {
     if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setText("Tap on the Freezer door \nto open");
+    k.showHint(Text::FreezerOpenAgain);
     step17Animation5();
 }
 
 void RefrigeratorStation::tapFreezerDoorAfterFreezing() {
     if (!k.touched(freezerDoorZone) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setText("Tap on the container to \ntake out");
+    k.showHint(Text::ContainerTakeOut);
     step17Animation6();
 }
 
 void RefrigeratorStation::takeContainerOut() {
     if (!k.touched(containerInFreezer) || k.stage != stage::kRefrigerator) return;
-    k.hintLabel->setText("Tap on the container \nto open");
+    k.showHint(Text::ContainerOpenAgain);
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
     k.arrow->setRotation(0.0f);
@@ -253,7 +253,7 @@ void RefrigeratorStation::step17Animation6() {
 
 std::optional<ClockRun> RefrigeratorStation::clockRun() {
     ClockRun run;
-    run.hint = " ";
+    run.blankHint = true;
     run.parkArrowAt = parked::kFarHigh;
     run.arrowRotation = 0.0f;
     run.timers = {
@@ -265,7 +265,7 @@ std::optional<ClockRun> RefrigeratorStation::clockRun() {
 
 void RefrigeratorStation::completeStep17() {
     k.releaseTextures();
-    k.hintLabel->setText("Tap on the refrigerator door \nto open");
+    k.showHint(Text::FridgeOpen);
     k.parkClock(parked::kFar);
     fridgeDoorZone->setPosition(k.at(kFridgeDoor));
     k.parkArrow();

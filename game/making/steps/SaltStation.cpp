@@ -31,7 +31,7 @@ constexpr int kDraggedSalt = 10;
 void SaltStation::showStep10() {
     k.releaseTextures();
     k.stage = stage::kSalt;
-    k.hintLabel->setText("Tap on salt");
+    k.showHint(Text::SaltTap);
     k.touchCheck();
     k.hide(stage::kExtract);
     k.swapImage(from.extractBowl, byFlavour(kFlavours, k.flavour).mixedBowl);
@@ -47,7 +47,7 @@ void SaltStation::step10TouchBegan() {
     engine::Sprite* salt = from.saltShaker;
     // The first tap brings the salt down and arms its drag in the same event.
     if (saltState == Salt::OnShelf && k.touched(salt)) {
-        k.hintLabel->setText("Drag the salt into the bowl");
+        k.showHint(Text::SaltDrag);
         k.parkArrow();
         saltState = Salt::ComingDown;
         salt->run(engine::chain(engine::slideTo(0.3f, k.at(588, 438)),
@@ -83,7 +83,7 @@ void SaltStation::step10TouchMoved() {
         salt->setPosition(k.touchLocation);
     }
     if (Kitchen::meets(salt, k.refrigeratorTrans4) && saltState == Salt::OnTable) {
-        k.hintLabel->setText("Tap to pour");
+        k.showHint(Text::TapToPour);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         salt->setZ(0);

@@ -41,7 +41,7 @@ void ScoopingStation::createStep18() {
 void ScoopingStation::showStep18() {
     k.stage = stage::kScooping;
     k.closeTouchGate();
-    k.hintLabel->setText("Drag the the scoop to \nthe container");
+    k.showHint(Text::ScoopToContainer);
     from.scoopSpoon->run(k.movesThrough(0.15f, {{1021, 190}, {921, 190}, {821, 190}}));
     k.swapImage(scoopedContainer, stemImage(k.flavour, 1));
     k.swapImage(loadedScoop, stemImage(k.flavour, 14));
@@ -104,7 +104,7 @@ void ScoopingStation::step18TouchMoved() {
 }
 
 void ScoopingStation::step18TouchEnded() {
-    if (scoopState == Scoop::Loaded) k.hintLabel->setText("Tap on the scoop");
+    if (scoopState == Scoop::Loaded) k.showHint(Text::ScoopTap);
 }
 
 void ScoopingStation::step18Animation() {

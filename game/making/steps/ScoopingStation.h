@@ -16,7 +16,7 @@ public:
     void touchMoved() override { step18TouchMoved(); }
     void touchEnded() override { step18TouchEnded(); }
     void publish(engine::Inspector& out) const override;
-    const char* laterHint() const override { return "Drag the scoop to the bowl"; }
+    std::optional<Text> laterHint() const override { return Text::ScoopToBowl; }
 
     // Station set-up at scene start: the scooped container, the loaded scoop, the serving bowl, the ice ball
     // and the finish button, parked (the empty scoop is built by createStep17).

@@ -34,7 +34,7 @@ void SecondWhiskStation::createStep11() {
 void SecondWhiskStation::showStep11() {
     k.releaseTextures();
     k.stage = stage::kSecondWhisk;
-    k.hintLabel->setText("Drag the whisk to mix");
+    k.showHint(Text::WhiskDrag);
     Kitchen::park(from.pieceBowlRim, parked::kNear);
     Kitchen::park(from.bakedBowl3);
     from.bowlRim->setPosition(k.at(221, 230));

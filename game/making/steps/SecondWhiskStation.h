@@ -16,7 +16,7 @@ public:
     void touchMoved() override { step11TouchMoved(); }
     void touchEnded() override { step11TouchEnded(); }
     void publish(engine::Inspector& out) const override;
-    const char* laterHint() const override { return "Tap on the bowl to put it aside"; }
+    std::optional<Text> laterHint() const override { return Text::BowlAside; }
 
     // Station set-up at scene start: the bowl being whisked, parked.
     void createStep11();

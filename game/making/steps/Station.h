@@ -42,7 +42,7 @@ public:
     virtual void publish(engine::Inspector&) const {}
     // The hint that the kitchen's setText timer shows while this station's stage is current, once the
     // step's animation has played; nullptr keeps the hint as it is.
-    virtual const char* laterHint() const { return nullptr; }
+    virtual std::optional<Text> laterHint() const { return std::nullopt; }
     // Puts the station's objects that wait on the kitchen shelf in their places, in the chosen flavour's
     // pictures; the kitchen asks every station when step 1 begins (stockShelf).
     virtual void standOnShelf() {}

@@ -12,10 +12,10 @@ const MixerStation::Numbers& step12Numbers() {
         .switchShelf = {766, 468},
         .switchOnTable = {770, 301},
         .zone = {262, 257},
-        .dragHint = "Drag the mixture to \nwhipped cream",
+        .dragHint = Text::CreamMixerDrag,
         .arrowOverMixer = {789, 478},
         .arrowOverBowl = {260, 375},
-        .switchOnHint = "Turn the mixture on",
+        .switchOnHint = Text::CreamMixerOn,
         .switchInBowl = {341, 421},
     };
     return numbers;

@@ -15,7 +15,7 @@ public:
     // The mixer and its switch on the shelf, small, from step 1 on.
     void standOnShelf() override;
     void publish(engine::Inspector& out) const override;
-    const char* laterHint() const override { return "Tap on the Electric mixture"; }
+    std::optional<Text> laterHint() const override { return Text::MixerTap; }
     // The whipping: completeStep12 after 6 s.
     std::optional<ClockRun> clockRun() override;
 

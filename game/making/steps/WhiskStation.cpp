@@ -58,7 +58,7 @@ void WhiskStation::showStep3() {
     k.arrow->setVisible(false);
     k.swapImage(mixtureBowl, byFlavour(kFlavours, k.flavour).mixtureBowlImage);
     mixtureBowl->setPosition(k.at(223, 320));
-    k.hintLabel->setText("Drag the whisk to mix");
+    k.showHint(Text::WhiskDrag);
     whiskZone->setPosition(k.at(223, 262));
     k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");

@@ -16,7 +16,7 @@ public:
     void touchMoved() override { step3TouchMoved(); }
     void touchEnded() override { step3TouchEnded(); }
     void publish(engine::Inspector& out) const override;
-    const char* laterHint() const override { return "Tap on the bowl to put it aside"; }
+    std::optional<Text> laterHint() const override { return Text::BowlAside; }
 
     // Station set-up at scene start: the mixture bowl, the whisk and its target zone, parked.
     void createStep3();
