@@ -32,6 +32,10 @@ JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(start)(JNIEnv* env, jclass,
     return answer(bridge::surfaceStart(start));
 }
 
+JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(language)(JNIEnv* env, jclass, jstring tags) {
+    return answer(bridge::surfaceLanguages(bridge::copyString(env, tags)));
+}
+
 JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(resize)(JNIEnv*, jclass, jint width, jint height) {
     return answer(bridge::surfaceResize(width, height));
 }

@@ -4,6 +4,7 @@
 
 #include "app/AppInit.h"
 #include "app/Design.h"
+#include "app/Language.h"
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
@@ -47,6 +48,8 @@ struct SurfaceState {
     // The one pointer the game follows.
     bool touching = false;
     int pointer = 0;
+    // The device's languages the host gave for the next start (SurfaceStart::languages).
+    std::string languages;
 };
 
 SurfaceState state;
@@ -105,6 +108,18 @@ bool isFolder(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
+// "de-AT,en-US" as its tags, best first; empty tags left out.
+std::vector<std::string> splitTags(const std::string& tags) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from <= tags.size()) {
+        const std::size_t comma = std::min(tags.find(',', from), tags.size());
+        if (comma > from) out.push_back(tags.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return out;
+}
+
 engine::EngineConfig configFor(const SurfaceStart& start) {
     namespace fs = std::filesystem;
     engine::EngineConfig config;
@@ -112,6 +127,8 @@ engine::EngineConfig configFor(const SurfaceStart& start) {
     config.settingsFile = (fs::path(start.dataDir) / kSettingsName).string();
     config.audio = start.sound;
     config.designSize = design::kSize;
+    config.language =
+        game::pickLanguage(splitTags(start.languages.empty() ? state.languages : start.languages));
     std::error_code ec;
     const fs::path font = fs::path(start.assetDir) / kBundledFont;
     if (fs::is_regular_file(font, ec)) config.fontFile = font.string();
@@ -206,6 +223,13 @@ bool surfaceStart(const SurfaceStart& start) {
     state.engine->launch();
     state.phase = Phase::Running;
     gameRuns.store(true);
+    return true;
+}
+
+bool surfaceLanguages(const std::string& languages) {
+    Turn turn("language");
+    if (!turn.ok()) return false;
+    state.languages = languages;
     return true;
 }
 

@@ -28,6 +28,9 @@ struct SurfaceStart {
     int height = 0;
     // Open the sound device (a host without sound, or a test, passes false).
     bool sound = true;
+    // The device's languages, best first, as language tags separated by commas ("de-AT,en-US", what
+    // LocaleList.toLanguageTags() gives); the first the game speaks is spoken, else English.
+    std::string languages;
 };
 
 // Longest side of a drawing surface the game accepts, pixels.
@@ -41,6 +44,9 @@ enum class TouchPhase { Down, Move, Up, Cancel };
 // Creates the engine with the host's folders and surface, runs the initialisation hook and the launch
 // (the splash scene starts), and applies the host callbacks that arrived before the start.
 bool surfaceStart(const SurfaceStart& start);
+// The device's languages for the next start (as SurfaceStart::languages); a host calls it before start.
+// Always taken (a game already running keeps its language).
+bool surfaceLanguages(const std::string& languages);
 // The surface changed size (pixels): the picture is stretched to it from the next frame on. The size it
 // has already changes nothing (the last frame can still be read).
 bool surfaceResize(int width, int height);

@@ -491,6 +491,30 @@ TEST_F(SurfaceTest, StartsAgainAfterAStopInTheSameProcess) {
     }
 }
 
+TEST_F(SurfaceTest, TheDevicesLanguagesChooseTheGamesLanguage) {
+    struct Case {
+        const char* tags;
+        const char* language; // the dump's language; nullptr for English (no field)
+    };
+    const Case cases[] = {
+        {"de-AT,en-US", "de"}, {"ja-JP,pt-BR", "pt_BR"}, {"en-GB,fr-FR", nullptr}, {"zh-CN", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tags);
+        ASSERT_TRUE(surfaceCall("language", "(Ljava/lang/String;)Z", text(c.tags)));
+        ASSERT_TRUE(hostStart(scratch("surface-language")));
+        hostFrames(2);
+        const json state = dump();
+        if (c.language) {
+            EXPECT_EQ(state.value("language", ""), c.language);
+        } else {
+            EXPECT_FALSE(state.contains("language"));
+        }
+        ASSERT_TRUE(stopGame());
+    }
+}
+
 TEST_F(SurfaceTest, FramesRunTheStepsDueByTheHostsClock) {
     ASSERT_TRUE(hostStart(scratch("surface-clock")));
     constexpr long long kFrame = 16'666'667, kSecond = 1'000'000'000;

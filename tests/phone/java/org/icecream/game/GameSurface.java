@@ -14,6 +14,11 @@ public final class GameSurface {
      * (the settings file goes there), the surface size in pixels, and whether to open the sound device.
      */
     public static native boolean start(String assetDir, String dataDir, int width, int height, boolean sound);
+    /**
+     * The device's languages for the next start, best first, as comma-separated language tags
+     * (LocaleList.getDefault().toLanguageTags()); the game speaks the first it has, else English.
+     */
+    public static native boolean language(String tags);
     /** The surface changed size (pixels). */
     public static native boolean resize(int width, int height);
     /** Runs the fixed steps due by the host's monotonic clock (nanoseconds), then draws one frame. */
