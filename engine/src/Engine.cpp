@@ -60,6 +60,7 @@ Engine::~Engine() {
 
 void Engine::readCatalogue() {
     if (config_.language.empty()) return;
+    textures_->setWordFolder("locale/" + config_.language);
     const std::string path = config_.assetDir + "/locale/" + config_.language + ".mo";
     std::string why;
     if (!texts_.read(path, &why)) log("texts", path + ": " + why + "; the game's own texts are shown");

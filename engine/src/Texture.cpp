@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 
@@ -208,7 +209,18 @@ TextureStore::TextureStore(std::string assetDir) : assetDir_(std::move(assetDir)
 TextureStore::~TextureStore() = default;
 
 std::string TextureStore::pathOf(const std::string& file) const {
-    return assetDir_.empty() ? file : assetDir_ + "/" + file;
+    const std::string inFolder = wordFiles_.count(file) != 0 ? wordFolder_ + "/" + file : file;
+    return assetDir_.empty() ? inFolder : assetDir_ + "/" + inFolder;
+}
+
+void TextureStore::setWordFolder(const std::string& folder) {
+    wordFolder_ = folder;
+    wordFiles_.clear();
+    if (folder.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path dir = assetDir_.empty() ? folder : assetDir_ + "/" + folder;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec)) wordFiles_.insert(entry.path().filename().string());
 }
 
 std::string TextureStore::densityPath(const std::string& file, int width, int height, int density) {

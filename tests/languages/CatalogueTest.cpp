@@ -38,6 +38,16 @@ std::string poQuoted(const std::string& text) {
     return out + "\"";
 }
 
+// The pictures the manifest marks as carrying words: each has one more entry in every catalogue.
+std::size_t wordPictureCount() {
+    const std::string manifest = readText(kSources + "/assets/manifest.tsv");
+    std::size_t count = 0;
+    for (std::size_t at = manifest.find(";words="); at != std::string::npos;
+         at = manifest.find(";words=", at + 1))
+        ++count;
+    return count;
+}
+
 TEST(Catalogues, EveryLanguageTranslatesEveryTextAndNothingElse) {
     for (std::string_view language : game::kLanguages) {
         SCOPED_TRACE(std::string(language));
@@ -49,7 +59,8 @@ TEST(Catalogues, EveryLanguageTranslatesEveryTextAndNothingElse) {
             // The same pointer back means the lookup fell back to English.
             EXPECT_NE(shown, row.english) << row.key << " has no translation";
         }
-        EXPECT_EQ(texts.size(), game::kTexts.size()) << "entries the game no longer has (or renamed keys)";
+        EXPECT_EQ(texts.size(), game::kTexts.size() + wordPictureCount())
+            << "entries the game no longer has (or renamed keys)";
     }
 }
 

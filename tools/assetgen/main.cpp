@@ -7,6 +7,7 @@
 // Images are drawn with cairo by the recipe named in each row's kind; sounds are synthesised and
 // encoded to MP3. Files in the output folder that the manifest no longer lists are removed.
 // Exit status: 0 done, 1 a file could not be generated, 2 bad command line or manifest.
+#include "engine/Catalogue.h"
 #include "engine/Density.h"
 #include "manifest.h"
 #include "recipes.h"
@@ -55,11 +56,13 @@ struct Options {
     std::string outDir;
     unsigned jobs = std::max(1u, std::min(kMaxJobs, usableCores()));
     std::set<std::string> only; // file names to make; empty: every file of the manifest
+    std::string catalogues;     // folder of the languages' compiled texts; empty: no word pictures
 };
 
 int usage(const std::string& message) {
     std::fprintf(stderr,
-                 "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...\n",
+                 "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]... "
+                 "[--catalogues DIR]\n",
                  message.c_str());
     return kUsageStatus;
 }
@@ -182,8 +185,11 @@ struct OptionSpec {
     const char* name;
     const char* value;
 };
-constexpr OptionSpec kOptionSpecs[] = {
-    {"--manifest", "a file"}, {"--out", "a folder"}, {"--jobs", "a number"}, {"--only", "a file name"}};
+constexpr OptionSpec kOptionSpecs[] = {{"--manifest", "a file"},
+                                       {"--out", "a folder"},
+                                       {"--jobs", "a number"},
+                                       {"--only", "a file name"},
+                                       {"--catalogues", "a folder"}};
 
 // Puts one option's value into `options`; an error message when the value is bad.
 std::optional<std::string> applyOption(const std::string& name, const std::string& value, Options& options) {
@@ -193,6 +199,8 @@ std::optional<std::string> applyOption(const std::string& name, const std::strin
         options.outDir = value;
     else if (name == "--only")
         options.only.insert(value);
+    else if (name == "--catalogues")
+        options.catalogues = value;
     else
         return parseJobs(value, options.jobs);
     return std::nullopt;
@@ -279,6 +287,44 @@ void removeUnlisted(const std::vector<ManifestRow>& rows, const fs::path& outDir
     }
 }
 
+// The rows whose pictures carry words (a words= key), their text= translated by `texts`.
+std::vector<ManifestRow> wordRows(const std::vector<ManifestRow>& rows, const engine::Catalogue& texts) {
+    std::vector<ManifestRow> out;
+    for (const ManifestRow& r : rows) {
+        const std::string key = r.arg("words");
+        if (key.empty()) continue;
+        ManifestRow translated = r;
+        translated.args["text"] = texts.find(key, r.arg("text").c_str());
+        out.push_back(std::move(translated));
+    }
+    return out;
+}
+
+// Each language's word pictures into <out>/locale/<language>/, one language a compiled catalogue in
+// --catalogues; the number of files that failed.
+int generateWords(const std::vector<ManifestRow>& rows, const Options& options) {
+    if (options.catalogues.empty()) return 0;
+    int failures = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(options.catalogues, ec)) {
+        if (entry.path().extension() != ".mo") continue;
+        engine::Catalogue texts;
+        std::string why;
+        if (!texts.read(entry.path().string(), &why)) {
+            std::fprintf(stderr, "assetgen: %s: %s\n", entry.path().c_str(), why.c_str());
+            ++failures;
+            continue;
+        }
+        Options language = options;
+        language.outDir = (fs::path(options.outDir) / "locale" / entry.path().stem()).string();
+        fs::create_directories(language.outDir, ec);
+        const std::vector<ManifestRow> words = wordRows(rows, texts);
+        failures += generateAll(words, language);
+        if (options.only.empty()) removeUnlisted(words, language.outDir);
+    }
+    return failures;
+}
+
 // One line on what was made.
 void report(const std::vector<ManifestRow>& rows, const Options& options, double seconds) {
     std::size_t pictures = 0, sounds = 0;
@@ -311,8 +357,9 @@ int main(int argc, char** argv) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const int failures = generateAll(rows, options);
+    int failures = generateAll(rows, options);
     if (options.only.empty()) removeUnlisted(rows, options.outDir);
+    failures += generateWords(rows, options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (failures > 0) {
         std::fprintf(stderr, "assetgen: %d file(s) failed\n", failures);

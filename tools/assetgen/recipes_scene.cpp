@@ -400,7 +400,7 @@ void bannerRecipe(Painter& p, const ManifestRow& r) {
     }
     p.roundRect(-w / 2 + 40, -h / 2 + 12, w - 80, h - 20, 16);
     p.fillVertical(pal::pink.darker(0.05), pal::pink.lighter(0.3), -h / 2, h / 2, 3.5);
-    p.text(r.arg("text"), 0, 2, h * 0.4, pal::white, pal::outline, 6);
+    p.text(r.arg("text"), 0, 2, h * 0.4, pal::white, pal::outline, 6, w - 96);
 }
 
 void flavourButtonRecipe(Painter& p, const ManifestRow& r) {
@@ -425,7 +425,8 @@ void flavourButtonRecipe(Painter& p, const ManifestRow& r) {
         p.line(80, 72, 80, 108, pal::chocDark.darker(0.3), 2);
         p.restore();
     }
-    p.text(f == "peach" ? "Fuzzy Peach" : "Chocolate", 0, -h / 2 + 40, 36, pal::white, pal::outline, 6);
+    p.text(r.arg("text", f == "peach" ? "Fuzzy Peach" : "Chocolate"), 0, -h / 2 + 40, 36, pal::white,
+           pal::outline, 6, w - 16);
 }
 
 void panelRecipe(Painter& p, const ManifestRow& r) {
@@ -452,7 +453,7 @@ void categoryRecipe(Painter& p, const ManifestRow& r) {
     p.fillVertical(pal::yellow.darker(0.1), pal::yellow.lighter(0.4), -h / 2, h / 2, 3.5);
     drawCategoryIcon(p, r.arg("icon"), 0, 12, h * 0.55);
     std::string text = r.arg("text");
-    p.text(text, 0, -h / 2 + 18, text.size() > 9 ? 15 : 18, pal::white, pal::outline, 4);
+    p.text(text, 0, -h / 2 + 18, text.size() > 9 ? 15 : 18, pal::white, pal::outline, 4, w - 12);
 }
 
 void drawCategoryIcon(Painter& p, const std::string& name, double x, double y, double s) {

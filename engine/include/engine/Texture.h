@@ -141,6 +141,10 @@ public:
     const std::vector<std::string>& missingFiles() const { return missing_; }
     // Folder the images are read from.
     const std::string& assetDir() const { return assetDir_; }
+    // A folder inside the asset folder ("locale/de") whose pictures stand in for the shared ones of the
+    // same name, at every density (the pictures that carry words, drawn in the player's language). Read
+    // once, when set: pictures loaded from then on follow it. Empty: the shared pictures only.
+    void setWordFolder(const std::string& folder);
 
 private:
     std::string pathOf(const std::string& file) const;
@@ -149,6 +153,8 @@ private:
     std::string densityPath(const std::string& file, int width, int height, int density);
 
     std::string assetDir_;
+    std::string wordFolder_;
+    std::unordered_set<std::string> wordFiles_;
     int density_ = kDensity1x;
     std::unordered_set<std::string> withoutDensity_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
