@@ -1,16 +1,13 @@
 // Label layout: word wrapping to the box, explicit line breaks, and shrinking to fit, measured with the
-// real font file through SDL_ttf so hit boxes and drawing agree.
+// real font file (FontMetrics.h) so hit boxes and drawing agree.
 #include "CoreInternal.h"
+#include "FontMetrics.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
 namespace engine {
 
@@ -18,48 +15,9 @@ namespace {
 
 const std::string kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Open fonts by (file, point size); kept for the life of the process and closed at its exit.
-class FontLibrary {
-public:
-    static FontLibrary& get() {
-        static FontLibrary lib;
-        return lib;
-    }
-    TTF_Font* font(const std::string& file, int size) {
-        if (!ready_) return nullptr;
-        auto key = std::make_pair(file, size);
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-        if (!f && failed_.insert(file).second)
-            log("label", "cannot open font '" + file + "' (" + TTF_GetError() + "); using estimated metrics");
-        fonts_[key] = f;
-        return f;
-    }
-
-    ~FontLibrary() {
-        for (auto& [key, f] : fonts_)
-            if (f) TTF_CloseFont(f);
-        if (ready_) TTF_Quit();
-    }
-    FontLibrary(const FontLibrary&) = delete;
-    FontLibrary& operator=(const FontLibrary&) = delete;
-
-private:
-    FontLibrary() {
-        ready_ = TTF_WasInit() || TTF_Init() == 0;
-        if (!ready_) log("label", std::string("font engine unavailable: ") + TTF_GetError());
-    }
-    bool ready_ = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::set<std::string> failed_;
-};
-
 float textWidth(const std::string& file, int size, const std::string& text) {
     if (text.empty()) return 0.0f;
-    if (TTF_Font* f = FontLibrary::get().font(file, size)) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) return static_cast<float>(w);
-    }
+    if (const float w = measuredTextWidth(file, size, text); w >= 0.0f) return w;
     std::size_t glyphs = 0;
     for (char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++glyphs;
@@ -67,7 +25,7 @@ float textWidth(const std::string& file, int size, const std::string& text) {
 }
 
 float lineSkip(const std::string& file, int size) {
-    if (TTF_Font* f = FontLibrary::get().font(file, size)) return static_cast<float>(TTF_FontLineSkip(f));
+    if (const float skip = measuredLineSkip(file, size); skip >= 0.0f) return skip;
     return std::ceil(1.2f * static_cast<float>(size));
 }
 

@@ -1,0 +1,263 @@
+// The page's game: start-up, the animation-frame loop with its fixed steps, the page's events, the guide
+// for browser tests and the functions the page calls.
+#include "WebApp.h"
+
+#include "app/AppInit.h"
+#include "engine/Log.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+// clang-format off
+EM_JS(void, icecream_host_call, (const char* cls, const char* method), {
+  Module.icecreamHost.call(UTF8ToString(cls), UTF8ToString(method));
+});
+EM_JS(void, icecream_open_link, (const char* url), { Module.icecreamHost.openLink(UTF8ToString(url)); });
+EM_JS(void, icecream_store_settings, (), { Module.icecreamHost.storeSettings(); });
+EM_JS(double, icecream_page_clock, (), { return performance.now(); });
+// clang-format on
+
+namespace web {
+
+namespace {
+
+// Where the page keeps the settings: a folder the page mounts on the browser's storage before the game
+// starts.
+const char* const kSettingsFile = "/save/settings.json";
+const char* const kAssetDir = "/assets";
+const char* const kFontFile = "/fonts/DejaVuSans-Bold.ttf";
+// A tab that was hidden long does not replay the lost time: at most this many fixed steps per frame.
+constexpr int kMostStepsPerFrame = 4;
+constexpr double kMsPerSecond = 1000.0;
+
+WebApp* theApp = nullptr;
+
+} // namespace
+
+bool PageHost::callStaticVoid(const std::string& hostClass, const std::string& method) {
+    icecream_host_call(hostClass.c_str(), method.c_str());
+    return true;
+}
+
+bool PagePlatform::openWebAddress(const std::string& url) {
+    if (!engine::isWebAddress(url)) {
+        engine::log("platform", "refused to open a link that is not an http or https address");
+        return false;
+    }
+    icecream_open_link(url.c_str());
+    return true;
+}
+
+Guide::Guide(engine::SceneRunner& runner, int flavour)
+    : runner_(runner), player_(autoplay::wholeGame(flavour), *this) {}
+
+void Guide::touchDown(engine::Point design) {
+    down_ = true;
+    pending_ = GuidedPress{autoplay::AutoMove::Kind::Tap, design, design, 0, {}};
+}
+
+void Guide::touchMove(engine::Point design) {
+    if (!pending_) return;
+    pending_->kind = autoplay::AutoMove::Kind::Drag;
+    pending_->to = design;
+    ++pending_->frames;
+}
+
+void Guide::touchUp(engine::Point design) {
+    down_ = false;
+    if (pending_) pending_->to = design;
+}
+
+void Guide::backKey() {
+    pending_ = GuidedPress{autoplay::AutoMove::Kind::Back, {}, {}, 0, {}};
+}
+
+void Guide::tick() {
+    if (pending_ || player_.status() != autoplay::Autoplayer::Status::Running) return;
+    player_.tick();
+    // A started press is played to its release at once: only its points are wanted, the page makes it.
+    while (down_ && player_.tick() == autoplay::Autoplayer::Status::Running) {
+    }
+}
+
+namespace {
+
+void startGame(WebApp& app, int viewWidth, int viewHeight) {
+    engine::clearLog();
+    engine::EngineConfig config;
+    config.assetDir = kAssetDir;
+    config.settingsFile = kSettingsFile;
+    config.fontFile = kFontFile;
+    config.audio = true;
+    app.engine = std::make_unique<engine::Engine>(config, &app.platform);
+    const engine::Size view{static_cast<float>(viewWidth), static_cast<float>(viewHeight)};
+    app.engine->runner().setView("Ice Cream Maker", view);
+    app.engine->runner().setViewSize(view);
+    app.draw.width = view.width;
+    app.draw.height = view.height;
+    bridge::clearHostCalls();
+    bridge::setHost(&app.host);
+    icecream_app_init();
+    app.engine->launch();
+    app.flushes = app.engine->settings().flushCount();
+}
+
+// One fixed step, and the settings copied to the browser's storage when the game flushed them.
+void step(WebApp& app) {
+    if (app.guide) app.guide->tick();
+    app.engine->step();
+    if (const int n = app.engine->settings().flushCount(); n != app.flushes) {
+        app.flushes = n;
+        icecream_store_settings();
+    }
+}
+
+void frame() {
+    WebApp& app = *theApp;
+    const double now = icecream_page_clock();
+    const double dt = app.engine->runner().frameInterval();
+    if (app.lastTime >= 0.0) app.owed += (now - app.lastTime) / kMsPerSecond;
+    app.lastTime = now;
+    app.owed = std::min(app.owed, dt * kMostStepsPerFrame);
+    while (app.owed >= dt) {
+        app.owed -= dt;
+        step(app);
+    }
+    drawFrame(app.draw, app.engine->runner());
+}
+
+} // namespace
+
+// `text` with quotes, backslashes and control characters left out, to sit inside a JSON string.
+std::string jsonText(const std::string& text) {
+    std::string out;
+    for (char ch : text)
+        if (ch != '"' && ch != '\\' && static_cast<unsigned char>(ch) >= 0x20) out += ch;
+    return out;
+}
+
+namespace {
+
+engine::Point viewPoint(double x, double y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+} // namespace
+
+} // namespace web
+
+// What the page calls (site/host.js). Points are canvas pixels, origin top left.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void icecream_start(int width, int height) {
+    static web::WebApp app;
+    web::theApp = &app;
+    web::startGame(app, width, height);
+    emscripten_set_main_loop(web::frame, 0, 0);
+}
+
+// kind: 0 down, 1 move, 2 up, 3 cancel. Only the first finger plays; the page drops the others.
+EMSCRIPTEN_KEEPALIVE void icecream_pointer(int kind, double x, double y) {
+    if (!web::theApp || !web::theApp->engine) return;
+    engine::SceneRunner& runner = web::theApp->engine->runner();
+    const engine::Point p = web::viewPoint(x, y);
+    if (kind == 0) runner.touchDown(p);
+    if (kind == 1) runner.touchMove(p);
+    if (kind >= 2) runner.touchUp(p);
+}
+
+EMSCRIPTEN_KEEPALIVE void icecream_back() {
+    if (web::theApp && web::theApp->engine) web::theApp->engine->runner().keyUp(engine::Key::Back);
+}
+
+EMSCRIPTEN_KEEPALIVE void icecream_visible(int shown) {
+    if (!web::theApp || !web::theApp->engine) return;
+    if (shown != 0) {
+        web::theApp->engine->toForeground();
+        web::theApp->lastTime = -1.0;
+    } else {
+        web::theApp->engine->toBackground();
+    }
+}
+
+// A new canvas size in pixels (a resize, a turn of the tablet, another devicePixelRatio).
+EMSCRIPTEN_KEEPALIVE void icecream_resize(int width, int height) {
+    if (!web::theApp || !web::theApp->engine || width <= 0 || height <= 0) return;
+    const engine::Size view{static_cast<float>(width), static_cast<float>(height)};
+    web::theApp->engine->runner().setViewSize(view);
+    web::theApp->draw.width = view.width;
+    web::theApp->draw.height = view.height;
+}
+
+// The state dump as JSON; the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* icecream_dump() {
+    static std::string text;
+    text = web::theApp && web::theApp->engine ? web::theApp->engine->dumpState() : "{}";
+    return text.c_str();
+}
+
+// Plays the whole game of `flavour` (5 or 7) with the autoplayer as fast as it goes, as the headless runner
+// does, then one more second; returns 0 when every move worked, 1 with the failure logged.
+EMSCRIPTEN_KEEPALIVE int icecream_autoplay(int flavour) {
+    if (!web::theApp || !web::theApp->engine) return 1;
+    struct Direct : autoplay::Input {
+        engine::Engine& eng;
+        explicit Direct(engine::Engine& e) : eng(e) {}
+        engine::SceneRunner& runner() override { return eng.runner(); }
+        void touchDown(engine::Point d) override { eng.runner().touchDown(eng.runner().designToView(d)); }
+        void touchMove(engine::Point d) override { eng.runner().touchMove(eng.runner().designToView(d)); }
+        void touchUp(engine::Point d) override { eng.runner().touchUp(eng.runner().designToView(d)); }
+        void backKey() override { eng.runner().keyUp(engine::Key::Back); }
+    } input(*web::theApp->engine);
+    autoplay::Autoplayer player(autoplay::wholeGame(flavour), input);
+    while (player.tick() == autoplay::Autoplayer::Status::Running)
+        web::step(*web::theApp);
+    if (player.status() == autoplay::Autoplayer::Status::Failed) {
+        engine::log("autoplay", player.failure());
+        return 1;
+    }
+    const double dt = web::theApp->engine->runner().frameInterval();
+    for (int i = 0; i < static_cast<int>(std::ceil(1.0 / dt - 1e-6)); ++i)
+        web::step(*web::theApp);
+    return 0;
+}
+
+// Starts guiding a whole game of `flavour` (5 or 7): the presses wait for the page to make them.
+EMSCRIPTEN_KEEPALIVE void icecream_guide(int flavour) {
+    if (!web::theApp || !web::theApp->engine) return;
+    web::theApp->guide = std::make_unique<web::Guide>(web::theApp->engine->runner(), flavour);
+}
+
+// The guide's state as JSON: {"status": "running"|"done"|"failed", "press": {...} or null, "moves": n}.
+EMSCRIPTEN_KEEPALIVE const char* icecream_guide_state() {
+    static std::string text;
+    if (!web::theApp || !web::theApp->guide) return "{\"status\":\"none\"}";
+    web::Guide& g = *web::theApp->guide;
+    const auto status = g.player().status();
+    text = std::string("{\"status\":\"") +
+           (status == autoplay::Autoplayer::Status::Running ? "running"
+            : status == autoplay::Autoplayer::Status::Done  ? "done"
+                                                            : "failed") +
+           "\",\"moves\":" + std::to_string(g.player().movesDone()) + ",\"failure\":\"" +
+           web::jsonText(g.player().failure()) + "\",\"press\":";
+    if (const auto& p = g.pending()) {
+        const char* kind = p->kind == autoplay::AutoMove::Kind::Back   ? "back"
+                           : p->kind == autoplay::AutoMove::Kind::Drag ? "drag"
+                                                                       : "tap";
+        text += std::string("{\"kind\":\"") + kind + "\",\"from\":[" + std::to_string(p->from.x) + "," +
+                std::to_string(p->from.y) + "],\"to\":[" + std::to_string(p->to.x) + "," +
+                std::to_string(p->to.y) + "],\"frames\":" + std::to_string(p->frames) + "}";
+    } else {
+        text += "null";
+    }
+    text += "}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void icecream_guide_made() {
+    if (web::theApp && web::theApp->guide) web::theApp->guide->made();
+}
+
+} // extern "C"
