@@ -4,11 +4,14 @@
 
 #include "app/AppInit.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 // clang-format off
 EM_JS(void, icecream_host_call, (const char* cls, const char* method), {
@@ -120,7 +123,7 @@ void frame() {
     const double dt = app.engine->runner().frameInterval();
     if (app.lastTime >= 0.0) app.owed += (now - app.lastTime) / kMsPerSecond;
     app.lastTime = now;
-    app.owed = std::min(app.owed, dt * kMostStepsPerFrame);
+    app.owed = app.manualSteps ? 0.0 : std::min(app.owed, dt * kMostStepsPerFrame);
     while (app.owed >= dt) {
         app.owed -= dt;
         step(app);
@@ -130,12 +133,18 @@ void frame() {
 
 } // namespace
 
-// `text` with quotes, backslashes and control characters left out, to sit inside a JSON string.
-std::string jsonText(const std::string& text) {
-    std::string out;
-    for (char ch : text)
-        if (ch != '"' && ch != '\\' && static_cast<unsigned char>(ch) >= 0x20) out += ch;
-    return out;
+void collectLabels(const engine::SceneRunner& runner,
+                   std::set<std::tuple<std::string, float, std::string, float, float>>& seen) {
+    std::function<void(const engine::Node&)> walk = [&](const engine::Node& node) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(&node))
+            for (const auto& line : label->lines())
+                if (!line.text.empty())
+                    seen.emplace(node.name(), label->renderFontSize(), line.text, line.width,
+                                 label->lineHeight());
+        for (const auto* child : node.children())
+            walk(*child);
+    };
+    if (const engine::Scene* scene = runner.runningScene()) walk(*scene);
 }
 
 namespace {
@@ -151,9 +160,11 @@ engine::Point viewPoint(double x, double y) {
 // What the page calls (site/host.js). Points are canvas pixels, origin top left.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void icecream_start(int width, int height) {
+// `manualSteps` 1: the game steps only when icecream_steps says so (browser tests compare frames).
+EMSCRIPTEN_KEEPALIVE void icecream_start(int width, int height, int manualSteps) {
     static web::WebApp app;
     web::theApp = &app;
+    app.manualSteps = manualSteps != 0;
     web::startGame(app, width, height);
     emscripten_set_main_loop(web::frame, 0, 0);
 }
@@ -198,9 +209,27 @@ EMSCRIPTEN_KEEPALIVE const char* icecream_dump() {
     return text.c_str();
 }
 
+// Runs `count` fixed steps now.
+EMSCRIPTEN_KEEPALIVE void icecream_steps(int count) {
+    for (int i = 0; web::theApp && web::theApp->engine && i < count; ++i)
+        web::step(*web::theApp);
+}
+
+// The label lines every autoplayed game showed so far, as JSON: [[name, size, text, width, lineHeight]].
+EMSCRIPTEN_KEEPALIVE const char* icecream_seen_labels() {
+    static std::string text;
+    nlohmann::json out = nlohmann::json::array();
+    if (web::theApp)
+        for (const auto& [name, size, line, width, height] : web::theApp->seenLabels)
+            out.push_back({name, size, line, width, height});
+    text = out.dump();
+    return text.c_str();
+}
+
 // Plays the whole game of `flavour` (5 or 7) with the autoplayer as fast as it goes, as the headless runner
-// does, then one more second; returns 0 when every move worked, 1 with the failure logged.
-EMSCRIPTEN_KEEPALIVE int icecream_autoplay(int flavour) {
+// does, then one more second; with `toDecoration` 1 it stops in the first frame the decoration scene runs.
+// Returns 0 when every move worked, 1 with the failure logged.
+EMSCRIPTEN_KEEPALIVE int icecream_autoplay(int flavour, int toDecoration) {
     if (!web::theApp || !web::theApp->engine) return 1;
     struct Direct : autoplay::Input {
         engine::Engine& eng;
@@ -212,8 +241,16 @@ EMSCRIPTEN_KEEPALIVE int icecream_autoplay(int flavour) {
         void backKey() override { eng.runner().keyUp(engine::Key::Back); }
     } input(*web::theApp->engine);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), input);
-    while (player.tick() == autoplay::Autoplayer::Status::Running)
+    auto decorating = [] {
+        const engine::Scene* scene = web::theApp->engine->runner().runningScene();
+        return scene && scene->layer() && scene->layer()->className() == "IceCreamMakerClass2";
+    };
+    for (;;) {
+        if (toDecoration != 0 && decorating()) return 0;
+        if (player.tick() != autoplay::Autoplayer::Status::Running) break;
         web::step(*web::theApp);
+        web::collectLabels(web::theApp->engine->runner(), web::theApp->seenLabels);
+    }
     if (player.status() == autoplay::Autoplayer::Status::Failed) {
         engine::log("autoplay", player.failure());
         return 1;
@@ -230,29 +267,30 @@ EMSCRIPTEN_KEEPALIVE void icecream_guide(int flavour) {
     web::theApp->guide = std::make_unique<web::Guide>(web::theApp->engine->runner(), flavour);
 }
 
-// The guide's state as JSON: {"status": "running"|"done"|"failed", "press": {...} or null, "moves": n}.
+// The guide's state as JSON: {"status": "running"|"done"|"failed", "moves", "failure", "press": {"kind":
+// "tap"|"drag"|"back", "from": [x, y], "to": [x, y], "frames"} or null}, points in design units.
 EMSCRIPTEN_KEEPALIVE const char* icecream_guide_state() {
     static std::string text;
     if (!web::theApp || !web::theApp->guide) return "{\"status\":\"none\"}";
     web::Guide& g = *web::theApp->guide;
-    const auto status = g.player().status();
-    text = std::string("{\"status\":\"") +
-           (status == autoplay::Autoplayer::Status::Running ? "running"
-            : status == autoplay::Autoplayer::Status::Done  ? "done"
-                                                            : "failed") +
-           "\",\"moves\":" + std::to_string(g.player().movesDone()) + ",\"failure\":\"" +
-           web::jsonText(g.player().failure()) + "\",\"press\":";
+    using Status = autoplay::Autoplayer::Status;
+    const Status status = g.player().status();
+    nlohmann::json out = {{"status", status == Status::Running ? "running"
+                                     : status == Status::Done  ? "done"
+                                                               : "failed"},
+                          {"moves", g.player().movesDone()},
+                          {"failure", g.player().failure()},
+                          {"press", nullptr}};
     if (const auto& p = g.pending()) {
-        const char* kind = p->kind == autoplay::AutoMove::Kind::Back   ? "back"
-                           : p->kind == autoplay::AutoMove::Kind::Drag ? "drag"
-                                                                       : "tap";
-        text += std::string("{\"kind\":\"") + kind + "\",\"from\":[" + std::to_string(p->from.x) + "," +
-                std::to_string(p->from.y) + "],\"to\":[" + std::to_string(p->to.x) + "," +
-                std::to_string(p->to.y) + "],\"frames\":" + std::to_string(p->frames) + "}";
-    } else {
-        text += "null";
+        using Kind = autoplay::AutoMove::Kind;
+        out["press"] = {{"kind", p->kind == Kind::Back   ? "back"
+                                 : p->kind == Kind::Drag ? "drag"
+                                                         : "tap"},
+                        {"from", {p->from.x, p->from.y}},
+                        {"to", {p->to.x, p->to.y}},
+                        {"frames", p->frames}};
     }
-    text += "}";
+    text = out.dump();
     return text.c_str();
 }
 

@@ -9,7 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace web {
 
@@ -70,8 +72,14 @@ struct WebApp {
     double lastTime = -1.0; // page clock of the last animation frame, ms
     double owed = 0.0;      // game time the page's clock is ahead of the game, s
     int flushes = 0;        // settings flushes already copied to the browser's storage
-    bool pointerDown = false;
-    int pointerId = -1;
+    // Steps come only from icecream_steps (the browser tests' frozen clock); frames are still drawn.
+    bool manualSteps = false;
+    // Label lines shown during autoplayed games: label name, font size, text, width, line height.
+    std::set<std::tuple<std::string, float, std::string, float, float>> seenLabels;
 };
+
+// Adds the running scene's label lines (those with text) to `seen`.
+void collectLabels(const engine::SceneRunner& runner,
+                   std::set<std::tuple<std::string, float, std::string, float, float>>& seen);
 
 } // namespace web

@@ -36,6 +36,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a page that reloads drops the downloads it no longer wants
+
+
 class Server:
     """The site folder on http://127.0.0.1:PORT/; `extra` is served under /extra/ (native pictures)."""
 
@@ -45,7 +52,7 @@ class Server:
         if extra:
             os.symlink(os.path.abspath(extra), os.path.join(self.root, "extra"))
         handler = functools.partial(QuietHandler, directory=self.root)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/site/index.html"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

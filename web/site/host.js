@@ -32,7 +32,6 @@ const canvasDraw = {
   frames: 0,             // frames drawn
   frameTimes: [],        // ms spent drawing each frame (for the benchmarks)
   started: 0,
-  ascent: new Map(),     // font size -> ascent in the same units
   picture(id, url) {
     const img = new Image();
     this.waiting++;
@@ -64,7 +63,14 @@ const canvasDraw = {
     ctx.font = size + "px " + FONT_FAMILY;
     ctx.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
     ctx.textBaseline = "alphabetic";
-    ctx.fillText(text, x, top + fonts.ascent(size));
+    // glyph by glyph at the whole-pixel advances the label was laid out with
+    const size0 = Math.max(1, Math.round(size));
+    const k = size / size0;
+    const baseline = top + fonts.ascent(size0) * k;
+    for (const glyph of text) {
+      ctx.fillText(glyph, x, baseline);
+      x += fonts.advance(size0, glyph) * k;
+    }
   },
   end(fade) {
     const ctx = this.ctx;
@@ -80,31 +86,43 @@ const canvasDraw = {
   },
 };
 
-// --- text metrics: the game's font, measured as the desktop measures it (whole pixels a glyph) -----------
+// --- text metrics: the game's font measured as the desktop measures it: each glyph's advance rounded to whole
+// pixels, no kerning, and the line skip the font's ascent plus descent rounded up ------------------------------
 const fonts = {
   ctx: document.createElement("canvas").getContext("2d"),
-  metrics(size) {
-    this.ctx.font = size + "px " + FONT_FAMILY;
-    return this.ctx.measureText("Hg");
+  advances: new Map(),   // size + "|" + glyph -> whole pixels
+  unitsPerEm: 2048,      // measured at this size, the font's own units come out whole
+  vertical: null,        // { ascent, descent } in font units
+  advance(size, glyph) {
+    const key = size + "|" + glyph;
+    let w = this.advances.get(key);
+    if (w === undefined) {
+      this.ctx.font = size + "px " + FONT_FAMILY;
+      w = Math.round(this.ctx.measureText(glyph).width);
+      this.advances.set(key, w);
+    }
+    return w;
+  },
+  units() {
+    if (!this.vertical) {
+      this.ctx.font = this.unitsPerEm + "px " + FONT_FAMILY;
+      const m = this.ctx.measureText("H");
+      this.vertical = { ascent: m.fontBoundingBoxAscent, descent: m.fontBoundingBoxDescent };
+    }
+    return this.vertical;
   },
   width(file, size, text) {
     if (file !== FONT_FILE) return -1;
-    this.ctx.font = size + "px " + FONT_FAMILY;
-    return Math.round(this.ctx.measureText(text).width);
+    let w = 0;
+    for (const glyph of text) w += this.advance(size, glyph);
+    return w;
   },
   lineSkip(file, size) {
     if (file !== FONT_FILE) return -1;
-    const m = this.metrics(size);
-    return Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent);
+    const v = this.units();
+    return Math.ceil(size * (v.ascent + v.descent) / this.unitsPerEm);
   },
-  ascent(size) {
-    let a = canvasDraw.ascent.get(size);
-    if (a === undefined) {
-      a = Math.ceil(this.metrics(size).fontBoundingBoxAscent);
-      canvasDraw.ascent.set(size, a);
-    }
-    return a;
-  },
+  ascent(size) { return Math.ceil(size * this.units().ascent / this.unitsPerEm); },
 };
 
 // --- sound: WebAudio, started on the first touch as browsers ask --------------------------------------------
@@ -334,7 +352,7 @@ var Module = {
   icecreamHost: host,
   noInitialRun: true,
   print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
+  printErr: (text) => console.log(text),    // the engine's log lines; the dump keeps them too
   instantiateWasm(imports, done) {
     fetchWithProgress(WASM_URL)
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
@@ -349,7 +367,9 @@ var Module = {
         document.fonts.add(face);
         resizeCanvas();
         listen();
-        Module._icecream_start(page.canvas.width, page.canvas.height);
+        // ?steps=manual: the game steps only when told (the browser tests compare frames with the desktop's)
+        const manual = new URLSearchParams(location.search).get("steps") === "manual";
+        Module._icecream_start(page.canvas.width, page.canvas.height, manual ? 1 : 0);
         page.loading.style.display = "none";
         window.icecreamReady = true;
       })
