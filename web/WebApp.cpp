@@ -58,6 +58,7 @@ Guide::Guide(engine::SceneRunner& runner, int flavour)
 
 void Guide::touchDown(engine::Point design) {
     down_ = true;
+    begun_ = false;
     pending_ = GuidedPress{autoplay::AutoMove::Kind::Tap, design, design, 0, {}};
 }
 
@@ -74,6 +75,7 @@ void Guide::touchUp(engine::Point design) {
 }
 
 void Guide::backKey() {
+    begun_ = false;
     pending_ = GuidedPress{autoplay::AutoMove::Kind::Back, {}, {}, 0, {}};
 }
 
@@ -109,7 +111,10 @@ void startGame(WebApp& app, int viewWidth, int viewHeight) {
 
 // One fixed step, and the settings copied to the browser's storage when the game flushed them.
 void step(WebApp& app) {
-    if (app.guide) app.guide->tick();
+    if (app.guide) {
+        app.guide->tick();
+        if (app.guide->awaitingFinger()) return;
+    }
     app.engine->step();
     if (const int n = app.engine->settings().flushCount(); n != app.flushes) {
         app.flushes = n;
@@ -174,12 +179,14 @@ EMSCRIPTEN_KEEPALIVE void icecream_pointer(int kind, double x, double y) {
     if (!web::theApp || !web::theApp->engine) return;
     engine::SceneRunner& runner = web::theApp->engine->runner();
     const engine::Point p = web::viewPoint(x, y);
+    if (kind == 0 && web::theApp->guide) web::theApp->guide->begun();
     if (kind == 0) runner.touchDown(p);
     if (kind == 1) runner.touchMove(p);
     if (kind >= 2) runner.touchUp(p);
 }
 
 EMSCRIPTEN_KEEPALIVE void icecream_back() {
+    if (web::theApp && web::theApp->guide) web::theApp->guide->begun();
     if (web::theApp && web::theApp->engine) web::theApp->engine->runner().keyUp(engine::Key::Back);
 }
 
@@ -213,6 +220,21 @@ EMSCRIPTEN_KEEPALIVE const char* icecream_dump() {
 EMSCRIPTEN_KEEPALIVE void icecream_steps(int count) {
     for (int i = 0; web::theApp && web::theApp->engine && i < count; ++i)
         web::step(*web::theApp);
+}
+
+// The world centre of the box of the running scene's node `name`, in design units, as JSON [x, y] (null when
+// there is no such node): where a finger aims at it.
+EMSCRIPTEN_KEEPALIVE const char* icecream_node_centre(const char* name) {
+    static std::string text;
+    engine::Scene* scene =
+        web::theApp && web::theApp->engine ? web::theApp->engine->runner().runningScene() : nullptr;
+    const engine::Node* node = scene ? scene->find(name) : nullptr;
+    if (!node) return "null";
+    const engine::Rect box = node->box();
+    const engine::Point local{box.centerX(), box.centerY()};
+    const engine::Point world = node->parent() ? node->parent()->toWorld(local) : local;
+    text = nlohmann::json{world.x, world.y}.dump();
+    return text.c_str();
 }
 
 // The label lines every autoplayed game showed so far, as JSON: [[name, size, text, width, lineHeight]].

@@ -53,6 +53,11 @@ public:
     const std::optional<GuidedPress>& pending() const { return pending_; }
     // The page made the waiting press.
     void made() { pending_.reset(); }
+    // True from the moment a press is wanted until the page's finger (or Back key) begins it: the game waits
+    // for the finger then, as it would for a player's hand, so the press meets the state it was aimed at.
+    bool awaitingFinger() const { return pending_.has_value() && !begun_; }
+    // The page's finger went down or its Back key was released.
+    void begun() { begun_ = true; }
     autoplay::Autoplayer& player() { return player_; }
 
 private:
@@ -60,6 +65,7 @@ private:
     autoplay::Autoplayer player_;
     std::optional<GuidedPress> pending_;
     bool down_ = false;
+    bool begun_ = false;
 };
 
 // All state of the page's game.

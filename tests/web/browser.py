@@ -16,6 +16,8 @@ import urllib.request
 
 DESIGN_W, DESIGN_H = 1024.0, 768.0
 WINDOW = "1024,768"
+# Frames chromium takes to deliver one pointer event of each kind (measured: a touch move takes two).
+FRAMES_PER_EVENT = {"mouse": 1, "pen": 1, "touch": 2}
 START_TIMEOUT_S = 30.0
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -160,16 +162,28 @@ class Browser:
             {"type": "pointer", "id": "finger", "parameters": {"pointerType": kind}, "actions": steps}]})
         self.call("DELETE", "/actions")
 
-    def tap(self, css, hold_ms=50):
+    def tap(self, css, kind="mouse", hold_ms=3 * 17):
+        """Press and release at `css`, held for a few frames as a finger is."""
         self.pointer([{"type": "pointerMove", "duration": 0, "x": css[0], "y": css[1]},
                       {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": hold_ms},
-                      {"type": "pointerUp", "button": 0}])
+                      {"type": "pointerUp", "button": 0}], kind)
 
-    def drag(self, css_from, css_to, duration_ms):
-        self.pointer([{"type": "pointerMove", "duration": 0, "x": css_from[0], "y": css_from[1]},
-                      {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 50},
-                      {"type": "pointerMove", "duration": duration_ms, "x": css_to[0], "y": css_to[1]},
-                      {"type": "pause", "duration": 50}, {"type": "pointerUp", "button": 0}])
+    def drag(self, css_from, css_to, frames, kind="mouse"):
+        """Press at `css_from`, move along the line to `css_to` for `frames` frames (1/60 s), release: one
+        move for each event the browser can deliver in that time, so the drag lasts what it should."""
+        steps = [{"type": "pointerMove", "duration": 0, "x": css_from[0], "y": css_from[1]},
+                 {"type": "pointerDown", "button": 0}]
+        moves = max(1, frames // FRAMES_PER_EVENT[kind])
+        for i in range(1, moves + 1):
+            t = i / moves
+            # a browser reports no move that stays on the same pixel: a finger held still trembles by one
+            tremble = (i % 2) if tuple(css_from) == tuple(css_to) else 0
+            # chromium delivers one input event a frame, so a move with no duration of its own takes a frame
+            steps.append({"type": "pointerMove", "duration": 0,
+                          "x": int(round(css_from[0] + (css_to[0] - css_from[0]) * t)) + tremble,
+                          "y": int(round(css_from[1] + (css_to[1] - css_from[1]) * t))})
+        steps.append({"type": "pointerUp", "button": 0})
+        self.pointer(steps, kind)
 
     def key(self, value):
         self.call("POST", "/actions", {"actions": [

@@ -31,7 +31,7 @@ img.onload = () => {
   const game = document.getElementById('game');
   const c = document.createElement('canvas');
   c.width = img.width; c.height = img.height;
-  const ctx = c.getContext('2d');
+  const ctx = c.getContext('2d', {willReadFrequently: true});
   ctx.drawImage(img, 0, 0);
   const a = ctx.getImageData(0, 0, c.width, c.height).data;
   ctx.drawImage(game, 0, 0, c.width, c.height);
@@ -92,15 +92,11 @@ class Context:
         b.wait_for("return icecream.canvas.waiting === 0", 30, "the pictures to load")
         b.run_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));")
 
-    def node(self, name):
-        for n in self.browser.dump()["nodes"]:
-            if n["name"] == name:
-                return n
-        raise Failure(f"no node named {name} in the running scene")
-
     def node_centre_css(self, name):
-        box = self.node(name)["box"]
-        centre = (box[0] + box[2] / 2.0, box[1] + box[3] / 2.0)
+        """Where a finger aims at the node `name`: its box's centre, through the canvas's own rectangle."""
+        centre = json.loads(self.browser.run("return UTF8ToString(Module._icecream_node_centre("
+                                             "allocateUTF8(arguments[0])));", name))
+        check(centre is not None, f"no node named {name} in the running scene")
         return self.browser.design_to_css(self.browser.canvas_rect(), centre)
 
     def close(self):
@@ -160,7 +156,11 @@ def whole_game(ctx, flavour, pointer_type):
     deadline = time.time() + 240
     while True:
         state = json.loads(b.run("return UTF8ToString(Module._icecream_guide_state());"))
-        check(state["status"] != "failed", f"{flavour}: {state['failure']}")
+        if state["status"] == "failed":
+            shot = os.path.join(tempfile.gettempdir(), f"icecream-web-{flavour}-failed.png")
+            with open(shot, "wb") as f:
+                f.write(b.screenshot_png())
+            raise Failure(f"{flavour}: {state['failure']} (the page as it was: {shot})")
         if state["status"] == "done":
             break
         check(time.time() < deadline, f"{flavour}: the game took longer than 240 s (move {state['moves']})")
@@ -172,18 +172,13 @@ def whole_game(ctx, flavour, pointer_type):
         if press["kind"] == "back":
             b.key("\ue00c")  # Escape
         elif press["kind"] == "tap":
-            css = b.design_to_css(rect, press["from"])
-            b.pointer([{"type": "pointerMove", "duration": 0, "x": css[0], "y": css[1]},
-                       {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 40},
-                       {"type": "pointerUp", "button": 0}], pointer_type)
+            b.tap(b.design_to_css(rect, press["from"]), pointer_type)
         else:
-            start, end = b.design_to_css(rect, press["from"]), b.design_to_css(rect, press["to"])
-            ms = max(100, int(press["frames"] * 1000 / FPS))
-            b.pointer([{"type": "pointerMove", "duration": 0, "x": start[0], "y": start[1]},
-                       {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 40},
-                       {"type": "pointerMove", "duration": ms, "x": end[0], "y": end[1]},
-                       {"type": "pause", "duration": 40}, {"type": "pointerUp", "button": 0}], pointer_type)
+            b.drag(b.design_to_css(rect, press["from"]), b.design_to_css(rect, press["to"]), press["frames"],
+                   pointer_type)
         presses += 1
+        if os.environ.get("ICECREAM_WEB_TRACE"):
+            print(presses, press, flush=True)
         b.run("Module._icecream_guide_made();")
         if b.dump()["scene"] == "IceCreamMakerClass2":
             seen_decoration = True
@@ -244,29 +239,57 @@ def case_label_widths(ctx):
     check(not wrong, "label lines differ from the desktop's:\n" + "\n".join(wrong))
 
 
-def case_sound_switch(ctx):
-    """The sound switch, pressed with a real pointer, silences WebAudio, and stays off after a reload."""
+STORED_SETTINGS_SCRIPT = """
+const done = arguments[arguments.length - 1];
+const open = indexedDB.open('/save');
+open.onerror = () => done(null);
+open.onsuccess = () => {
+  const db = open.result;
+  if (!db.objectStoreNames.contains('FILE_DATA')) { done(null); return; }
+  const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/settings.json');
+  get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+  get.onerror = () => done(null);
+};
+"""
+
+
+def home_screen(ctx):
     b = ctx.browser
     b.start_game(ctx.url())
     b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'HelloWorld'", 10,
                "the home screen")
-    time.sleep(1.5)
+    time.sleep(1.5)  # the buttons come alive
+
+
+def case_sound_switch(ctx):
+    """The sound switch, pressed with a real pointer, silences WebAudio; the settings file the game flushed is
+    in the browser's storage and survives a reload, while the sound is on again after it (it is not stored)."""
+    b = ctx.browser
+    home_screen(ctx)
+    b.wait_for("return icecream.audio.state().musicPlaying", 10, "the title music")
     b.tap(ctx.node_centre_css("settingsButton"))
     time.sleep(1.2)
-    b.wait_for("return icecream.audio.state().musicPlaying", 10, "the title music")
     b.tap(ctx.node_centre_css("panelSoundButton"))
     time.sleep(0.5)
     check(b.dump()["globals"]["check"] == 0, "the switch did not turn the sound off")
     state = b.run("return icecream.audio.state();")
     check(state["musicGain"] == 0 and state["effectsSounding"] == 0, f"still heard after the switch: {state}")
-    b.start_game(ctx.url())
-    b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'HelloWorld'", 10,
-               "the home screen after the reload")
-    time.sleep(1.5)
+    # the first home screen flushes "Scale_Ratio" = 0.85; the page copies each flush to IndexedDB
+    stored = None
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        stored = b.run_async(STORED_SETTINGS_SCRIPT)
+        if stored and abs(json.loads(stored).get("Scale_Ratio", 0) - 0.85) < 1e-6:
+            break
+        time.sleep(0.1)
+    check(stored and abs(json.loads(stored).get("Scale_Ratio", 0) - 0.85) < 1e-6,
+          f"expected the flushed settings with Scale_Ratio 0.85 in the browser's storage, got {stored}")
+    home_screen(ctx)
     dump = b.dump()
-    check(dump["globals"]["check"] == 0, f"sound on again after the reload: globals {dump['globals']}")
-    state = b.run("return icecream.audio.state();")
-    check(state["musicGain"] == 0, f"music heard after the reload: {state}")
+    check(dump["settings"]["values"].get("Ad_Gravity_Bottom") is True, f"settings after the reload: "
+          f"{dump['settings']}")
+    check(b.run_async(STORED_SETTINGS_SCRIPT) is not None, "the stored settings are gone after the reload")
+    check(dump["globals"]["check"] == 1, f"every launch starts with the sound on: globals {dump['globals']}")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
