@@ -12,5 +12,6 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${nlohmann_dir})
 
 add_subdirectory(engine)
+add_subdirectory(render)
 add_subdirectory(game)
 add_subdirectory(web)

@@ -100,8 +100,7 @@ void startGame(WebApp& app, int viewWidth, int viewHeight) {
     const engine::Size view{static_cast<float>(viewWidth), static_cast<float>(viewHeight)};
     app.engine->runner().setView("Ice Cream Maker", view);
     app.engine->runner().setViewSize(view);
-    app.draw.width = view.width;
-    app.draw.height = view.height;
+    app.draw.size = {viewWidth, viewHeight};
     bridge::clearHostCalls();
     bridge::setHost(&app.host);
     icecream_app_init();
@@ -205,8 +204,7 @@ EMSCRIPTEN_KEEPALIVE void icecream_resize(int width, int height) {
     if (!web::theApp || !web::theApp->engine || width <= 0 || height <= 0) return;
     const engine::Size view{static_cast<float>(width), static_cast<float>(height)};
     web::theApp->engine->runner().setViewSize(view);
-    web::theApp->draw.width = view.width;
-    web::theApp->draw.height = view.height;
+    web::theApp->draw.size = {width, height};
 }
 
 // The state dump as JSON; the text lives until the next call.

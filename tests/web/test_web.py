@@ -134,13 +134,13 @@ def case_screens(ctx):
 
 
 def case_play_button(ctx):
-    """A real pointer tap on the Play button where it is drawn opens the kitchen."""
+    """A real touch on the Play button where it is drawn opens the kitchen."""
     b = ctx.browser
     b.start_game(ctx.url())
     b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'HelloWorld'", 10,
                "the home screen")
     time.sleep(1.2)  # the button slides in
-    b.tap(ctx.node_centre_css("playButton"))
+    b.tap(ctx.node_centre_css("playButton"), "touch")
     b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'IceCreamMakerClass1'", 10,
                "the kitchen after the tap")
 
@@ -191,7 +191,7 @@ def case_whole_game_chocolate(ctx):
 
 
 def case_whole_game_peach(ctx):
-    whole_game(ctx, "peach", "touch")
+    whole_game(ctx, "peach", "pen")
 
 
 def without_platform_fields(dump):

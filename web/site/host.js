@@ -40,7 +40,7 @@ const canvasDraw = {
     img.src = url;
     this.pictures[id] = img;
   },
-  begin(w, h, fade) {
+  begin(w, h) {
     this.started = performance.now();
     const ctx = this.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -48,6 +48,7 @@ const canvasDraw = {
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, w, h);
   },
+  // A picture of w x h pixels through the transform (a..f) that puts it on its quad.
   image(id, a, b, c, d, e, f, w, h, alpha) {
     const img = this.pictures[id];
     if (!img || !img.complete || img.naturalWidth === 0) return;
@@ -56,30 +57,30 @@ const canvasDraw = {
     ctx.setTransform(a, b, c, d, e, f);
     ctx.drawImage(img, 0, 0, w, h);
   },
-  text(text, size, rgb, a, b, c, d, e, f, x, top, alpha) {
+  // A label line set at `points` pixels, glyph by glyph at the whole-pixel advances it was measured with.
+  text(text, points, rgb, a, b, c, d, e, f, alpha) {
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
     ctx.setTransform(a, b, c, d, e, f);
-    ctx.font = size + "px " + FONT_FAMILY;
+    ctx.font = points + "px " + FONT_FAMILY;
     ctx.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
     ctx.textBaseline = "alphabetic";
-    // glyph by glyph at the whole-pixel advances the label was laid out with
-    const size0 = Math.max(1, Math.round(size));
-    const k = size / size0;
-    const baseline = top + fonts.ascent(size0) * k;
+    const baseline = fonts.ascent(points);
+    let x = 0;
     for (const glyph of text) {
       ctx.fillText(glyph, x, baseline);
-      x += fonts.advance(size0, glyph) * k;
+      x += fonts.advance(points, glyph);
     }
   },
-  end(fade) {
+  fade(darkness) {
+    if (darkness <= 0) return;
     const ctx = this.ctx;
-    if (fade > 0) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalAlpha = fade;
-      ctx.fillStyle = "#000";
-      ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
-    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = darkness;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
+  },
+  end() {
     this.frames++;
     this.frameTimes.push(performance.now() - this.started);
     if (this.frameTimes.length > 100000) this.frameTimes.length = 0;
@@ -111,11 +112,23 @@ const fonts = {
     }
     return this.vertical;
   },
+  // The width the desktop gives a line: from the leftmost ink or origin to the rightmost ink or advance, the
+  // glyphs placed at whole-pixel advances; a last glyph whose ink overhangs its advance widens the line.
   width(file, size, text) {
     if (file !== FONT_FILE) return -1;
-    let w = 0;
-    for (const glyph of text) w += this.advance(size, glyph);
-    return w;
+    const glyphs = [...text];
+    if (glyphs.length === 0) return 0;
+    this.ctx.font = size + "px " + FONT_FAMILY;
+    let x = 0, right = 0;
+    for (const glyph of glyphs) {
+      const adv = this.advance(size, glyph);
+      const ink = glyph.trim() ? Math.ceil(this.ctx.measureText(glyph).actualBoundingBoxRight) : 0;
+      right = Math.max(right, x + Math.max(adv, ink));
+      x += adv;
+    }
+    const first = this.ctx.measureText(glyphs[0]).actualBoundingBoxLeft;
+    const left = glyphs[0].trim() && first > 0 ? Math.ceil(first) : 0;
+    return right + left;
   },
   lineSkip(file, size) {
     if (file !== FONT_FILE) return -1;
@@ -123,6 +136,8 @@ const fonts = {
     return Math.ceil(size * (v.ascent + v.descent) / this.unitsPerEm);
   },
   ascent(size) { return Math.ceil(size * this.units().ascent / this.unitsPerEm); },
+  // Pixel height of a rasterised line: ascent and descent, each rounded up.
+  height(size) { return this.ascent(size) + Math.ceil(size * this.units().descent / this.unitsPerEm); },
 };
 
 // --- sound: WebAudio, started on the first touch as browsers ask --------------------------------------------
