@@ -20,6 +20,7 @@ EM_JS(void, icecream_host_call, (const char* cls, const char* method), {
 EM_JS(void, icecream_open_link, (const char* url), { Module.icecreamHost.openLink(UTF8ToString(url)); });
 EM_JS(void, icecream_store_settings, (), { Module.icecreamHost.storeSettings(); });
 EM_JS(double, icecream_page_clock, (), { return performance.now(); });
+EM_JS(void, icecream_frame_time, (double ms), { Module.icecreamCanvas.frameTime(ms); });
 // clang-format on
 
 namespace web {
@@ -133,6 +134,7 @@ void frame() {
         step(app);
     }
     drawFrame(app.draw, app.engine->runner());
+    icecream_frame_time(icecream_page_clock() - now);
 }
 
 } // namespace

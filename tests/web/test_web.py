@@ -21,6 +21,8 @@ FPS = 60
 PIXEL_LEVELS = 48
 SHARE_DIFFERENT = 0.02
 MEAN_LEVELS = 3.0
+# The press after which the chocolate game's picture of the kitchen is kept (the oven, step 6).
+KITCHEN_SHOT_PRESS = 20
 # Dump fields that name the platform rather than the game's state.
 PLATFORM_FIELDS = [("sound", "backend"), ("settings", "file"), ("textures", "decodedBytes")]
 
@@ -99,6 +101,12 @@ class Context:
         check(centre is not None, f"no node named {name} in the running scene")
         return self.browser.design_to_css(self.browser.canvas_rect(), centre)
 
+    def save_screenshot(self, name):
+        if self.args.screenshots:
+            os.makedirs(self.args.screenshots, exist_ok=True)
+            with open(os.path.join(self.args.screenshots, name), "wb") as f:
+                f.write(self.browser.screenshot_png())
+
     def close(self):
         self.browser.close()
         self.server.close()
@@ -130,6 +138,7 @@ def case_screens(ctx):
         ctx.manual_page()
         reach()
         ctx.settled_frame()
+        ctx.save_screenshot(f"web-{name}.png")
         compare_with_native(ctx, png, name)
 
 
@@ -177,6 +186,8 @@ def whole_game(ctx, flavour, pointer_type):
             b.drag(b.design_to_css(rect, press["from"]), b.design_to_css(rect, press["to"]), press["frames"],
                    pointer_type)
         presses += 1
+        if presses == KITCHEN_SHOT_PRESS and flavour == "chocolate":
+            ctx.save_screenshot("web-kitchen.png")
         if os.environ.get("ICECREAM_WEB_TRACE"):
             print(presses, press, flush=True)
         b.run("Module._icecream_guide_made();")
@@ -301,6 +312,7 @@ def main():
     ap.add_argument("--site", required=True)
     ap.add_argument("--icecream", required=True)
     ap.add_argument("--metrics", required=True)
+    ap.add_argument("--screenshots", default="", help="folder for the pictures chromium showed")
     args = ap.parse_args()
     ctx = Context(args)
     try:

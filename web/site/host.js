@@ -30,8 +30,8 @@ const canvasDraw = {
   pictures: [],          // by page id: Image
   waiting: 0,            // pictures still loading
   frames: 0,             // frames drawn
-  frameTimes: [],        // ms spent drawing each frame (for the benchmarks)
-  started: 0,
+  frameTimes: [],        // ms each animation frame took: the game's steps, the walk and the drawing
+  firstFrameAt: 0,       // ms from the navigation to the first frame drawn
   picture(id, url) {
     const img = new Image();
     this.waiting++;
@@ -41,7 +41,6 @@ const canvasDraw = {
     this.pictures[id] = img;
   },
   begin(w, h) {
-    this.started = performance.now();
     const ctx = this.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -81,8 +80,10 @@ const canvasDraw = {
     ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
   },
   end() {
-    this.frames++;
-    this.frameTimes.push(performance.now() - this.started);
+    if (this.frames++ === 0) this.firstFrameAt = performance.now();
+  },
+  frameTime(ms) {
+    this.frameTimes.push(ms);
     if (this.frameTimes.length > 100000) this.frameTimes.length = 0;
   },
 };
