@@ -303,6 +303,19 @@ def case_sound_switch(ctx):
     check(dump["globals"]["check"] == 1, f"every launch starts with the sound on: globals {dump['globals']}")
 
 
+def case_back_key(ctx):
+    """Escape and the browser's own Back button are the phone's Back key: on the home screen each asks the
+    host's main activity (getInstance), and the page stays where it is."""
+    b = ctx.browser
+    home_screen(ctx)
+    for press, expected in ((lambda: b.key("\ue00c"), 1), (lambda: b.call("POST", "/back", {}), 2)):
+        press()
+        b.wait_for(f"return icecream.host.calls.filter((c) => c.endsWith('.getInstance')).length >= {expected};",
+                   5, f"Back press {expected} to reach the host")
+    check(b.run("return location.pathname.endsWith('/index.html') && window.icecreamReady === true;"),
+          "the page left the game on Back")
+
+
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
