@@ -30,7 +30,7 @@ struct EngineConfig {
     std::string appName = "icecream";
     // Font file used for every system font name (labels are measured and drawn with it).
     std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    // Open the platform's audio device (SDL2_mixer, or WebAudio in a browser; the null backend if none opens).
+    // Open the platform's audio device (SDL2_mixer, or WebAudio in a browser; else the null backend).
     bool audio = false;
 };
 
