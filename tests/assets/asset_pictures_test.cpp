@@ -293,3 +293,126 @@ TEST(AssetPictures, DecorationBackgroundsCoverTheWindow) {
         }
     EXPECT_EQ(uncovered, 0) << "window pixels not covered by a background, the first at " << first.str();
 }
+
+namespace {
+
+// Design units between the lowest drawn point of `top` and the highest drawn point of `under` in the same
+// column, the smallest over the columns both draw in (negative: they overlap by that much); a large number
+// when no column holds both.
+double verticalGap(const Placement& top, const Placement& under) {
+    const Picture a = load(top.file), b = load(under.file);
+    double best = 1e9;
+    for (double x = top.cx - a.width / 2.0 + 0.5; x < top.cx + a.width / 2.0; x += 1) {
+        double low = 1e9, high = -1e9;
+        for (double y = top.cy - a.height / 2.0 + 0.5; y < top.cy + a.height / 2.0; y += 1)
+            if (alphaAtDesign(a, top, x, y) > 128) low = std::min(low, y);
+        for (double y = under.cy - b.height / 2.0 + 0.5; y < under.cy + b.height / 2.0; y += 1)
+            if (alphaAtDesign(b, under, x, y) > 128) high = std::max(high, y);
+        if (low < 1e9 && high > -1e9) best = std::min(best, low - high);
+    }
+    return best;
+}
+
+} // namespace
+
+// A cap or a lid put on its bottle or tub sits on it: its drawing touches what it closes, neither floating
+// above it nor sunk into it. Each row: the cap and the bottle where the game shows them together.
+TEST(AssetPictures, CapsAndLidsSitOnWhatTheyClose) {
+    struct Case {
+        Placement cap, bottle;
+        double sunk; // how far the cap may reach down over the bottle's top, in design units
+    };
+    const Case cases[] = {
+        {{"step9_extract_botel3.png", 647, 290}, {"step9_choclate_02.png", 649, 236}, 4},   // step 9
+        {{"step9_extract_botel3.png", 647, 290}, {"step9_fuzzypeach_02.png", 649, 236}, 4}, // step 9
+        // step 17: the lid's skirt hangs down over the tub's rim
+        {{"open_box1.png", 264, 238}, {"step17_chocolate_box.png", 261, 233}, 30},
+        {{"open_box1.png", 264, 238}, {"step17_fuzzypeach_box.png", 261, 233}, 30},
+    };
+    for (const Case& c : cases) {
+        const double gap = verticalGap(c.cap, c.bottle);
+        EXPECT_TRUE(gap <= 1 && gap >= -c.sunk)
+            << c.cap.file << " at y " << c.cap.cy << " over " << c.bottle.file << " at y " << c.bottle.cy
+            << ": gap " << gap << ", expected 1 to " << -c.sunk << " (touching)";
+    }
+}
+
+namespace {
+
+// A picture placed in the making scene: centre (cx, cy), uniform scale.
+struct Scaled {
+    std::string file;
+    double cx, cy, scale = 1.0;
+};
+
+// Alpha of a scaled picture under design point (x, y); 0 outside its canvas.
+unsigned alphaAtScaled(const Picture& pic, const Scaled& at, double x, double y) {
+    return alphaAtDesign(pic, {at.file, 0, 0}, (x - at.cx) / at.scale, (y - at.cy) / at.scale);
+}
+
+// The kitchen wall's three hanging ladles (its recipe hangs a ball of radius 14 at y 628 on a stick from y
+// 640 to 700, every 60 units from x 790).
+bool onALadle(double x, double y) {
+    for (double lx : {790.0, 850.0, 910.0})
+        if (std::hypot(x - lx, y - 628) <= 16 || (std::abs(x - lx) <= 3 && y >= 628 && y <= 700)) return true;
+    return false;
+}
+
+} // namespace
+
+// The bouncing pointer arrow stands where the player looks for the object it names: its tip comes close to
+// that object's drawing, and over its whole bounce it covers nothing else the player could take it for (the
+// small objects on the shelf, the hanging ladles).
+TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
+    constexpr double kArrowHalf = 45, kBounce = 30, kTipReach = 25;
+    const std::vector<Scaled> shelf = {{"step12_cream_mixer28.png", 767, 470, 0.4},
+                                       {"step9_choclate_01.png", 651, 453, 0.4},
+                                       {"salt_botel.png", 588, 438, 0.4},
+                                       {"close_box.png", 921, 444, 0.3}};
+    struct Case {
+        const char* what;
+        double ax, ay;   // the arrow at rest, pointing down
+        Scaled target;   // what it points at
+        bool onTheShelf; // the target is one of the shelf objects (which the arrow may then touch)
+    };
+    const Case cases[] = {
+        {"step 1: the pack", 821, 345, {"pack5.png", 821, 234}, false},
+        {"step 6: the open oven door", 700, 457, {"step6_oven2.png", 760, 258}, false},
+        {"steps 12 and 14: the mixer on the shelf",
+         742,
+         562,
+         {"step12_cream_mixer28.png", 767, 470, 0.4},
+         true},
+        {"step 17: the container", 785, 345, {"step16_choclate_box2.png", 785, 233}, false},
+    };
+    const Picture arrow = load("arrow2.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture target = load(c.target.file);
+        double nearest = 1e9;
+        for (double y = c.ay - kArrowHalf - 60; y <= c.ay; y += 1)
+            for (double x = c.ax - 60; x <= c.ax + 60; x += 1)
+                if (alphaAtScaled(target, c.target, x, y) > 128)
+                    nearest = std::min(nearest, std::hypot(x - c.ax, y - (c.ay - kArrowHalf)));
+        EXPECT_LE(nearest, kTipReach) << "the arrow's tip stops " << nearest << " units from the drawing";
+        // how many of the arrow's drawn points fall on what `covers` says, over the whole bounce
+        auto coveredPoints = [&](const auto& covers) {
+            int n = 0;
+            for (double hop = 0; hop <= kBounce; hop += 5)
+                for (double y = c.ay - kArrowHalf; y <= c.ay + kArrowHalf; y += 1)
+                    for (double x = c.ax - 30; x <= c.ax + 30; x += 1)
+                        n += alphaAtDesign(arrow, {"arrow2.png", c.ax, c.ay}, x, y) > 128 &&
+                             covers(x, y + hop);
+            return n;
+        };
+        for (const Scaled& other : shelf) {
+            if (c.onTheShelf && other.file == c.target.file) continue;
+            const Picture pic = load(other.file);
+            const int n =
+                coveredPoints([&](double x, double y) { return alphaAtScaled(pic, other, x, y) > 128; });
+            EXPECT_EQ(n, 0) << "the arrow covers " << n << " points of " << other.file;
+        }
+        const int ladle = coveredPoints(onALadle);
+        EXPECT_EQ(ladle, 0) << "the arrow covers " << ladle << " points of the hanging ladles";
+    }
+}

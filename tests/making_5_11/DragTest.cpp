@@ -226,7 +226,7 @@ TEST_F(ExtractTest, TheCapOnlyComesIntoReachOnceTheBottleIsDown) {
     EXPECT_TRUE(near(pos("extractBottle"), design(649, 236)));
     EXPECT_FLOAT_EQ(h.node("extractBottle")->scaleX(), 1.0f);
     EXPECT_EQ(image("extractBottle"), "step9_choclate_02.png");
-    EXPECT_TRUE(near(pos("extractCap"), design(647, 324)));
+    EXPECT_TRUE(near(pos("extractCap"), design(647, 290)));
 }
 
 TEST_F(ExtractTest, TheBottleCannotBeDraggedBeforeItsCapIsOff) {

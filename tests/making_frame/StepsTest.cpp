@@ -131,8 +131,8 @@ TEST_P(StepsTest, Step1TimelineFromTheChoice) {
     EXPECT_EQ(h.num("touchGate"), 1);
     EXPECT_TRUE(near(pos("flavourPack"), design(821, 234)));
     EXPECT_TRUE(h.node("arrow")->isVisible());
-    EXPECT_NEAR(pos("arrow").x, design(835, 431).x, 0.05f);
-    EXPECT_GE(pos("arrow").y, 431.0f - 0.05f);
+    EXPECT_NEAR(pos("arrow").x, design(821, 345).x, 0.05f);
+    EXPECT_GE(pos("arrow").y, 345.0f - 0.05f);
 }
 
 TEST_P(StepsTest, Step1TapBeforeTheDropOnlyGrabsAndAMissGoesHome) {

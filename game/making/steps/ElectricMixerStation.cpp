@@ -75,7 +75,7 @@ void ElectricMixerStation::showStep14() {
     Kitchen::park(s.whiskBowl);
     k.hintLabel->setText("Tap on the Electric mixture");
     k.parkArrow();
-    k.arrow->setPosition(k.at(778, 592));
+    k.arrow->setPosition(k.at(kArrowOverShelfMixer));
     k.arrow->setVisible(false);
     mixtureBowl14->setPosition(k.at(251, 348));
     mixerBowlRim->setPosition(k.at(220, 234));

@@ -25,6 +25,8 @@ const std::vector<std::string> kDoorCloses{"step6_oven2.png", "step6_oven1.png"}
 
 // The baked bowl always lands here on the table.
 constexpr Point kBowlOnTable{221, 234};
+// The arrow over the open door, its tip on the door's top edge, left of the mixer on the shelf.
+constexpr Point kArrowAtOpenDoor{700, 457};
 // The bake's fade: 13 of opacity every 0.5 s.
 constexpr float kFadeTick = 0.5f;
 constexpr int kFadeStep = 13;
@@ -45,7 +47,7 @@ void arrowAtOpenDoor(Kitchen& k) {
     k.hintLabel->setText("Tap the oven door to close");
     k.parkArrow();
     k.arrow->setRotation(0);
-    k.bounceArrowAt(728, 495);
+    k.bounceArrowAt(kArrowAtOpenDoor.x, kArrowAtOpenDoor.y);
 }
 
 } // namespace
