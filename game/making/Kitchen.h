@@ -60,6 +60,10 @@ inline constexpr engine::Point kFarthest{100000000.0f, 100000000.0f};
 // drop anywhere over the visible opening lands.
 inline constexpr engine::Point kDropZoneOverBowl{221, 360};
 
+// Where a whisked bowl waits on the shelf (at 0.4) until it is wanted again: right of where the milk bowl and
+// the electric mixer stand over the table's bowl, left of the salt.
+inline constexpr engine::Point kBowlAside{490, 490};
+
 // Objects that more than one station uses: built by one station (named in each comment), moved, re-imaged
 // or parked by the later ones. Owned by the scene graph.
 struct Shelf {

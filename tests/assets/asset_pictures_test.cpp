@@ -416,3 +416,37 @@ TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
         EXPECT_EQ(ladle, 0) << "the arrow covers " << ladle << " points of the hanging ladles";
     }
 }
+
+// An object snapped over the table's bowl leaves the bowl put aside on the shelf in sight: it covers at most
+// a small share of that bowl's drawing. Each row: the snapped picture and the bowl aside at that moment.
+TEST(AssetPictures, SnappedObjectsLeaveTheBowlAsideInSight) {
+    constexpr double kMostCovered = 0.05;
+    const Scaled chocolateAside{"choclate_water_mixer15.png", 490, 490, 0.4},
+        peachAside{"fuzzypeach_water_mixer15.png", 490, 490, 0.4},
+        whiskedAside{"step11_chocolate_mixer13.png", 490, 490, 0.4};
+    struct Case {
+        const char* what;
+        Scaled snapped, aside;
+    };
+    const Case cases[] = {
+        {"step 5, chocolate: the milk bowl ready to pour",
+         {"cream_mixig_bowls.png", 369, 463},
+         chocolateAside},
+        {"step 5, peach: the milk bowl ready to pour", {"cream_mixig_bowls.png", 369, 463}, peachAside},
+        {"step 12: the mixer standing in the cream", {"step12_cream_mixer2.png", 313, 355}, whiskedAside},
+        {"step 12: the mixer's switch", {"OFF.png", 341, 421}, whiskedAside},
+    };
+    for (const Case& c : cases) {
+        const Picture snapped = load(c.snapped.file), aside = load(c.aside.file);
+        int drawn = 0, covered = 0;
+        for (double y = c.aside.cy - 100; y <= c.aside.cy + 100; y += 1)
+            for (double x = c.aside.cx - 100; x <= c.aside.cx + 100; x += 1) {
+                if (alphaAtScaled(aside, c.aside, x, y) <= 128) continue;
+                ++drawn;
+                covered += alphaAtScaled(snapped, c.snapped, x, y) > 128;
+            }
+        ASSERT_GT(drawn, 0) << c.what << ": " << c.aside.file << " draws nothing";
+        EXPECT_LE(covered, drawn * kMostCovered) << c.what << " covers " << covered << " of the " << drawn
+                                                 << " drawn points of " << c.aside.file << " on the shelf";
+    }
+}

@@ -374,7 +374,7 @@ TEST_F(WhiskTest, TheBowlTapIsIgnoredUntilTheWhiskingThenPutsTheBowlAside) {
     EXPECT_EQ(h.num("touchGate"), 0);
     EXPECT_TRUE(offScreen(pos("bowlRim")));
     until(0.46);
-    EXPECT_TRUE(near(pos("whiskBowl"), design(338, 490)));
+    EXPECT_TRUE(near(pos("whiskBowl"), design(490, 490)));
     EXPECT_FLOAT_EQ(h.node("whiskBowl")->scaleX(), 0.4f);
     EXPECT_EQ(h.num("stage"), 11);
     until(0.48);

@@ -333,7 +333,7 @@ TEST_P(StepsTest, Step3WhiskingStartsOnContactAndTheBowlGoesToTheShelf) {
     EXPECT_TRUE(offScreen(pos("emptyBowls")));
     EXPECT_TRUE(offScreen(pos("arrow")));
     until(0.46);
-    EXPECT_TRUE(near(pos("mixtureBowl"), design(338, 490)));
+    EXPECT_TRUE(near(pos("mixtureBowl"), design(490, 490)));
     EXPECT_FLOAT_EQ(h.node("mixtureBowl")->scaleX(), 0.4f);
     EXPECT_EQ(h.num("stage"), 4);
     until(0.5);
