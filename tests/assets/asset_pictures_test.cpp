@@ -450,3 +450,35 @@ TEST(AssetPictures, SnappedObjectsLeaveTheBowlAsideInSight) {
                                                  << " drawn points of " << c.aside.file << " on the shelf";
     }
 }
+
+// Frost lies on the frozen tub's wall, not on the ice cream heaped over its rim where the scoop digs and
+// the loaded scoop is carried: no frost-white pixel above the rim. Each row: the tub's picture where the game
+// shows it, and the rim's height there (design units).
+TEST(AssetPictures, FrostStaysOffTheIceCream) {
+    struct Case {
+        Placement tub;
+        double rimY;
+    };
+    const Case cases[] = {
+        {{"step17_chocolate_box.png", 261, 233}, 251}, {{"step17_fuzzypeach_box.png", 261, 233}, 251},
+        {{"step18_chocolate1.png", 269, 376}, 251},    {{"step18_fuzzypeach1.png", 269, 376}, 251},
+        {{"step18_chocolate3.png", 269, 376}, 251},    {{"step18_fuzzypeach3.png", 269, 376}, 251},
+        {{"step18_chocolate5.png", 269, 376}, 251},    {{"step18_fuzzypeach5.png", 269, 376}, 251},
+    };
+    // frost is a bluish white; neither flavour's ice cream nor the scoop shows one
+    auto frosty = [](const unsigned char* c) {
+        return c[3] > 128 && c[0] > 215 && c[1] > 230 && c[2] > c[0];
+    };
+    for (const Case& c : cases) {
+        const Picture pic = load(c.tub.file);
+        int found = 0;
+        for (int py = 0; py < pic.height; ++py) {
+            const double y = c.tub.cy + pic.height / 2.0 - py - 0.5;
+            if (y <= c.rimY) continue;
+            for (int px = 0; px < pic.width; ++px)
+                found += frosty(&pic.rgba[(size_t(py) * pic.width + px) * 4]);
+        }
+        EXPECT_EQ(found, 0) << c.tub.file << " paints " << found << " frost pixels above the rim at y "
+                            << c.rimY;
+    }
+}

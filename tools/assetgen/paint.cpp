@@ -466,8 +466,10 @@ void Painter::container(double x, double y, double w, double h, const Rgb* conte
     }
     if (withLid) lid(x, b + bh + 14, w - 10, 32);
     if (frost) {
+        // frost settles on the tub's wall only, never on the ice cream heaped over the rim where the scoop
+        // digs
         for (int i = 0; i < 14; ++i) {
-            double fx = l + 10 + std::fmod(i * 37.0, bw - 20), fy = b + 6 + std::fmod(i * 23.0, bh + 20);
+            double fx = l + 22 + std::fmod(i * 37.0, bw - 44), fy = b + 8 + std::fmod(i * 23.0, bh - 16);
             circle(fx, fy, 3 + (i % 3));
             fillStroke(pal::frost, 0);
         }

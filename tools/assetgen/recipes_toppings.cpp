@@ -48,30 +48,38 @@ void cupShape(Painter& p, int v, bool back, bool front) {
     if (!front) return;
     cairo_t* cr = p.cr();
     double bottom = style == 1 ? -52 : -30;
-    cairo_move_to(cr, -rimW, rimY);
-    if (style == 2) {
-        cairo_curve_to(cr, -rimW, -10, -50, bottom, 0, bottom);
-        cairo_curve_to(cr, 50, bottom, rimW, -10, rimW, rimY);
-    } else {
-        cairo_line_to(cr, -rimW * 0.55, bottom);
-        cairo_line_to(cr, rimW * 0.55, bottom);
-        cairo_line_to(cr, rimW, rimY);
-    }
+    // the body's outline, for its fill and for the clip of its pattern
+    auto body = [&] {
+        cairo_move_to(cr, -rimW, rimY);
+        if (style == 2) {
+            cairo_curve_to(cr, -rimW, -10, -50, bottom, 0, bottom);
+            cairo_curve_to(cr, 50, bottom, rimW, -10, rimW, rimY);
+        } else {
+            cairo_line_to(cr, -rimW * 0.55, bottom);
+            cairo_line_to(cr, rimW * 0.55, bottom);
+            cairo_line_to(cr, rimW, rimY);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, 0, rimY);
+        cairo_scale(cr, rimW, ry);
+        cairo_arc(cr, 0, 0, 1, 0, -M_PI);
+        cairo_restore(cr);
+        cairo_close_path(cr);
+    };
+    // the foot, under the body: every cup stands on one, the waffle bowl as low as the sundae cup (the tall
+    // glass has a shorter stem, so that its base stays in the picture)
+    double stem = style == 1 ? 30 : 40;
+    Rgb footColour = style == 2 ? pal::wood : c;
+    p.roundRect(-18, bottom - stem, 36, stem + 6, 5);
+    p.fillStroke(footColour.darker(0.1), 3);
+    p.ellipse(0, bottom - stem - 4, 62, 12);
+    p.fillStroke(footColour, 3);
+    body();
+    Rgb bodyColour = style == 2 ? pal::wood.lighter(0.2) : c;
+    p.fillVertical(bodyColour.darker(0.15), bodyColour.lighter(0.25), bottom, rimY, 3.5);
+    // pattern: stripes, dots or waffle grid, inside the body
     cairo_save(cr);
-    cairo_translate(cr, 0, rimY);
-    cairo_scale(cr, rimW, ry);
-    cairo_arc(cr, 0, 0, 1, 0, -M_PI);
-    cairo_restore(cr);
-    cairo_close_path(cr);
-    Rgb body = style == 2 ? pal::wood.lighter(0.2) : c;
-    p.fillVertical(body.darker(0.15), body.lighter(0.25), bottom, rimY, 3.5);
-    // pattern: stripes, dots or waffle grid
-    cairo_save(cr);
-    cairo_move_to(cr, -rimW, rimY);
-    cairo_line_to(cr, -rimW * 0.55, bottom);
-    cairo_line_to(cr, rimW * 0.55, bottom);
-    cairo_line_to(cr, rimW, rimY);
-    cairo_close_path(cr);
+    body();
     cairo_clip(cr);
     int pattern = (v - 1) % 3;
     if (style == 2) {
@@ -98,13 +106,6 @@ void cupShape(Painter& p, int v, bool back, bool front) {
         }
     }
     cairo_restore(cr);
-    if (style != 2) { // foot: the tall glass has a shorter stem, so that its base stays in the picture
-        double stem = style == 1 ? 30 : 40;
-        p.roundRect(-18, bottom - stem, 36, stem, 5);
-        p.fillStroke(c.darker(0.1), 3);
-        p.ellipse(0, bottom - stem - 4, 62, 12);
-        p.fillStroke(c, 3);
-    }
     // front lip
     cairo_save(cr);
     cairo_translate(cr, 0, rimY);

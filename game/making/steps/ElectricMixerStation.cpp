@@ -98,7 +98,7 @@ void ElectricMixerStation::createStep14Animation() {
     Kitchen::park(mixtureBowl14, parked::kFarther);
     flavourMix->setPosition(k.at(225, 233));
     mixerInBowl->setPosition(k.at(325, 423));
-    mixerSwitch->setZ(1);
+    mixerSwitch->setZ(2); // in front of the running mixer, as while it stood in the bowl
     mixerSwitch->setRotation(0.0f);
     k.swapImage(mixerSwitch, "ON.png");
     mixerSwitch->setPosition(k.at(306, 438));
