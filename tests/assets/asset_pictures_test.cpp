@@ -482,3 +482,49 @@ TEST(AssetPictures, FrostStaysOffTheIceCream) {
                             << c.rimY;
     }
 }
+
+namespace {
+
+// Separate areas (4-connected, more than `least` pixels) of the picture's opaque pixels that `pick` takes.
+template <class Pick> int areasOf(const Picture& pic, Pick pick, int least = 3) {
+    std::vector<char> seen(size_t(pic.width) * pic.height, 0);
+    auto takes = [&](int x, int y) {
+        const unsigned char* c = &pic.rgba[(size_t(y) * pic.width + x) * 4];
+        return c[3] > 128 && pick(c);
+    };
+    int areas = 0;
+    for (int y0 = 0; y0 < pic.height; ++y0)
+        for (int x0 = 0; x0 < pic.width; ++x0) {
+            if (seen[size_t(y0) * pic.width + x0] || !takes(x0, y0)) continue;
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            seen[size_t(y0) * pic.width + x0] = 1;
+            int size = 0;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                ++size;
+                const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (auto [nx, ny] : next) {
+                    if (nx < 0 || ny < 0 || nx >= pic.width || ny >= pic.height) continue;
+                    char& s = seen[size_t(ny) * pic.width + nx];
+                    if (!s && takes(nx, ny)) {
+                        s = 1;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            areas += size > least;
+        }
+    return areas;
+}
+
+} // namespace
+
+// Step 2: the powder lies in the glass bowl as one heap; nothing of it shows as a second sliver along the
+// bowl's front rim.
+TEST(AssetPictures, PowderLiesInTheBowlAsOneHeap) {
+    // powder is warm (more red than blue); the glass, its rim and its gloss are blue or white
+    auto warm = [](const unsigned char* c) { return c[0] > c[2] + 30; };
+    for (const char* f : {"step2_bowl1.png", "step2_bowl5.png", "step2_bowl7.png"})
+        EXPECT_EQ(areasOf(load(f), warm), 1) << f << " shows its powder in more than one place";
+}

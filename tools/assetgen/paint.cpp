@@ -193,6 +193,10 @@ void Painter::bowlContent(double x, double y, double w, double h, const std::str
     double depth = rimY - bottom;
     double cyy = rimY - depth * (1 - level) * 0.75;
     double k = 0.72 + 0.28 * level;
+    // content too low to show more than a sliver over the front rim is left out: a thin line under the lip
+    // reads as a flaw, not as content
+    constexpr double kLeastSeen = 6;
+    if (cyy + (ry - 4) * k - (rimY - (ry - 4)) < kLeastSeen) return;
     Rgb c = contentColour(content);
     cairo_save(cr_);
     ellipse(x, rimY, rx - 6, ry - 4);
