@@ -461,6 +461,22 @@ void ovenRecipe(Painter& p, const ManifestRow& r) {
     std::string v = r.arg("v", "closed");
     double l = p.left() + 6, b = p.bottom() + 4, w = r.width - 12, h = r.height - 10;
     double panelL = l + w - 86;
+    double cavL = l + 34, cavB = b + 36, cavW = panelL - l - 58, cavH = h * 0.62;
+    if (v == "glass") {
+        // the closed door alone, drawn over the bowl inside: its frame hides what lies outside the window,
+        // and the window's tinted glass and gloss lie over the bowl
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+        p.roundRect(cavL - 4, cavB - 4, cavW + 8, cavH + 8, 14);
+        p.roundRect(cavL + 22, cavB + 34, cavW - 44, cavH - 52, 10);
+        p.fillStroke(pal::ovenBody.lighter(0.1), 3);
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
+        p.roundRect(cavL + 22, cavB + 34, cavW - 44, cavH - 52, 10);
+        p.fillStroke(hex(0x3a3f4a, 0.3), 3);
+        p.line(cavL + 34, cavB + cavH - 30, cavL + 70, cavB + cavH - 60, pal::white.withAlpha(0.5), 5);
+        p.roundRect(cavL + 30, cavB + 6, cavW - 60, 16, 8);
+        p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), cavB + 6, cavB + 22, 3);
+        return;
+    }
     if (v == "glow") {
         p.roundRect(l + 38, b + 40, panelL - l - 66, h * 0.62, 12);
         cairo_pattern_t* g = cairo_pattern_create_radial(p.cx() - 40, b + 40 + h * 0.31, 10, p.cx() - 40,
@@ -488,7 +504,6 @@ void ovenRecipe(Painter& p, const ManifestRow& r) {
         p.line(panelL + 37, b + h - 60 - i * 60, panelL + 37, b + h - 47 - i * 60, pal::outline, 3);
     }
     // cavity
-    double cavL = l + 34, cavB = b + 36, cavW = panelL - l - 58, cavH = h * 0.62;
     p.roundRect(cavL, cavB, cavW, cavH, 12);
     p.fillStroke(pal::ovenDark, 3);
     if (v == "open") {
