@@ -71,6 +71,27 @@ std::string powderName(const std::string& f) {
 
 // ----- bowls and pieces -----------------------------------------------------------------
 
+// A smooth swirl of cream lying on a bowl's content, seen from the front (flattened to a third), `r` wide
+// from its centre at (x, y): a soft mound with the spiral's groove and its gloss.
+void creamSwirl(Painter& p, double x, double y, double r) {
+    constexpr double kFlat = 0.32, kTurns = 2.6;
+    p.ellipse(x, y, r, r * kFlat);
+    p.fillVertical(pal::cream.darker(0.06), pal::white, y - r * kFlat, y + r * kFlat, 2.5);
+    cairo_t* cr = p.cr();
+    for (int pass = 0; pass < 2; ++pass) { // the groove, then its gloss just above it
+        cairo_new_path(cr);
+        for (int i = 0; i <= 120; ++i) {
+            double t = i / 120.0, a = t * kTurns * 2 * M_PI, rr = r * 0.88 * (1 - t);
+            cairo_line_to(cr, x + std::cos(a) * rr, y + std::sin(a) * rr * kFlat + pass * 3);
+        }
+        p.colour(pass == 0 ? pal::cream.darker(0.2) : pal::white.withAlpha(0.9));
+        cairo_set_line_width(cr, pass == 0 ? 3 : 2.5);
+        cairo_stroke(cr);
+    }
+    p.ellipse(x - 6, y + 8, 18, 10); // a soft dollop at the swirl's heart
+    p.fillVertical(pal::cream, pal::white, y - 2, y + 18, 2);
+}
+
 void bowlRecipe(Painter& p, const ManifestRow& r) {
     double x = p.cx(), y = p.cy();
     if (auto b = r.pointArg("bowl")) std::tie(x, y) = *b;
@@ -78,14 +99,10 @@ void bowlRecipe(Painter& p, const ManifestRow& r) {
     double level = fill.empty() ? 0 : (r.intArg("lvl", 1) == 2 ? 0.75 : 0.6);
     double w = std::min<double>(r.width, kBowlW), h = std::min<double>(r.height, kBowlH);
     if (fill == "cream_swirl") {
-        // one picture for both flavours: the whipped cream covers the mixture until the mixer blends it in
+        // one picture for both flavours: the whipped cream covers the mixture until the mixer blends it in,
+        // folded in as one smooth swirl lying on the surface
         p.bowl(x, y, w, h, "cream", 0.6, Painter::Part::Whole);
-        for (int i = 0; i < 7; ++i) {
-            p.circle(x - 80 + i * 27, y + 52 + (i % 2) * 8, 22);
-            p.fillStroke(pal::cream, 2.5);
-        }
-        p.circle(x - 10, y + 75, 26);
-        p.fillStroke(pal::white, 2.5);
+        creamSwirl(p, x, y + 56, 92);
         return;
     }
     p.bowl(x, y, w, h, fill, level, Painter::Part::Whole);
@@ -621,16 +638,25 @@ void creamBowlBody(Painter& p, double x, double y, double level, const Rgb& crea
                    double deg = 0) {
     p.smallBowl(x, y, 190, 110, cream, level, deg, pal::pink.lighter(0.35));
     if (peaks) {
+        // soft peaks: rounded mounds of cream heaped over the rim, three of them drawn up into tips that
+        // fold over, shaded from ivory to white (at most 76 px above the bowl's centre)
         p.save();
         p.rotateAbout(x, y, deg);
+        const Rgb shade = pal::cream.darker(0.08);
         for (int i = 0; i < 5; ++i) {
-            double px = x - 60 + i * 30, py = y + 38;
-            cairo_move_to(p.cr(), px - 16, py);
-            cairo_curve_to(p.cr(), px - 10, py + 16, px - 2, py + 26 + (i % 2) * 8, px + 3,
-                           py + 30 + (i % 2) * 8);
-            cairo_curve_to(p.cr(), px + 4, py + 18, px + 14, py + 10, px + 16, py);
+            double px = x - 64 + i * 32, py = y + 40 + (i % 2) * 5;
+            p.circle(px, py, 22);
+            p.fillVertical(shade, pal::white, py - 22, py + 22, 2);
+        }
+        for (int i = 0; i < 3; ++i) {
+            double px = x - 40 + i * 40, py = y + 46 + (i % 2) * 4, tip = 24 + (i % 2) * 4;
+            cairo_move_to(p.cr(), px - 20, py);
+            cairo_curve_to(p.cr(), px - 18, py + tip * 0.7, px - 6, py + tip, px + 6, py + tip - 2);
+            cairo_curve_to(p.cr(), px + 2, py + tip * 0.6, px + 20, py + tip * 0.4, px + 20, py);
             cairo_close_path(p.cr());
-            p.fillStroke(pal::white, 2.5, pal::steelDark);
+            p.fillVertical(shade, pal::white, py, py + tip, 2);
+            p.circle(px - 6, py + tip * 0.5, 3);
+            p.fillStroke(pal::white, 0);
         }
         p.restore();
     }

@@ -5,6 +5,7 @@
 // Sections: colour tables; cups; cream; chocolate; candy; chocolate balls; chocolate candy.
 #include "recipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -16,7 +17,7 @@ namespace {
 const Rgb kBright[] = {hex(0xe4473f), hex(0x3f8fd9), hex(0x4dbb5a), hex(0xffd24a), hex(0xf59ac0),
                        hex(0x9b6ad6), hex(0xf5892a), hex(0x2fbfb4), hex(0xff7fa8), hex(0x7fc8f8)};
 const Rgb kCreams[] = {hex(0xffffff), hex(0xffd6e4), hex(0xd8f5e4), hex(0xfff0b8),
-                       hex(0xe6d8ff), hex(0xd7a47a), hex(0xffd0b0), hex(0xcfeeff)};
+                       hex(0xe6d8ff), hex(0xa8683e), hex(0xffd0b0), hex(0xcfeeff)};
 const Rgb kChocs[] = {hex(0x4a2715), hex(0x6e3b1f), hex(0x9a5b34),
                       hex(0xf3e6cf), hex(0xe86a8a), hex(0x3a1e12)};
 
@@ -135,23 +136,84 @@ void cupRecipe(Painter& p, const ManifestRow& r) {
 // ----- cream ------------------------------------------------------------------------------
 // Designed at 150 x 200; the swirl's base at y -92 rests on the top of the scoop.
 
+// Half-width of a soft-serve swirl `h` tall at height `up` above its base: a cone rounded at its foot,
+// bulging once per turn of the piping (`turn` apart), tapering to the tip.
+double swirlHalfWidth(double up, double h, double turn) {
+    constexpr double kFoot = 62, kBulge = 10;
+    double left = std::clamp(1 - up / h, 0.0, 1.0);
+    double inTurn = std::fmod(up, turn) / turn;
+    return kFoot * std::pow(left, 0.7) + kBulge * std::sin(M_PI * inTurn) * left;
+}
+
+// A soft-serve swirl of cream piped in two to four turns, each narrower than the one under it, ending in a
+// soft tip; the spiral's grooves run round it, each turn has its gloss on the left. The topping of the cream
+// list.
 void creamShape(Painter& p, int v) {
     Rgb c = pick(kCreams, v - 1);
     int tiers = 2 + (v - 1) % 3;
-    double base = -92, step = 32;
-    for (int i = 0; i < tiers; ++i) {
-        // the lowest tier is a little flatter, so that it ends above the picture's bottom edge
-        double w = 68 - i * (50.0 / tiers), y = base + 14 + i * step, ry = i == 0 ? 18 : 22;
-        p.ellipse(0, y, w, ry);
-        p.fillVertical(c.darker(0.12), c.lighter(0.3), y - ry, y + ry, 2.5);
-        p.line(-w * 0.6, y + 6, w * 0.3, y + 12, pal::white.withAlpha(0.7), 3);
-    }
+    const double base = -92, step = 32;
     double topY = base + 14 + tiers * step;
-    cairo_move_to(p.cr(), -14, topY - 16);
-    cairo_curve_to(p.cr(), -6, topY, 4, topY + 6, 8, topY + 16);
-    cairo_curve_to(p.cr(), 10, topY + 2, 16, topY - 8, 14, topY - 16);
-    cairo_close_path(p.cr());
-    p.fillStroke(c, 2.5);
+    const double h = topY + 6 - base;
+    cairo_t* cr = p.cr();
+    auto silhouette = [&] {
+        cairo_new_path(cr);
+        constexpr double kFootUp = 8; // the rounded foot lies below this height
+        cairo_move_to(cr, -swirlHalfWidth(kFootUp, h, step), base + kFootUp);
+        for (double up = kFootUp; up <= h; up += 2)
+            cairo_line_to(cr, -swirlHalfWidth(up, h, step), base + up);
+        for (double up = h; up >= kFootUp; up -= 2) // the right side sits half a turn higher: it climbs
+            cairo_line_to(cr, swirlHalfWidth(std::max(0.0, up - step / 2 * (1 - up / h)), h, step),
+                          base + up);
+        const double foot = swirlHalfWidth(kFootUp, h, step);
+        cairo_curve_to(cr, foot * 0.7, base - 6, -foot * 0.7, base - 6, -foot, base + kFootUp);
+        cairo_close_path(cr);
+    };
+    silhouette();
+    p.fillVertical(c.darker(0.12), c.lighter(0.35), base, base + h, 0);
+    cairo_save(cr);
+    silhouette();
+    cairo_clip(cr);
+    // the groove where turn i lies on the next, rising to the right, bowed towards the viewer
+    constexpr double kWide = 90;          // wider than the swirl: the clip trims it
+    auto groove = [&](int i, bool back) { // i = -1: a line under the foot
+        const double y = i < 0 ? base - 20 : base + (i + 1) * step;
+        if (back) {
+            cairo_line_to(cr, kWide, y + 12);
+            cairo_curve_to(cr, kWide * 0.4, y - 2, -kWide * 0.4, y - 16, -kWide, y - 4);
+        } else {
+            cairo_move_to(cr, -kWide, y - 4);
+            cairo_curve_to(cr, -kWide * 0.4, y - 16, kWide * 0.4, y - 2, kWide, y + 12);
+        }
+    };
+    // a dark cream is piped together with vanilla, one turn of each, so that it reads as a chocolate and
+    // vanilla twist
+    if (c.r + c.g + c.b < 2.0) {
+        for (int i = 0; i < tiers; i += 2) {
+            groove(i - 1, false);
+            groove(i, true);
+            cairo_close_path(cr);
+            p.fillVertical(pal::cream.darker(0.08), pal::white, base, base + h, 0);
+        }
+    }
+    for (int i = 0; i < tiers; ++i) {
+        const double y = base + (i + 1) * step;
+        groove(i, false);
+        p.colour(c.darker(0.28));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        // the gloss on the turn's upper left
+        double g = swirlHalfWidth(i * step + step * 0.5, h, step);
+        cairo_move_to(cr, -g * 0.75, y - step * 0.55);
+        cairo_curve_to(cr, -g * 0.55, y - step * 0.25, -g * 0.2, y - step * 0.2, g * 0.05, y - step * 0.3);
+        p.colour(pal::white.withAlpha(0.8));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    silhouette();
+    p.colour(pal::outline);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
     int extra = ((v - 1) / 8) % 5; // cherry, sprinkles, wafer, mint leaf, plain
     if (extra == 0) {
         p.circle(6, topY + 14, 13);
