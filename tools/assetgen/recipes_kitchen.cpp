@@ -74,9 +74,9 @@ std::string powderName(const std::string& f) {
 // A smooth swirl of cream lying on a bowl's content, seen from the front (flattened to a third), `r` wide
 // from its centre at (x, y): a soft mound with the spiral's groove and its gloss.
 void creamSwirl(Painter& p, double x, double y, double r) {
-    constexpr double kFlat = 0.32, kTurns = 2.6;
-    p.ellipse(x, y, r, r * kFlat);
-    p.fillVertical(pal::cream.darker(0.06), pal::white, y - r * kFlat, y + r * kFlat, 2.5);
+    constexpr double kFlat = 0.24, kTurns = 2.6;
+    p.ellipse(x, y, r, r * kFlat); // the cream's surface, filling the bowl's mouth: no outline of its own
+    p.fillVertical(pal::cream.darker(0.06), pal::white, y - r * kFlat, y + r * kFlat, 0);
     cairo_t* cr = p.cr();
     for (int pass = 0; pass < 2; ++pass) { // the groove, then its gloss just above it
         cairo_new_path(cr);
@@ -88,8 +88,13 @@ void creamSwirl(Painter& p, double x, double y, double r) {
         cairo_set_line_width(cr, pass == 0 ? 3 : 2.5);
         cairo_stroke(cr);
     }
-    p.ellipse(x - 6, y + 8, 18, 10); // a soft dollop at the swirl's heart
-    p.fillVertical(pal::cream, pal::white, y - 2, y + 18, 2);
+    // a soft tip at the swirl's heart, folding over to the right
+    cairo_move_to(cr, x - 16, y - 2);
+    cairo_curve_to(cr, x - 14, y + 14, x - 4, y + 22, x + 8, y + 20);
+    cairo_curve_to(cr, x + 2, y + 12, x + 16, y + 8, x + 16, y - 2);
+    cairo_curve_to(cr, x + 8, y - 6, x - 8, y - 6, x - 16, y - 2);
+    cairo_close_path(cr);
+    p.fillVertical(pal::cream.darker(0.08), pal::white, y - 4, y + 22, 2);
 }
 
 void bowlRecipe(Painter& p, const ManifestRow& r) {
@@ -102,7 +107,12 @@ void bowlRecipe(Painter& p, const ManifestRow& r) {
         // one picture for both flavours: the whipped cream covers the mixture until the mixer blends it in,
         // folded in as one smooth swirl lying on the surface
         p.bowl(x, y, w, h, "cream", 0.6, Painter::Part::Whole);
-        creamSwirl(p, x, y + 56, 92);
+        const double rimY = y + h / 2 - h * 0.2 - 3; // the bowl's rim, as the bowl is drawn
+        p.save();
+        p.ellipse(x, rimY, w / 2 - 10, h * 0.2 - 4); // inside the rim
+        cairo_clip(p.cr());
+        creamSwirl(p, x, rimY, w / 2 - 12);
+        p.restore();
         return;
     }
     p.bowl(x, y, w, h, fill, level, Painter::Part::Whole);
@@ -638,25 +648,42 @@ void creamBowlBody(Painter& p, double x, double y, double level, const Rgb& crea
                    double deg = 0) {
     p.smallBowl(x, y, 190, 110, cream, level, deg, pal::pink.lighter(0.35));
     if (peaks) {
-        // soft peaks: rounded mounds of cream heaped over the rim, three of them drawn up into tips that
-        // fold over, shaded from ivory to white (at most 76 px above the bowl's centre)
+        // soft peaks: one cloud of cream heaped over the rim, drawn up into three tips that fold over,
+        // shaded from ivory to white, outlined only round its edge (at most 76 px above the bowl's centre)
         p.save();
         p.rotateAbout(x, y, deg);
-        const Rgb shade = pal::cream.darker(0.08);
-        for (int i = 0; i < 5; ++i) {
-            double px = x - 64 + i * 32, py = y + 40 + (i % 2) * 5;
-            p.circle(px, py, 22);
-            p.fillVertical(shade, pal::white, py - 22, py + 22, 2);
-        }
-        for (int i = 0; i < 3; ++i) {
-            double px = x - 40 + i * 40, py = y + 46 + (i % 2) * 4, tip = 24 + (i % 2) * 4;
-            cairo_move_to(p.cr(), px - 20, py);
-            cairo_curve_to(p.cr(), px - 18, py + tip * 0.7, px - 6, py + tip, px + 6, py + tip - 2);
-            cairo_curve_to(p.cr(), px + 2, py + tip * 0.6, px + 20, py + tip * 0.4, px + 20, py);
-            cairo_close_path(p.cr());
-            p.fillVertical(shade, pal::white, py, py + tip, 2);
-            p.circle(px - 6, py + tip * 0.5, 3);
-            p.fillStroke(pal::white, 0);
+        cairo_t* cr = p.cr();
+        // each mound and tip in turn, `paint` called after each one's path
+        auto cloud = [&](const auto& paint) {
+            for (int i = 0; i < 5; ++i) {
+                cairo_new_path(cr);
+                cairo_arc(cr, x - 64 + i * 32, y + 38 + (i % 2) * 5, 22, 0, 2 * M_PI);
+                paint();
+            }
+            for (int i = 0; i < 3; ++i) {
+                double px = x - 40 + i * 40, py = y + 44 + (i % 2) * 4, tip = 26 + (i % 2) * 4;
+                cairo_new_path(cr);
+                cairo_move_to(cr, px - 22, py - 6);
+                cairo_curve_to(cr, px - 18, py + tip * 0.7, px - 6, py + tip, px + 8, py + tip - 2);
+                cairo_curve_to(cr, px + 2, py + tip * 0.6, px + 22, py + tip * 0.4, px + 22, py - 6);
+                cairo_close_path(cr);
+                paint();
+            }
+        };
+        // the outline of every shape first, then every fill over it: only the cloud's edge stays outlined
+        cloud([&] {
+            p.colour(pal::outline);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        });
+        cloud([&] { p.fillVertical(pal::cream.darker(0.1), pal::white, y + 16, y + 76, 0); });
+        for (int i = 0; i < 3; ++i) { // the gloss on each tip
+            double px = x - 40 + i * 40, py = y + 44 + (i % 2) * 4;
+            cairo_move_to(cr, px - 12, py + 4);
+            cairo_curve_to(cr, px - 10, py + 14, px - 4, py + 18, px + 2, py + 20);
+            p.colour(pal::white);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
         }
         p.restore();
     }
