@@ -257,6 +257,21 @@ void creamRecipe(Painter& p, const ManifestRow& r) {
 // ----- chocolate ----------------------------------------------------------------------------
 // Designed at 200 x 160 around the scoop's top (the scoop's ball is about 190 x 160).
 
+// Strokes the current path `width` wide in `c` over a dark edge, so that a pale colour (white chocolate)
+// still stands out from a pale board or scoop.
+void outlinedStroke(Painter& p, const Rgb& c, double width) {
+    constexpr double kEdgeWidth = 2.5;
+    cairo_t* cr = p.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    p.colour(pal::outline);
+    cairo_set_line_width(cr, width + 2 * kEdgeWidth);
+    cairo_stroke_preserve(cr);
+    p.colour(c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 void chocShape(Painter& p, int v) {
     Rgb c = pick(kChocs, v - 1);
     int style = (v - 1) / 6 % 5; // sauce cap, drips, chips, shavings, zigzag
@@ -288,17 +303,13 @@ void chocShape(Painter& p, int v) {
             double x = -70 + (i % 6) * 28, y = 18 + (i / 6) * 30 + (i % 2) * 8;
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + 8, y + 14, x + 20, y + 10, x + 22, y - 2);
-            p.colour(c);
-            cairo_set_line_width(cr, 6);
-            cairo_stroke(cr);
+            outlinedStroke(p, c, 6);
         }
     } else {
         cairo_move_to(cr, -80, 20);
         for (int i = 0; i < 8; ++i)
             cairo_line_to(cr, -80 + (i + 1) * 20, 20 + ((i % 2) ? -18 : 36) + i * 2);
-        p.colour(c);
-        cairo_set_line_width(cr, 7);
-        cairo_stroke(cr);
+        outlinedStroke(p, c, 7);
     }
 }
 
@@ -503,9 +514,14 @@ void chocoCandyPiece(Painter& p, int shape, double x, double y, double s, const 
     }
 }
 
+// The list's second page (items from this one on) holds chocolate-dipped candies instead of sugar-coated
+// ones, so the two pages look plainly different.
+constexpr int kFirstDipped = 21;
+
 void chocoCandyShape(Painter& p, int v, bool list) {
     int shape = (v - 1) % 5;
     int scheme = (v - 1) / 5; // 8 colour schemes
+    const bool dipped = v >= kFirstDipped;
     int count = list ? 7 : 16;
     for (int i = 0; i < count; ++i) {
         double a = i * 2.39996 + scheme;
@@ -513,7 +529,19 @@ void chocoCandyShape(Painter& p, int v, bool list) {
         double x = std::cos(a) * rr * (list ? 1.3 : 1.1),
                y = (list ? 0 : 24) + std::sin(a) * rr * (list ? 0.8 : 0.6);
         Rgb c = scheme % 2 ? pick(kBright, i + scheme) : pick(kBright, scheme * 3 + (i % 3));
-        chocoCandyPiece(p, shape, x, y, list ? 9 : 9 + (i % 2) * 2, c);
+        double size = list ? 9 : 9 + (i % 2) * 2;
+        if (!dipped) {
+            chocoCandyPiece(p, shape, x, y, size, c);
+            continue;
+        }
+        // a chocolate piece (dark, milk or white by turns) with a drizzle of the bright colour across it
+        chocoCandyPiece(p, shape, x, y, size, pick(kChocs, (i + scheme) % 3 == 2 ? 3 : (i + scheme) % 3));
+        cairo_move_to(p.cr(), x - size * 0.7, y - size * 0.1);
+        cairo_curve_to(p.cr(), x - size * 0.3, y + size * 0.4, x + size * 0.2, y - size * 0.4, x + size * 0.7,
+                       y + size * 0.1);
+        p.colour(c);
+        cairo_set_line_width(p.cr(), size * 0.3);
+        cairo_stroke(p.cr());
     }
 }
 
@@ -523,8 +551,8 @@ void chocoCandyRecipe(Painter& p, const ManifestRow& r) {
         double k = fitScale(r, 140, 120);
         p.save();
         cairo_scale(p.cr(), k, k);
-        p.ellipse(0, 0, 64, 50);
-        p.fillStroke(pal::cream, 2.5, pal::steelDark);
+        p.ellipse(0, 0, 64, 50); // a dish: cream for the sugar-coated page, pink for the dipped one
+        p.fillStroke(v >= kFirstDipped ? pal::pink.lighter(0.45) : pal::cream, 2.5, pal::steelDark);
         chocoCandyShape(p, v, true);
         p.restore();
         return;
