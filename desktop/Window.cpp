@@ -204,19 +204,21 @@ void Window::onWindowEvent(const SDL_Event& e) {
         followWindowSize();
         redraw_ = true;
         break;
-    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
         redraw_ = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        // only a window nobody can see goes to the background: one that merely lost the keyboard focus
+        // stays in sight and keeps playing
         minimised_ = true;
         enterBackground();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        enterBackground();
+        cancelTouch();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN:
         minimised_ = false;
         redraw_ = true;
         enterForeground();
@@ -324,14 +326,17 @@ void Window::close() {
     open_ = false;
 }
 
+void Window::cancelTouch() {
+    // A touch held while the focus goes away would never see its release.
+    if (pointer_ == Pointer::None) return;
+    pointer_ = Pointer::None;
+    session_->runner().input().touchCancelled();
+}
+
 void Window::enterBackground() {
     if (backgrounded_) return;
     backgrounded_ = true;
-    // A touch held while the focus goes away would never see its release.
-    if (pointer_ != Pointer::None) {
-        pointer_ = Pointer::None;
-        session_->runner().input().touchCancelled();
-    }
+    cancelTouch();
     if (recorder_) recorder_->background();
     session_->background();
 }

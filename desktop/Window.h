@@ -1,6 +1,6 @@
-// The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and focus events
-// delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input recording
-// and fixed-step frame pacing that draws only what changed.
+// The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and visibility
+// events delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input
+// recording and fixed-step frame pacing that draws only what changed.
 #pragma once
 
 #include "QuitDialog.h"
@@ -68,7 +68,7 @@ public:
     // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
     static std::string picturesFolder();
     void toggleFullscreen();
-    // True between a lost focus (or minimising) and the return.
+    // True while the window is minimised or hidden (not merely out of focus).
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -97,6 +97,8 @@ private:
     void onKeyUp(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
+    // Ends a held touch as cancelled (the focus went away before its release).
+    void cancelTouch();
     void beginTouch(engine::Point view);
     void moveTouch(engine::Point view);
     void endTouch(engine::Point view);

@@ -308,25 +308,50 @@ SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
     return e;
 }
 
-TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
+// The game goes to the background only while its window cannot be seen (minimised or hidden), once per
+// trip; a window that merely lost the keyboard focus stays visible and keeps playing. A touch held when the
+// focus goes is cancelled either way, not left hanging.
+TEST_F(RealWindow, OnlyAHiddenOrMinimisedWindowSendsTheGameToTheBackground) {
+    struct Case {
+        const char* what;
+        std::vector<Uint8> events;
+        const char* calls; // the lifecycle calls made: B background, F foreground
+        bool backgrounded;
+    };
+    const Case cases[] = {
+        {"focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, "", false},
+        {"focus lost and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "", false},
+        {"minimised", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, "B", true},
+        {"minimised and restored",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST},
+         "BF",
+         false},
+        {"hidden and shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, "BF", false},
+    };
     startSession(false);
     auto* pad = desktoptest::runTouchPad(session->runner());
     RecordingApp app;
     SDL_Window* w = window->sdlWindow();
-    // A touch held when the focus goes is cancelled, not left hanging.
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 10, press.button.y = 10;
-    window->handleEvent(press);
-    EXPECT_TRUE(session->runner().input().isTouchDown());
-    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                       SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST})
-        window->handleEvent(windowEvent(w, what));
-    EXPECT_EQ(app.calls, "BFB");
-    EXPECT_TRUE(window->isBackgrounded());
-    EXPECT_FALSE(session->runner().input().isTouchDown());
-    EXPECT_EQ(pad->began.size(), 1u);
+    std::size_t touches = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = 10, press.button.y = 10;
+        window->handleEvent(press);
+        ASSERT_TRUE(session->runner().input().isTouchDown());
+        for (Uint8 what : c.events)
+            window->handleEvent(windowEvent(w, what));
+        EXPECT_EQ(app.calls, c.calls);
+        EXPECT_EQ(window->isBackgrounded(), c.backgrounded);
+        EXPECT_FALSE(session->runner().input().isTouchDown());
+        EXPECT_EQ(pad->began.size(), ++touches);
+        // back in front for the next case
+        window->handleEvent(windowEvent(w, SDL_WINDOWEVENT_RESTORED));
+        app.calls.clear();
+    }
 }
 
 TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
