@@ -29,6 +29,8 @@ constexpr int kMaxStepsPerFrame = 4;
 constexpr int kMostScreenshotsASecond = 1000;
 // The autoplay demo rests this many frames (a second) after each move in the decoration scene.
 constexpr int kLingerFrames = 60;
+// A notice stays this many fixed steps (two seconds).
+constexpr int kNoticeSteps = 120;
 // Words in a GL renderer's name that mean the pixels are made by the CPU (no GPU).
 constexpr const char* kSoftwareGL[] = {"llvmpipe", "softpipe", "software", "swrast", "swr"};
 constexpr unsigned kGLRendererString = 0x1F01; // GL_RENDERER
@@ -381,18 +383,8 @@ void Window::updatePointer(engine::Point view) {
 
 void Window::present() {
     if (!session_) return;
-    if (screenshotWanted_) {
-        screenshotWanted_ = false;
-        const std::string path = screenshotPath();
-        std::string problem;
-        if (saveScreenshot(path, &problem)) {
-            *out_ << "screenshot saved to " << path << std::endl;
-            engine::log("screenshot", "saved to " + path);
-        } else {
-            engine::log("screenshot", problem);
-        }
-    }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
+    if (screenshotWanted_) takeScreenshot();
+    drawer_->setOverlay(overlay());
     const bool drew = drawer_->drawFrameIfChanged(session_->runner(), redraw_);
     redraw_ = false;
     if (!drew) return;
@@ -404,6 +396,26 @@ void Window::present() {
         SDL_GetMouseState(&x, &y);
         updatePointer({static_cast<float>(x), static_cast<float>(y)});
     }
+}
+
+const engine::Node* Window::overlay() const {
+    if (dialog_.isOpen()) return &dialog_.root();
+    return notice_.isShown() ? &notice_.root() : nullptr;
+}
+
+void Window::takeScreenshot() {
+    screenshotWanted_ = false;
+    const std::string path = screenshotPath();
+    std::string problem;
+    if (saveScreenshot(path, &problem)) {
+        *out_ << "screenshot saved to " << path << std::endl;
+        engine::log("screenshot", "saved to " + path);
+        notice_.show("Saved " + std::filesystem::path(path).filename().string(), kNoticeSteps);
+    } else {
+        engine::log("screenshot", problem);
+        notice_.show("The screenshot was not saved", kNoticeSteps);
+    }
+    redraw_ = true;
 }
 
 bool Window::saveScreenshot(const std::string& path, std::string* error) {
@@ -489,8 +501,7 @@ int Window::runDueSteps(autoplay::Autoplayer* player) {
     int steps = 0;
     while (owed_ >= dt && steps < kMaxStepsPerFrame) {
         tickPlayer(player);
-        session_->step();
-        if (recorder_) recorder_->step();
+        stepOnce();
         owed_ -= dt;
         ++steps;
         ++steps_;
@@ -505,10 +516,15 @@ void Window::advanceFrame(autoplay::Autoplayer* player) {
     handleEvents();
     if (!open_) return;
     tickPlayer(player);
-    session_->step();
-    if (recorder_) recorder_->step();
+    stepOnce();
     ++steps_;
     present();
+}
+
+void Window::stepOnce() {
+    session_->step();
+    if (recorder_) recorder_->step();
+    if (notice_.step()) redraw_ = true;
 }
 
 void Window::tickPlayer(autoplay::Autoplayer* player) {

@@ -3,6 +3,7 @@
 // recording and fixed-step frame pacing that draws only what changed.
 #pragma once
 
+#include "Notice.h"
 #include "QuitDialog.h"
 #include "Recorder.h"
 #include "Renderer.h"
@@ -81,6 +82,8 @@ public:
     const Renderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
     const QuitDialog& quitDialog() const { return dialog_; }
+    // The short notice at the bottom (after F12: the file's name).
+    const Notice& notice() const { return notice_; }
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
     // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
@@ -107,6 +110,12 @@ private:
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
     void tickPlayer(autoplay::Autoplayer* player);
+    // One fixed step of the game, the recording and the notice.
+    void stepOnce();
+    // Saves the F12 screenshot and says so on screen.
+    void takeScreenshot();
+    // The panel drawn over the scene: the quit question, else the notice, else none.
+    const engine::Node* overlay() const;
     void reportAutoplay(const autoplay::Autoplayer* player);
 
     SDL_Window* window_ = nullptr;
@@ -118,6 +127,7 @@ private:
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
     QuitDialog dialog_;
+    Notice notice_;
     bool open_ = true;
     bool backgrounded_ = false;
     bool minimised_ = false;

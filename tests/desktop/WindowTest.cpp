@@ -277,6 +277,17 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     const std::string path = line.substr(0, line.find('\n'));
     EXPECT_EQ(std::filesystem::path(path).parent_path(), dir.path());
     EXPECT_EQ(pngPixel(path, 600, 200), 0xff0000u);
+    // ... and on screen, for two seconds, with the file's name
+    const frontend::Notice& notice = window->notice();
+    EXPECT_TRUE(notice.isShown());
+    EXPECT_EQ(notice.text(), "Saved " + std::filesystem::path(path).filename().string());
+    ASSERT_FALSE(notice.root().children().empty());
+    const engine::Rect panel = notice.root().children().front()->box();
+    EXPECT_TRUE(panel.left() >= 0 && panel.right() <= 1024 && panel.bottom() >= 0 && panel.top() <= 768)
+        << "the notice lies off the window";
+    for (int i = 0; i < 125 && notice.isShown(); ++i)
+        window->advanceFrame();
+    EXPECT_FALSE(notice.isShown()) << "the notice stays after two seconds";
 }
 
 TEST_F(RealWindow, ResizingKeepsTheDesignStretchedOverTheWindow) {
