@@ -4,6 +4,7 @@
 #include "Window.h"
 
 #include "Pointer.h"
+#include "ServerWindow.h"
 #include "Services.h"
 #include "Session.h"
 #include "engine/Log.h"
@@ -31,6 +32,8 @@ constexpr int kMostScreenshotsASecond = 1000;
 constexpr int kLingerFrames = 60;
 // A notice stays this many fixed steps (two seconds).
 constexpr int kNoticeSteps = 120;
+// Fixed steps given to the window manager to make the window fullscreen before the window looks (0.25 s).
+constexpr int kFullscreenAnswerSteps = 15;
 // Words in a GL renderer's name that mean the pixels are made by the CPU (no GPU).
 constexpr const char* kSoftwareGL[] = {"llvmpipe", "softpipe", "software", "swrast", "swr"};
 constexpr unsigned kGLRendererString = 0x1F01; // GL_RENDERER
@@ -351,9 +354,47 @@ void Window::enterForeground() {
 }
 
 void Window::toggleFullscreen() {
-    const bool full =
-        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = isFullscreen();
+    fullscreenCheck_ = 0;
+    if (!full) {
+        // kept to come back to: without a window manager nobody tells SDL that the window kept its size
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreenCheck_ = kFullscreenAnswerSteps;
+    } else {
+        if (borderless_) SDL_SetWindowBordered(window_, SDL_TRUE);
+        borderless_ = false;
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowed_.w > 0 && windowed_.h > 0) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+    if (session_) followWindowSize();
+    redraw_ = true;
+}
+
+bool Window::isFullscreen() const {
+    return borderless_ ||
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::checkFullscreen() {
+    SDL_Rect screen;
+    int w = 0, h = 0;
+    if (!serverWindowSize(window_, &w, &h) ||
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0)
+        return;
+    if (w == screen.w && h == screen.h) return;
+    // Nobody answered the fullscreen request (no window manager): the window covers the screen itself,
+    // without a frame.
+    engine::log("window", "no window manager made the window fullscreen; covering the screen instead");
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    borderless_ = true;
     if (session_) followWindowSize();
     redraw_ = true;
 }
@@ -525,6 +566,7 @@ void Window::stepOnce() {
     session_->step();
     if (recorder_) recorder_->step();
     if (notice_.step()) redraw_ = true;
+    if (fullscreenCheck_ > 0 && --fullscreenCheck_ == 0) checkFullscreen();
 }
 
 void Window::tickPlayer(autoplay::Autoplayer* player) {

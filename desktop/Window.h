@@ -68,7 +68,11 @@ public:
     static std::string screenshotPath();
     // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
     static std::string picturesFolder();
+    // F11: fullscreen on the window's screen, or back to the window's earlier place and size. Without a
+    // window manager the window covers the screen frameless instead (checked a quarter second later).
     void toggleFullscreen();
+    // True while the window is fullscreen or covers the screen in its stead.
+    bool isFullscreen() const;
     // True while the window is minimised or hidden (not merely out of focus).
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
@@ -110,8 +114,10 @@ private:
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
     void tickPlayer(autoplay::Autoplayer* player);
-    // One fixed step of the game, the recording and the notice.
+    // One fixed step of the game, the recording, the notice and the fullscreen check.
     void stepOnce();
+    // Makes the window cover the screen itself when no window manager made it fullscreen.
+    void checkFullscreen();
     // Saves the F12 screenshot and says so on screen.
     void takeScreenshot();
     // The panel drawn over the scene: the quit question, else the notice, else none.
@@ -138,6 +144,14 @@ private:
     enum class Pointer { None, Mouse, Finger } pointer_ = Pointer::None;
     long long finger_ = 0;
     unsigned long long drawn_ = 0, steps_ = 0;
+    // Steps left before the window checks that fullscreen happened; true while it covers the screen as a
+    // frameless window instead.
+    int fullscreenCheck_ = 0;
+    bool borderless_ = false;
+    // The window's place and size before fullscreen (window pixels; zero size: never fullscreen yet).
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     // Fixed-step pacing: seconds of game time owed, measured from `last` (performance counter ticks).
     double owed_ = 0.0;
     std::uint64_t last_ = 0;

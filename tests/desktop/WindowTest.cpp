@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DesktopSupport.h"
 #include "Png.h"
+#include "ServerWindow.h"
 #include "Session.h"
 #include "app/Globals.h"
 #include "autoplay/Autoplay.h"
@@ -288,6 +289,43 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     for (int i = 0; i < 125 && notice.isShown(); ++i)
         window->advanceFrame();
     EXPECT_FALSE(notice.isShown()) << "the notice stays after two seconds";
+}
+
+// F11 under a bare X server (no window manager answers the fullscreen request): the window still covers the
+// whole screen and the game draws for what the server shows; F11 again gives back the same frame.
+TEST_F(RealWindow, FullscreenWorksAndComesBackWithoutAWindowManager) {
+    startSession(false);
+    auto* pad = desktoptest::runTouchPad(session->runner());
+    pad->add(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {300, 200}));
+    pumpFrames(3);
+    const std::string before = dir.file("before.png"), after = dir.file("after.png");
+    std::string problem;
+    ASSERT_TRUE(window->saveScreenshot(before, &problem)) << problem;
+    const engine::Size windowed = window->size();
+
+    window->toggleFullscreen();
+    for (int i = 0; i < 30; ++i)
+        window->advanceFrame();
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    int shownW = 0, shownH = 0;
+    ASSERT_TRUE(frontend::serverWindowSize(window->sdlWindow(), &shownW, &shownH));
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_EQ(shownW, screen.w) << "the server shows the window " << shownW << "x" << shownH;
+    EXPECT_EQ(shownH, screen.h);
+    EXPECT_EQ(session->runner().viewSize(), engine::Size(float(shownW), float(shownH)))
+        << "the game draws for another size than the server shows";
+
+    window->toggleFullscreen();
+    for (int i = 0; i < 30; ++i)
+        window->advanceFrame();
+    EXPECT_FALSE(window->isFullscreen());
+    ASSERT_TRUE(frontend::serverWindowSize(window->sdlWindow(), &shownW, &shownH));
+    EXPECT_EQ(engine::Size(float(shownW), float(shownH)), windowed);
+    EXPECT_EQ(session->runner().viewSize(), windowed);
+    ASSERT_TRUE(window->saveScreenshot(after, &problem)) << problem;
+    for (auto [x, y] : {std::pair{300, 568}, std::pair{100, 100}, std::pair{700, 500}})
+        EXPECT_EQ(pngPixel(after, x, y), pngPixel(before, x, y)) << "at (" << x << "," << y << ")";
 }
 
 TEST_F(RealWindow, ResizingKeepsTheDesignStretchedOverTheWindow) {
