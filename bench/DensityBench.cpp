@@ -10,9 +10,9 @@
 // With SCREENSHOT_DIR, each scene of the game is saved a second after it begins, at both sizes
 // (`<scene>-<width>x<height>.png`), to look at side by side.
 #include "ChildRun.h"
-#include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +87,7 @@ struct SceneShots {
     std::string dir;
     std::string scene;
     int frames = 0;
-    void afterFrame(frontend::Session& session, const frontend::OffscreenCanvas& canvas, engine::Size view) {
+    void afterFrame(frontend::Session& session, const render::OffscreenCanvas& canvas, engine::Size view) {
         const std::string now = sceneName(session);
         frames = now == scene ? frames + 1 : 0;
         scene = now;
@@ -103,7 +103,7 @@ struct SceneShots {
 Figures wholeGame(const std::string& assets, int flavour, engine::Size view, const std::string& shotDir) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, view), quiet, quiet);
-    frontend::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
+    render::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     Figures f;
     std::vector<double> ms;
@@ -129,7 +129,7 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
 Figures densitySwitch(const std::string& assets, int flavour) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, kDesign), quiet, quiet);
-    frontend::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
+    render::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     while (player.tick() == autoplay::Autoplayer::Status::Running &&
            sceneName(session) != "IceCreamMakerClass2")

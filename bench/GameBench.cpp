@@ -2,7 +2,6 @@
 // offscreen), its longest frame and texture memory, launch to the first drawn frame, each scene's init, and
 // the decoration scene with many chocolate balls: placing them by taps and selecting one, each fitted for
 // growth. Wall-clock timing lives here only; the game never reads the clock.
-#include "Renderer.h"
 #include "Session.h"
 #include "app/Globals.h"
 #include "app/SplashScreen.h"
@@ -10,6 +9,7 @@
 #include "decoration/IceCreamMakerClass2.h"
 #include "home/HelloWorldScene.h"
 #include "making/IceCreamMakerClass1.h"
+#include "render/SdlRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,8 +72,8 @@ void BM_WholeGame(benchmark::State& state) {
         std::ostringstream out, err;
         const auto start = Clock::now();
         frontend::Session session(sessionOptions(), out, err);
-        std::unique_ptr<frontend::OffscreenCanvas> canvas;
-        if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
+        std::unique_ptr<render::OffscreenCanvas> canvas;
+        if (draw) canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
         autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
         engine::Scene* lastScene = nullptr;
         bool first = true;
@@ -126,7 +126,7 @@ BENCHMARK(BM_WholeGame)
 // drawing of the splash (images decoded cold every time: a new engine has an empty cache).
 void BM_LaunchToFirstDrawnFrame(benchmark::State& state) {
     engine::setLogQuiet(true);
-    frontend::OffscreenCanvas canvas(1024, 768);
+    render::OffscreenCanvas canvas(1024, 768);
     for (auto _ : state) {
         std::ostringstream out, err;
         auto session = std::make_unique<frontend::Session>(sessionOptions(), out, err);
@@ -231,8 +231,8 @@ BENCHMARK(BM_PlaceBallsByTaps)
 // One frame of the decoration scene holding N balls (argument), drawn offscreen or not (second argument).
 void BM_DecorationFrame(benchmark::State& state) {
     Decorated d(static_cast<int>(state.range(0)));
-    std::unique_ptr<frontend::OffscreenCanvas> canvas;
-    if (state.range(1)) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
+    std::unique_ptr<render::OffscreenCanvas> canvas;
+    if (state.range(1)) canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
     for (auto _ : state) {
         d.session->step();
         if (canvas) canvas->draw(d.session->runner());

@@ -11,9 +11,12 @@
 #include <memory>
 #include <string>
 
+namespace render {
+class OffscreenCanvas;
+} // namespace render
+
 namespace frontend {
 
-class OffscreenCanvas;
 class ConsoleHost;
 
 // Where `--until` stops the autoplayer: the making scene's stage first equal to a value, or the decoration
@@ -100,7 +103,7 @@ private:
     std::unique_ptr<ConsoleHost> host_;
     std::unique_ptr<engine::Platform> ownPlatform_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<OffscreenCanvas> canvas_;
+    std::unique_ptr<render::OffscreenCanvas> canvas_;
     bool launched_ = false;
 };
 

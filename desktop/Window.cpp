@@ -84,7 +84,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     std::unique_ptr<Window> w(new Window());
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
-    w->drawer_ = std::make_unique<Renderer>(w->renderer_);
+    w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
     w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (!options.recordFile.empty()) {
@@ -476,7 +476,7 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
     bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (!ok && error) *error = std::string("cannot read the frame: ") + SDL_GetError();
-    if (ok) ok = savePNG(shot, path, error);
+    if (ok) ok = render::savePNG(shot, path, error);
     SDL_FreeSurface(shot);
     // The frame just drawn is the one on screen after the next present.
     redraw_ = true;

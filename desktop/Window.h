@@ -6,9 +6,9 @@
 #include "Notice.h"
 #include "QuitDialog.h"
 #include "Recorder.h"
-#include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -83,7 +83,7 @@ public:
     unsigned long long framesDrawn() const { return drawn_; }
     unsigned long long stepsRun() const { return steps_; }
     // What draws the frames (its caches and counters), while the window is open.
-    const Renderer& drawer() const { return *drawer_; }
+    const render::SdlRenderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
     const QuitDialog& quitDialog() const { return dialog_; }
     // The short notice at the bottom (after F12: the file's name).
@@ -126,7 +126,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<Renderer> drawer_;
+    std::unique_ptr<render::SdlRenderer> drawer_;
     std::unique_ptr<Recorder> recorder_;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* handCursor_ = nullptr;

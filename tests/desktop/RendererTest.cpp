@@ -1,10 +1,10 @@
 // The offscreen renderer against the node tree: each sprite's pixels lie where its box is, through
 // position, pivot, scale, mirroring, rotation, parents and the scene's own scale; opacity multiplies down
 // the tree; z-order and arrival decide overlaps; labels, pressed buttons and the fade overlay are drawn.
-#include "Renderer.h"
 #include "DesktopSupport.h"
 #include "GameHarness.h"
 #include "Png.h"
+#include "render/SdlRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +42,14 @@ protected:
         h.run(std::move(s));
     }
     // Draws the running frame on a canvas of w x h pixels.
-    std::unique_ptr<frontend::OffscreenCanvas> draw(int w = 1024, int hgt = 768) {
-        auto canvas = std::make_unique<frontend::OffscreenCanvas>(w, hgt);
+    std::unique_ptr<render::OffscreenCanvas> draw(int w = 1024, int hgt = 768) {
+        auto canvas = std::make_unique<render::OffscreenCanvas>(w, hgt);
         EXPECT_TRUE(canvas->ok()) << canvas->error();
         canvas->draw(h.runner());
         return canvas;
     }
     // Pixel under the design point on a full-size canvas.
-    static std::uint32_t at(const frontend::OffscreenCanvas& c, float x, float y) {
+    static std::uint32_t at(const render::OffscreenCanvas& c, float x, float y) {
         return c.pixel(static_cast<int>(x), static_cast<int>(767.0f - y));
     }
     harness::GameHarness h;
@@ -61,7 +61,7 @@ struct Probe {
     std::uint32_t colour;
 };
 
-void expectProbes(const frontend::OffscreenCanvas& c, const std::vector<Probe>& probes, float sx = 1.0f,
+void expectProbes(const render::OffscreenCanvas& c, const std::vector<Probe>& probes, float sx = 1.0f,
                   float sy = 1.0f, int height = 768) {
     for (const Probe& p : probes) {
         const int px = static_cast<int>(p.x * sx),
@@ -178,7 +178,7 @@ TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt)
         auto* sprite = scene->add(engine::Sprite::make("home.png"));
         sprite->setPosition(500, 400);
         const int decodedBefore = sprite->texture()->decodeCount();
-        frontend::OffscreenCanvas c(1024, 768);
+        render::OffscreenCanvas c(1024, 768);
         ASSERT_TRUE(c.ok()) << c.error();
         c.renderer().setOffScreenBudget(k.budget);
         c.draw(h.runner());
@@ -211,7 +211,7 @@ TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt)
 TEST_F(RenderScene, WithoutABudgetOnlyThePicturesOnScreenStayUploaded) {
     auto* first = scene->add(engine::Sprite::make("home.png"));
     first->setPosition(500, 400);
-    frontend::OffscreenCanvas c(1024, 768);
+    render::OffscreenCanvas c(1024, 768);
     ASSERT_TRUE(c.ok()) << c.error();
     c.renderer().setOffScreenBudget(0);
     c.draw(h.runner());
@@ -517,4 +517,27 @@ TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
         EXPECT_GT(compared, 20000 * k * k);
         EXPECT_EQ(wrong, 0) << "of " << compared << " opaque pixels";
     }
+}
+
+// A still scene is drawn once and then skipped; when the pictures move to the other density, every frame is
+// drawn until the last picture has moved (a few pictures a frame), even though the scene stands still, and
+// then frames are skipped again.
+TEST_F(RenderScene, ASwitchOfDensityIsDrawnFrameByFrameUntilEveryPictureHasMoved) {
+    for (const char* file : {"Splash.png", "main_bg_ipad.png", "mainbg1.png", "sideview.png"}) {
+        auto* s = scene->add(engine::Sprite::make(file));
+        s->setPosition(512, 384);
+    }
+    render::OffscreenCanvas c(2048, 1536);
+    ASSERT_TRUE(c.ok()) << c.error();
+    render::SdlRenderer& drawer = c.renderer();
+    EXPECT_TRUE(drawer.drawFrameIfChanged(h.runner()));
+    EXPECT_FALSE(drawer.drawFrameIfChanged(h.runner())) << "an unchanged frame was drawn again";
+
+    h.engine().textures().setDensity(engine::kDensity2x);
+    int drawn = 0;
+    while (drawn < 10 && drawer.drawFrameIfChanged(h.runner()))
+        ++drawn;
+    EXPECT_GE(drawn, 2) << "four large pictures moved to 2x in one frame";
+    EXPECT_LT(drawn, 10) << "frames kept being drawn after the switch";
+    EXPECT_EQ(drawer.picturesAwaitingDensity(), 0u) << "frames were skipped before every picture moved";
 }

@@ -4,12 +4,12 @@
 #include "GameHarness.h"
 #include "JavaVm.h"
 
+#include "JniHost.h"
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "bridge/demoClass.h"
-#include "bridge/jni/JniHost.h"
 #include "decoration/IceCreamMakerClass2.h"
 #include "making/IceCreamMakerClass1.h"
 
