@@ -28,11 +28,10 @@ void Notice::show(const std::string& text, int steps) {
     clear(*root_);
     text_ = text;
     left_ = steps;
-    // the label first, to size the panel by it; the panel is drawn under it
-    auto measure = engine::Label::make(text, "Arial Rounded MT Bold", kTextSize);
-    const int w = static_cast<int>(std::ceil(measure->size().width)) + 2 * kPadX;
-    panel::addBox(*root_, "noticePanel", w, kPanelH, panel::kCream, panel::kFrame, kAt);
-    panel::addText(*root_, text, kTextSize, kAt);
+    // the label first, to size the panel by it; the panel is drawn under it (z -1)
+    engine::Label* label = panel::addText(*root_, text, kTextSize, kAt);
+    const int w = static_cast<int>(std::ceil(label->size().width)) + 2 * kPadX;
+    panel::addBox(*root_, "noticePanel", w, kPanelH, panel::kCream, panel::kFrame, kAt)->setZ(-1);
 }
 
 bool Notice::step() {

@@ -45,7 +45,10 @@ engine::Sprite* addBox(engine::Node& parent, const std::string& name, int w, int
 }
 
 engine::Label* addText(engine::Node& parent, const std::string& text, float size, engine::Point at) {
-    auto label = engine::Label::make(text, "Arial Rounded MT Bold", size);
+    // A label of no engine (the panels are never part of a scene): drawn in the stock font.
+    auto label = std::make_unique<engine::Label>();
+    label->setFontSize(size);
+    label->setText(text);
     label->setColor({kText.r, kText.g, kText.b, 255});
     label->setPosition(at);
     return parent.add(std::move(label));

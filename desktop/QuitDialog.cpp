@@ -2,7 +2,7 @@
 #include "QuitDialog.h"
 
 #include "Panel.h"
-
+#include "app/Design.h"
 #include "engine/Sprite.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 namespace frontend {
 
 namespace {
-constexpr engine::Point kCentre{512.0f, 384.0f};
+constexpr engine::Point kCentre{design::kSize.width / 2.0f, design::kSize.height / 2.0f};
 constexpr int kPanelW = 420, kPanelH = 230, kButtonW = 150, kButtonH = 64;
 constexpr float kButtonsY = 330.0f, kButtonsApart = 200.0f, kTitleY = 440.0f;
 constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
@@ -26,9 +26,9 @@ using panel::addBox;
 using panel::addText;
 
 QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
-    root_->setSize({1024.0f, 768.0f});
+    root_->setSize(design::kSize);
     engine::Sprite* shade = addBox(*root_, "quitShade", 1, 1, {0, 0, 0}, {0, 0, 0}, kCentre);
-    shade->setScale(1024.0f, 768.0f);
+    shade->setScale(design::kSize.width, design::kSize.height);
     shade->setOpacity(kShadeOpacity);
     addBox(*root_, "quitPanel", kPanelW, kPanelH, panel::kCream, panel::kFrame, kCentre);
     addText(*root_, "Quit?", kTitleSize, {kCentre.x, kTitleY});
