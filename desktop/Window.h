@@ -81,6 +81,9 @@ public:
     void toggleFullscreen();
     // True while the window is fullscreen or covers the screen in its stead.
     bool isFullscreen() const;
+    // Why the recording (WindowOptions::recordFile) lost input: the first write error, written up to this
+    // moment; empty while every line was written or nothing is recorded.
+    std::string recordingError();
     // True while the window is minimised or hidden (not merely out of focus).
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }

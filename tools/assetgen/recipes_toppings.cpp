@@ -37,50 +37,38 @@ double fitScale(const ManifestRow& r, double dw, double dh) {
 // ----- cups ------------------------------------------------------------------------------
 // Designed at 240 x 220 around (0, 0); rim at y +70; the scoop sits on the rim.
 
-void cupShape(Painter& p, int v, bool back, bool front) {
-    Rgb c = pick(kBright, v - 1);
-    Rgb c2 = pick(kBright, v + 3).lighter(0.3);
-    int style = (v - 1) / 6; // 0 sundae cup, 1 tall glass, 2 waffle bowl
-    double rimW = style == 1 ? 100 : 112, rimY = 70, ry = 20;
-    if (back) {
-        p.ellipse(0, rimY, rimW, ry);
-        p.fillStroke(c.darker(0.35), 3);
-    }
-    if (!front) return;
+// A cup's body: its rim's half-width and height, the rim ellipse's half-height, the body's lowest point.
+struct CupBody {
+    double rimW, rimY, ry, bottom;
+};
+
+// The outline of a cup's body (the waffle bowl rounded, the others tapering), for its fill and for the clip
+// of its pattern.
+void cupBodyPath(Painter& p, int style, const CupBody& b) {
     cairo_t* cr = p.cr();
-    double bottom = style == 1 ? -52 : -30;
-    // the body's outline, for its fill and for the clip of its pattern
-    auto body = [&] {
-        cairo_move_to(cr, -rimW, rimY);
-        if (style == 2) {
-            cairo_curve_to(cr, -rimW, -10, -50, bottom, 0, bottom);
-            cairo_curve_to(cr, 50, bottom, rimW, -10, rimW, rimY);
-        } else {
-            cairo_line_to(cr, -rimW * 0.55, bottom);
-            cairo_line_to(cr, rimW * 0.55, bottom);
-            cairo_line_to(cr, rimW, rimY);
-        }
-        cairo_save(cr);
-        cairo_translate(cr, 0, rimY);
-        cairo_scale(cr, rimW, ry);
-        cairo_arc(cr, 0, 0, 1, 0, -M_PI);
-        cairo_restore(cr);
-        cairo_close_path(cr);
-    };
-    // the foot, under the body: every cup stands on one, the waffle bowl as low as the sundae cup (the tall
-    // glass has a shorter stem, so that its base stays in the picture)
-    double stem = style == 1 ? 30 : 40;
-    Rgb footColour = style == 2 ? pal::wood : c;
-    p.roundRect(-18, bottom - stem, 36, stem + 6, 5);
-    p.fillStroke(footColour.darker(0.1), 3);
-    p.ellipse(0, bottom - stem - 4, 62, 12);
-    p.fillStroke(footColour, 3);
-    body();
-    Rgb bodyColour = style == 2 ? pal::wood.lighter(0.2) : c;
-    p.fillVertical(bodyColour.darker(0.15), bodyColour.lighter(0.25), bottom, rimY, 3.5);
-    // pattern: stripes, dots or waffle grid, inside the body
+    cairo_move_to(cr, -b.rimW, b.rimY);
+    if (style == 2) {
+        cairo_curve_to(cr, -b.rimW, -10, -50, b.bottom, 0, b.bottom);
+        cairo_curve_to(cr, 50, b.bottom, b.rimW, -10, b.rimW, b.rimY);
+    } else {
+        cairo_line_to(cr, -b.rimW * 0.55, b.bottom);
+        cairo_line_to(cr, b.rimW * 0.55, b.bottom);
+        cairo_line_to(cr, b.rimW, b.rimY);
+    }
     cairo_save(cr);
-    body();
+    cairo_translate(cr, 0, b.rimY);
+    cairo_scale(cr, b.rimW, b.ry);
+    cairo_arc(cr, 0, 0, 1, 0, -M_PI);
+    cairo_restore(cr);
+    cairo_close_path(cr);
+}
+
+// The cup's pattern (stripes, dots or waffle grid), clipped to its body, so no line runs out under it.
+void cupPattern(Painter& p, int v, int style, const CupBody& b, Rgb c2) {
+    cairo_t* cr = p.cr();
+    const double rimW = b.rimW, rimY = b.rimY, bottom = b.bottom;
+    cairo_save(cr);
+    cupBodyPath(p, style, b);
     cairo_clip(cr);
     int pattern = (v - 1) % 3;
     if (style == 2) {
@@ -93,7 +81,8 @@ void cupShape(Painter& p, int v, bool back, bool front) {
             p.line(i * 24, bottom, i * 34, rimY, c2, 8);
     } else if (pattern == 1) {
         for (int i = 0; i < 14; ++i) {
-            p.circle(-70 + (i % 5) * 35 + (i / 5 % 2) * 17, bottom + 20 + (i / 5) * 30, 7);
+            const int row = i / 5;
+            p.circle(-70 + (i % 5) * 35 + (row % 2) * 17, bottom + 20 + row * 30, 7);
             p.fillStroke(c2, 0);
         }
     } else {
@@ -107,6 +96,33 @@ void cupShape(Painter& p, int v, bool back, bool front) {
         }
     }
     cairo_restore(cr);
+}
+
+void cupShape(Painter& p, int v, bool back, bool front) {
+    Rgb c = pick(kBright, v - 1);
+    Rgb c2 = pick(kBright, v + 3).lighter(0.3);
+    int style = (v - 1) / 6; // 0 sundae cup, 1 tall glass, 2 waffle bowl
+    double rimW = style == 1 ? 100 : 112, rimY = 70, ry = 20;
+    if (back) {
+        p.ellipse(0, rimY, rimW, ry);
+        p.fillStroke(c.darker(0.35), 3);
+    }
+    if (!front) return;
+    cairo_t* cr = p.cr();
+    double bottom = style == 1 ? -52 : -30;
+    const CupBody shape{rimW, rimY, ry, bottom};
+    // the foot, under the body: every cup stands on one, the waffle bowl as low as the sundae cup (the tall
+    // glass has a shorter stem, so that its base stays in the picture)
+    double stem = style == 1 ? 30 : 40;
+    Rgb footColour = style == 2 ? pal::wood : c;
+    p.roundRect(-18, bottom - stem, 36, stem + 6, 5);
+    p.fillStroke(footColour.darker(0.1), 3);
+    p.ellipse(0, bottom - stem - 4, 62, 12);
+    p.fillStroke(footColour, 3);
+    cupBodyPath(p, style, shape);
+    Rgb bodyColour = style == 2 ? pal::wood.lighter(0.2) : c;
+    p.fillVertical(bodyColour.darker(0.15), bodyColour.lighter(0.25), bottom, rimY, 3.5);
+    cupPattern(p, v, style, shape, c2);
     // front lip
     cairo_save(cr);
     cairo_translate(cr, 0, rimY);
@@ -300,7 +316,8 @@ void chocShape(Painter& p, int v) {
         }
     } else if (style == 3) {
         for (int i = 0; i < 12; ++i) {
-            double x = -70 + (i % 6) * 28, y = 18 + (i / 6) * 30 + (i % 2) * 8;
+            const int row = i / 6;
+            double x = -70 + (i % 6) * 28, y = 18 + row * 30 + (i % 2) * 8;
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + 8, y + 14, x + 20, y + 10, x + 22, y - 2);
             outlinedStroke(p, c, 6);
@@ -333,57 +350,73 @@ void chocRecipe(Painter& p, const ManifestRow& r) {
 // ----- candy -------------------------------------------------------------------------------
 // Designed at 160 x 160; the stick's foot at y -80 is hidden behind the scoop.
 
+// A candy's white stick, from the bottom of the picture up to `top`.
+void candyStick(Painter& p, double top) {
+    p.roundRect(-4, -76, 8, top + 76, 4);
+    p.fillStroke(pal::white, 2);
+}
+
+void swirlLollipop(Painter& p, Rgb c) {
+    cairo_t* cr = p.cr();
+    candyStick(p, 20);
+    p.circle(0, 36, 36);
+    p.fillStroke(c, 3);
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 60; ++i) {
+        double a = i * 0.32, rr = i * 0.55;
+        cairo_line_to(cr, std::cos(a) * rr, 36 + std::sin(a) * rr);
+    }
+    p.colour(pal::white);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+}
+
+void waferRoll(Painter& p) {
+    p.save();
+    p.rotateAbout(0, 0, -15);
+    p.roundRect(-10, -78, 20, 150, 8);
+    p.fillVertical(pal::wood, pal::yellow.darker(0.1), -78, 72, 3);
+    for (int i = 0; i < 6; ++i)
+        p.line(-10, -70 + i * 24, 10, -58 + i * 24, pal::woodDark, 2);
+    p.restore();
+}
+
+void candyCane(Painter& p, Rgb c) {
+    cairo_t* cr = p.cr();
+    cairo_move_to(cr, 0, -70);
+    cairo_line_to(cr, 0, 40);
+    cairo_arc_negative(cr, 22, 40, 22, M_PI, 0);
+    p.colour(pal::outline);
+    cairo_set_line_width(cr, 16);
+    cairo_stroke_preserve(cr);
+    p.colour(pal::white);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke_preserve(cr);
+    {
+        double dash[] = {10, 10};
+        cairo_set_dash(cr, dash, 2, 0);
+        p.colour(c);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+}
+
 void candyShape(Painter& p, int v) {
     Rgb c = pick(kBright, v - 1), c2 = pick(kBright, v + 4);
     int shape = (v - 1) % 8;
     cairo_t* cr = p.cr();
-    auto stick = [&](double top) {
-        p.roundRect(-4, -76, 8, top + 76, 4);
-        p.fillStroke(pal::white, 2);
-    };
     switch (shape) {
     case 0: // swirl lollipop
-        stick(20);
-        p.circle(0, 36, 36);
-        p.fillStroke(c, 3);
-        cairo_new_sub_path(cr);
-        for (int i = 0; i < 60; ++i) {
-            double a = i * 0.32, rr = i * 0.55;
-            cairo_line_to(cr, std::cos(a) * rr, 36 + std::sin(a) * rr);
-        }
-        p.colour(pal::white);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        swirlLollipop(p, c);
         break;
     case 1: // wafer roll
-        p.save();
-        p.rotateAbout(0, 0, -15);
-        p.roundRect(-10, -78, 20, 150, 8);
-        p.fillVertical(pal::wood, pal::yellow.darker(0.1), -78, 72, 3);
-        for (int i = 0; i < 6; ++i)
-            p.line(-10, -70 + i * 24, 10, -58 + i * 24, pal::woodDark, 2);
-        p.restore();
+        waferRoll(p);
         break;
     case 2: // candy cane
-        cairo_move_to(cr, 0, -70);
-        cairo_line_to(cr, 0, 40);
-        cairo_arc_negative(cr, 22, 40, 22, M_PI, 0);
-        p.colour(pal::outline);
-        cairo_set_line_width(cr, 16);
-        cairo_stroke_preserve(cr);
-        p.colour(pal::white);
-        cairo_set_line_width(cr, 12);
-        cairo_stroke_preserve(cr);
-        {
-            double dash[] = {10, 10};
-            cairo_set_dash(cr, dash, 2, 0);
-            p.colour(c);
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
-        }
+        candyCane(p, c);
         break;
     case 3: // star wand
-        stick(10);
+        candyStick(p, 10);
         cairo_new_sub_path(cr);
         for (int i = 0; i < 10; ++i) {
             double a = M_PI / 2 + i * M_PI / 5, rr = i % 2 ? 15 : 35;
@@ -393,7 +426,7 @@ void candyShape(Painter& p, int v) {
         p.fillStroke(pal::yellow, 3);
         break;
     case 4: // heart pop
-        stick(10);
+        candyStick(p, 10);
         cairo_move_to(cr, 0, 10);
         cairo_curve_to(cr, -50, 40, -30, 80, 0, 58);
         cairo_curve_to(cr, 30, 80, 50, 40, 0, 10);
@@ -417,7 +450,7 @@ void candyShape(Painter& p, int v) {
             p.line(0, 62, i * 40, 30, c2, 3);
         break;
     default: // gum ball tower
-        stick(0);
+        candyStick(p, 0);
         for (int i = 0; i < 3; ++i) {
             p.circle(0, 10 + i * 24, 16);
             p.fillStroke(pick(kBright, v + i), 2.5);
