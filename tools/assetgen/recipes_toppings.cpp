@@ -161,19 +161,15 @@ double swirlHalfWidth(double up, double h, double turn) {
     return kFoot * std::pow(left, 0.7) + kBulge * std::sin(M_PI * inTurn) * left;
 }
 
-// A soft-serve swirl of cream piped in two to four turns, each narrower than the one under it, ending in a
-// soft tip; the spiral's grooves run round it, each turn has its gloss on the left. The topping of the cream
-// list.
-void creamShape(Painter& p, int v) {
-    Rgb c = pick(kCreams, v - 1);
-    int tiers = 2 + (v - 1) % 3;
-    const double base = -92, step = 32;
-    double topY = base + 14 + tiers * step;
-    const double h = topY + 6 - base;
-    cairo_t* cr = p.cr();
-    auto silhouette = [&] {
-        cairo_new_path(cr);
+// A soft-serve swirl of `tiers` turns, `step` apart, from its base at height `base`: its outline and the
+// grooves between its turns.
+struct Swirl {
+    double base, step, h;
+    int tiers;
+
+    void silhouette(cairo_t* cr) const {
         constexpr double kFootUp = 8; // the rounded foot lies below this height
+        cairo_new_path(cr);
         cairo_move_to(cr, -swirlHalfWidth(kFootUp, h, step), base + kFootUp);
         for (double up = kFootUp; up <= h; up += 2)
             cairo_line_to(cr, -swirlHalfWidth(up, h, step), base + up);
@@ -183,15 +179,11 @@ void creamShape(Painter& p, int v) {
         const double foot = swirlHalfWidth(kFootUp, h, step);
         cairo_curve_to(cr, foot * 0.7, base - 6, -foot * 0.7, base - 6, -foot, base + kFootUp);
         cairo_close_path(cr);
-    };
-    silhouette();
-    p.fillVertical(c.darker(0.12), c.lighter(0.35), base, base + h, 0);
-    cairo_save(cr);
-    silhouette();
-    cairo_clip(cr);
-    // the groove where turn i lies on the next, rising to the right, bowed towards the viewer
-    constexpr double kWide = 90;          // wider than the swirl: the clip trims it
-    auto groove = [&](int i, bool back) { // i = -1: a line under the foot
+    }
+    // The groove where turn i lies on the next, rising to the right, bowed towards the viewer (i = -1: a
+    // line under the foot); drawn backwards to close a band with the one before.
+    void groove(cairo_t* cr, int i, bool back) const {
+        constexpr double kWide = 90; // wider than the swirl: the clip trims it
         const double y = i < 0 ? base - 20 : base + (i + 1) * step;
         if (back) {
             cairo_line_to(cr, kWide, y + 12);
@@ -200,33 +192,54 @@ void creamShape(Painter& p, int v) {
             cairo_move_to(cr, -kWide, y - 4);
             cairo_curve_to(cr, -kWide * 0.4, y - 16, kWide * 0.4, y - 2, kWide, y + 12);
         }
-    };
-    // a dark cream is piped together with vanilla, one turn of each, so that it reads as a chocolate and
-    // vanilla twist
-    if (c.r + c.g + c.b < 2.0) {
+    }
+    // Every other turn in vanilla, so that a dark cream reads as a chocolate and vanilla twist.
+    void vanillaTurns(Painter& p) const {
         for (int i = 0; i < tiers; i += 2) {
-            groove(i - 1, false);
-            groove(i, true);
-            cairo_close_path(cr);
+            groove(p.cr(), i - 1, false);
+            groove(p.cr(), i, true);
+            cairo_close_path(p.cr());
             p.fillVertical(pal::cream.darker(0.08), pal::white, base, base + h, 0);
         }
     }
-    for (int i = 0; i < tiers; ++i) {
-        const double y = base + (i + 1) * step;
-        groove(i, false);
-        p.colour(c.darker(0.28));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        // the gloss on the turn's upper left
-        double g = swirlHalfWidth(i * step + step * 0.5, h, step);
-        cairo_move_to(cr, -g * 0.75, y - step * 0.55);
-        cairo_curve_to(cr, -g * 0.55, y - step * 0.25, -g * 0.2, y - step * 0.2, g * 0.05, y - step * 0.3);
-        p.colour(pal::white.withAlpha(0.8));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
+    // Each turn's groove under it and its gloss on its upper left.
+    void turns(Painter& p, const Rgb& c) const {
+        cairo_t* cr = p.cr();
+        for (int i = 0; i < tiers; ++i) {
+            const double y = base + (i + 1) * step;
+            groove(cr, i, false);
+            p.colour(c.darker(0.28));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            const double g = swirlHalfWidth(i * step + step * 0.5, h, step);
+            cairo_move_to(cr, -g * 0.75, y - step * 0.55);
+            cairo_curve_to(cr, -g * 0.55, y - step * 0.25, -g * 0.2, y - step * 0.2, g * 0.05,
+                           y - step * 0.3);
+            p.colour(pal::white.withAlpha(0.8));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+        }
     }
+};
+
+// A soft-serve swirl of cream piped in two to four turns, each narrower than the one under it, ending in a
+// soft tip; the topping of the cream list.
+void creamShape(Painter& p, int v) {
+    Rgb c = pick(kCreams, v - 1);
+    int tiers = 2 + (v - 1) % 3;
+    const double base = -92, step = 32;
+    double topY = base + 14 + tiers * step;
+    const Swirl swirl{base, step, topY + 6 - base, tiers};
+    cairo_t* cr = p.cr();
+    swirl.silhouette(cr);
+    p.fillVertical(c.darker(0.12), c.lighter(0.35), base, base + swirl.h, 0);
+    cairo_save(cr);
+    swirl.silhouette(cr);
+    cairo_clip(cr);
+    if (c.r + c.g + c.b < 2.0) swirl.vanillaTurns(p);
+    swirl.turns(p, c);
     cairo_restore(cr);
-    silhouette();
+    swirl.silhouette(cr);
     p.colour(pal::outline);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
