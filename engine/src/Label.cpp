@@ -1,5 +1,5 @@
-// Label layout: word wrapping to the box, explicit line breaks, and shrinking to fit, measured with the
-// real font file (FontMetrics.h) so hit boxes and drawing agree.
+// Label layout: balanced word wrapping to the box, explicit line breaks, and shrinking to fit, measured with
+// the real font file (FontMetrics.h) so hit boxes and drawing agree.
 #include "CoreInternal.h"
 #include "FontMetrics.h"
 #include "engine/Engine.h"
@@ -35,47 +35,76 @@ std::string trimRight(std::string s) {
     return s;
 }
 
-// Splits on '\n', then wraps each paragraph greedily at spaces to maxWidth (<= 0: no wrapping).
-std::vector<Label::Line> wrap(const std::string& text, const std::string& file, int size, float maxWidth) {
+// Wraps one paragraph greedily at spaces to maxWidth: each line takes as many words as fit.
+std::vector<Label::Line> wrapGreedy(const std::string& para, const std::string& file, int size,
+                                    float maxWidth) {
     std::vector<Label::Line> out;
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n') {
-            pieces.push_back(text.substr(start, i - start));
-            start = i + 1;
+    std::string current;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t sp = para.find(' ', pos);
+        std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+        std::string candidate = current;
+        if (!candidate.empty()) candidate += ' ';
+        candidate += word;
+        // a space at the end of a line is not drawn, so it never pushes the line past the box
+        if (!current.empty() && textWidth(file, size, trimRight(candidate)) > maxWidth) {
+            out.push_back({current, textWidth(file, size, current)});
+            current = word;
+        } else {
+            current = candidate;
+        }
+        if (sp == std::string::npos) break;
+        pos = sp + 1;
+    }
+    current = trimRight(current);
+    out.push_back({current, textWidth(file, size, current)});
+    return out;
+}
+
+// Wraps one paragraph into as few lines as the greedy wrap needs, but with the lines as even as they can be
+// (the narrowest width that still needs no more lines), so no line is left with a lone short word when a
+// better break exists.
+std::vector<Label::Line> wrapBalanced(const std::string& para, const std::string& file, int size,
+                                      float maxWidth) {
+    constexpr float kPrecision = 1.0f; // design units
+    std::vector<Label::Line> best = wrapGreedy(para, file, size, maxWidth);
+    if (best.size() < 2) return best;
+    float widest = 0.0f;
+    for (const auto& l : best)
+        widest = std::max(widest, l.width);
+    float low = 0.0f, high = std::min(maxWidth, widest);
+    while (high - low > kPrecision) {
+        const float mid = (low + high) / 2.0f;
+        std::vector<Label::Line> tried = wrapGreedy(para, file, size, mid);
+        bool fits = tried.size() <= best.size();
+        for (const auto& l : tried)
+            fits = fits && l.width <= mid;
+        if (fits) {
+            high = mid;
+            best = std::move(tried);
+        } else {
+            low = mid;
         }
     }
-    for (const std::string& para : pieces) {
+    return best;
+}
+
+// Splits on '\n', then wraps each paragraph to maxWidth (<= 0: no wrapping), balanced.
+std::vector<Label::Line> wrap(const std::string& text, const std::string& file, int size, float maxWidth) {
+    std::vector<Label::Line> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i != text.size() && text[i] != '\n') continue;
+        const std::string para = text.substr(start, i - start);
+        start = i + 1;
         if (maxWidth <= 0.0f) {
             std::string t = trimRight(para);
             out.push_back({t, textWidth(file, size, t)});
             continue;
         }
-        std::string current;
-        std::size_t pos = 0;
-        bool any = false;
-        while (pos <= para.size()) {
-            std::size_t sp = para.find(' ', pos);
-            std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
-            std::string candidate = current;
-            if (!candidate.empty()) candidate += ' ';
-            candidate += word;
-            // a space at the end of a line is not drawn, so it never pushes the line past the box
-            if (!current.empty() && textWidth(file, size, trimRight(candidate)) > maxWidth) {
-                out.push_back({current, textWidth(file, size, current)});
-                current = word;
-            } else {
-                current = candidate;
-            }
-            any = true;
-            if (sp == std::string::npos) break;
-            pos = sp + 1;
-        }
-        if (any) {
-            current = trimRight(current);
-            out.push_back({current, textWidth(file, size, current)});
-        }
+        for (Label::Line& l : wrapBalanced(para, file, size, maxWidth))
+            out.push_back(std::move(l));
     }
     return out;
 }
