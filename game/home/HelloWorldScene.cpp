@@ -80,7 +80,8 @@ bool HelloWorld::init() {
 
     // The link is centred at x 150: its box keeps it inside the screen with a small margin, and the text
     // shrinks when the installed font is wider than the one the layout was made for.
-    auto label = engine::Label::make(services(), game::say(services(), game::Text::PrivacyPolicy), "Arial Rounded MT Bold", 40.0f,
+    auto label = engine::Label::make(services(), game::say(services(), game::Text::PrivacyPolicy),
+                                     "Arial Rounded MT Bold", 40.0f,
                                      {2.0f * (kPrivacyX - kPrivacyMargin), kPrivacyHeight},
                                      engine::HAlign::Center, engine::VAlign::Center);
     label->setOverflow(engine::Overflow::Shrink);
