@@ -1,6 +1,7 @@
 // Each language's screens, reached by the autoplayer through the real input path: the words shown are the
 // language's own (never English where a translation exists), they fit their boxes, the dump names the
 // language, and the pictures land in <build>/screenshots/languages/<language>-<screen>.png.
+#include "QuitDialog.h"
 #include "Session.h"
 #include "app/Language.h"
 #include "app/Texts.h"
@@ -121,6 +122,42 @@ TEST(LanguageScreens, AMissingCatalogueShowsEnglishWithOneLogLine) {
     EXPECT_STREQ(game::say(engine, game::Text::TapToPour), "Tap to pour");
     ASSERT_EQ(engine::logLineCount(), 1u);
     EXPECT_NE(engine::logLines().back().message.find("de.mo: no such file"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The words of the desktop's Quit dialog, in the order drawn.
+std::vector<std::string> dialogWords(const frontend::QuitDialog& dialog) {
+    std::vector<std::string> words;
+    for (const engine::Node* n : dialog.root().children())
+        if (const auto* label = dynamic_cast<const engine::Label*>(n)) words.push_back(label->text());
+    return words;
+}
+
+TEST(LanguageScreens, TheQuitDialogSpeaksTheGamesLanguage) {
+    struct Case {
+        std::string language;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {"Quit?", "Yes", "No"}},
+        {"de", {"Beenden?", "Ja", "Nein"}},
+        {"ru", {"Выйти?", "Да", "Нет"}},
+    };
+    for (const Case& c : cases) {
+        engine::EngineConfig config;
+        config.assetDir = ICECREAM_TEST_ASSET_DIR;
+        config.settingsFile = (fs::temp_directory_path() / "icecream-language-quit.json").string();
+        config.language = c.language;
+        engine::Engine engine(config);
+        frontend::QuitDialog dialog;
+        EXPECT_EQ(dialogWords(dialog), (std::vector<std::string>{"Quit?", "Yes", "No"}))
+            << "before it speaks";
+        dialog.speak(engine);
+        EXPECT_EQ(dialogWords(dialog), c.words) << c.language;
+    }
 }
 
 } // namespace
