@@ -6,6 +6,7 @@
 #include "Pointer.h"
 #include "Services.h"
 #include "Session.h"
+#include "UserDirs.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace frontend {
@@ -156,6 +158,14 @@ void Window::attach(Session& session, std::ostream& out) {
     redraw_ = true;
 }
 
+void Window::guardLinks(DesktopPlatform& platform) {
+    platform_ = &platform;
+    platform.guard = [this](const std::string& url) {
+        check_.ask(url);
+        redraw_ = true;
+    };
+}
+
 // --- events ---
 
 bool Window::handleEvents() {
@@ -281,6 +291,13 @@ void Window::onKeyUp(const SDL_Event& e) {
 
 void Window::beginTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
+    if (check_.isOpen()) {
+        // The check takes the whole touch; the game sees nothing of it.
+        touchOnCheck_ = true;
+        check_.touchDown(runner.viewToDesign(view));
+        redraw_ = true;
+        return;
+    }
     if (dialog_.isOpen()) {
         // The question takes the click: Yes quits, anything else puts it away; the game sees nothing.
         pointer_ = Pointer::None;
@@ -298,6 +315,11 @@ void Window::beginTouch(engine::Point view) {
 
 void Window::moveTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
+    if (touchOnCheck_) {
+        check_.touchMove(runner.viewToDesign(view));
+        redraw_ = true;
+        return;
+    }
     if (recorder_) recorder_->move(runner.viewToDesign(view));
     runner.touchMove(view);
 }
@@ -305,11 +327,22 @@ void Window::moveTouch(engine::Point view) {
 void Window::endTouch(engine::Point view) {
     pointer_ = Pointer::None;
     engine::SceneRunner& runner = session_->runner();
+    if (touchOnCheck_) {
+        touchOnCheck_ = false;
+        check_.touchUp(runner.viewToDesign(view));
+        redraw_ = true;
+        return;
+    }
     if (recorder_) recorder_->up(runner.viewToDesign(view));
     runner.touchUp(view);
 }
 
 void Window::backKey() {
+    if (check_.isOpen()) {
+        check_.cancel();
+        redraw_ = true;
+        return;
+    }
     if (dialog_.isOpen()) {
         close();
         return;
@@ -330,7 +363,11 @@ void Window::enterBackground() {
     // A touch held while the focus goes away would never see its release.
     if (pointer_ != Pointer::None) {
         pointer_ = Pointer::None;
-        session_->runner().input().touchCancelled();
+        if (touchOnCheck_)
+            check_.touchCancelled();
+        else
+            session_->runner().input().touchCancelled();
+        touchOnCheck_ = false;
     }
     if (recorder_) recorder_->background();
     session_->background();
@@ -366,7 +403,9 @@ void Window::updatePointer(engine::Point view) {
     if (!session_) return;
     engine::SceneRunner& runner = session_->runner();
     const engine::Point world = runner.viewToDesign(view);
-    const bool hand = dialog_.isOpen() ? dialog_.overButton(world) : touchableAt(runner, world);
+    const bool hand = check_.isOpen()    ? check_.overButton(world)
+                      : dialog_.isOpen() ? dialog_.overButton(world)
+                                         : touchableAt(runner, world);
     if (hand == hand_) return;
     hand_ = hand;
     if (SDL_Cursor* c = hand ? handCursor_ : arrow_) SDL_SetCursor(c);
@@ -387,7 +426,7 @@ void Window::present() {
             engine::log("screenshot", problem);
         }
     }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
+    drawer_->setOverlay(overlay());
     const bool drew = drawer_->drawFrameIfChanged(session_->runner(), redraw_);
     redraw_ = false;
     if (!drew) return;
@@ -406,7 +445,7 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "no game runs in the window";
         return false;
     }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
+    drawer_->setOverlay(overlay());
     drawer_->drawFrame(session_->runner());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -423,27 +462,6 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
     // The frame just drawn is the one on screen after the next present.
     redraw_ = true;
     return ok;
-}
-
-std::string Window::picturesFolder() {
-    namespace fs = std::filesystem;
-    const char* home = std::getenv("HOME");
-    std::error_code ec;
-    const fs::path homeDir = home && *home ? fs::path(home) : fs::current_path(ec);
-    std::string named;
-    // A fixed command line: nothing from outside goes into it.
-    if (FILE* answer = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
-        char line[4096];
-        if (std::fgets(line, sizeof line, answer)) named = line;
-        pclose(answer);
-    }
-    while (!named.empty() && (named.back() == '\n' || named.back() == '\r'))
-        named.pop_back();
-    // xdg-user-dir answers the home folder itself when no pictures folder is configured.
-    if (named.empty() || fs::path(named).lexically_normal() == homeDir.lexically_normal() ||
-        fs::path(named).is_relative())
-        return (homeDir / "Pictures").string();
-    return named;
 }
 
 std::string Window::screenshotPath() {
@@ -483,12 +501,9 @@ int Window::runDueSteps(autoplay::Autoplayer* player) {
     last_ = now;
     int steps = 0;
     while (owed_ >= dt && steps < kMaxStepsPerFrame) {
-        tickPlayer(player);
-        session_->step();
-        if (recorder_) recorder_->step();
+        stepOnce(player);
         owed_ -= dt;
         ++steps;
-        ++steps_;
     }
     // A slow frame (a stall, a dragged window) is not caught up: the game just runs on from here.
     if (steps == kMaxStepsPerFrame) owed_ = std::min(owed_, dt);
@@ -499,11 +514,30 @@ void Window::advanceFrame(autoplay::Autoplayer* player) {
     if (!session_) return;
     handleEvents();
     if (!open_) return;
+    stepOnce(player);
+    present();
+}
+
+void Window::stepOnce(autoplay::Autoplayer* player) {
     tickPlayer(player);
     session_->step();
     if (recorder_) recorder_->step();
+    stepCheck();
     ++steps_;
-    present();
+}
+
+void Window::stepCheck() {
+    if (!check_.isHolding()) return;
+    // The bar grows while the button is held: every step shows it.
+    redraw_ = true;
+    if (!check_.step(session_->runner().frameInterval())) return;
+    const std::optional<std::string> url = check_.takeAllowed();
+    if (url && platform_) platform_->openNow(*url);
+}
+
+const engine::Node* Window::overlay() const {
+    if (check_.isOpen()) return &check_.root();
+    return dialog_.isOpen() ? &dialog_.root() : nullptr;
 }
 
 void Window::tickPlayer(autoplay::Autoplayer* player) {
@@ -541,11 +575,20 @@ int Window::run(autoplay::Autoplayer* player) {
     return player && player->status() == autoplay::Autoplayer::Status::Failed ? kExitAutoplayFailed : kExitOk;
 }
 
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int autoplayFlavour,
                 std::ostream& out, std::ostream& err) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        err << "icecream: cannot start the display: " << SDL_GetError() << std::endl;
-        return kExitUsage;
+        err << kNoDisplayMessage << std::endl;
+        engine::log("window", std::string("SDL_Init: ") + SDL_GetError());
+        return kExitAutoplayFailed;
     }
     int status = kExitOk;
     {
@@ -563,6 +606,7 @@ int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int
         sessionOptions.view = window->size();
         Session session(std::move(sessionOptions), out, err);
         window->attach(session, out);
+        window->guardLinks(platform);
         std::unique_ptr<autoplay::Autoplayer> player;
         if (autoplayFlavour != 0)
             player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(autoplayFlavour), session);

@@ -8,6 +8,7 @@
 #include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "bridge/GrownUpCheck.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -20,6 +21,8 @@ struct SDL_Cursor;
 union SDL_Event;
 
 namespace frontend {
+
+class DesktopPlatform;
 
 // How to open the window.
 struct WindowOptions {
@@ -47,6 +50,9 @@ public:
     // Delivers this window's input and lifecycle events to `session` from now on (not owned; must outlive
     // the window's use of it), gives the runner the window's size and answers the host's quit request.
     void attach(Session& session, std::ostream& out);
+    // Every web address `platform` accepts from now on waits for the grown-up check drawn over the scene,
+    // and is opened through it once the check passed (`platform` must outlive the window's use of it).
+    void guardLinks(DesktopPlatform& platform);
     // Handles every pending event; false once the window was closed (the settings are flushed then).
     bool handleEvents();
     // Handles one event (tests feed synthetic ones).
@@ -65,8 +71,6 @@ public:
     bool saveScreenshot(const std::string& path, std::string* error);
     // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.
     static std::string screenshotPath();
-    // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
-    static std::string picturesFolder();
     void toggleFullscreen();
     // True between a lost focus (or minimising) and the return.
     bool isBackgrounded() const { return backgrounded_; }
@@ -81,6 +85,8 @@ public:
     const Renderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
     const QuitDialog& quitDialog() const { return dialog_; }
+    // The grown-up check before a link leaves the game (open while it is shown).
+    const bridge::GrownUpCheck& grownUpCheck() const { return check_; }
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
     // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
@@ -104,6 +110,11 @@ private:
     void close();
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
+    // One fixed step: the player's tick, the game's step, its recording and the grown-up check's hold.
+    void stepOnce(autoplay::Autoplayer* player);
+    void stepCheck();
+    // What is drawn over the scene now: the grown-up check, the quit question or nothing.
+    const engine::Node* overlay() const;
     void tickPlayer(autoplay::Autoplayer* player);
     void reportAutoplay(const autoplay::Autoplayer* player);
 
@@ -116,6 +127,9 @@ private:
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
     QuitDialog dialog_;
+    bridge::GrownUpCheck check_;
+    DesktopPlatform* platform_ = nullptr; // opens what the check lets through; not owned
+    bool touchOnCheck_ = false;           // the touch down began while the check was shown
     bool open_ = true;
     bool backgrounded_ = false;
     bool minimised_ = false;
@@ -133,6 +147,14 @@ private:
     int linger_ = 0;
     int reported_ = 0;
 };
+
+// The one line a window run gives when there is no display to open a window on.
+inline constexpr const char* kNoDisplayMessage =
+    "no display: start it inside a desktop session, or use --headless";
+
+// True when the environment names a display a window can open on: DISPLAY or WAYLAND_DISPLAY set, or a
+// video driver chosen by hand with SDL_VIDEODRIVER (a console's kmsdrm, say).
+bool displayAvailable();
 
 // The whole windowed game: SDL start-up, window, session, optional autoplayer, the loop, shut-down.
 // `autoplayFlavour` 0 = play by hand. Returns an ExitStatus.

@@ -102,8 +102,7 @@ bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std:
         if (row.isSound()) {
             if (cols[1] != "-" || cols[2] != "-") return fail("a sound has '-' as width and height");
         } else {
-            if (row.file.size() < 5 || row.file.compare(row.file.size() - 4, 4, ".png") != 0)
-                return fail("'" + row.file + "' is neither .png nor .mp3");
+            if (!row.isPicture()) return fail("'" + row.file + "' is neither .png, .svg nor .mp3");
             if (!toInt(cols[1], row.width) || !toInt(cols[2], row.height) || row.width <= 0 ||
                 row.height <= 0 || row.width > 4096 || row.height > 4096)
                 return fail("bad size " + cols[1] + "x" + cols[2]);
