@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // A user-dirs.dirs file is a few lines; anything much larger is not one.
-constexpr std::size_t kMostUserDirsBytes = 64 * 1024;
+constexpr std::size_t kMostUserDirsBytes = std::size_t{64} * 1024;
 constexpr const char* kPicturesKey = "XDG_PICTURES_DIR=";
 constexpr const char* kHomeWord = "$HOME";
 
