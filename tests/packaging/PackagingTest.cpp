@@ -404,6 +404,9 @@ TEST(InstalledCommandLine, AWindowRunPrintsNothingOnStdout) {
     if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     auto env = gameEnv();
     env["SDL_AUDIODRIVER"] = "dummy"; // no sound card needed, and none of its library's own chatter
+    // In the sanitizer build, the X client libraries and GL driver SDL loads keep allocations whose stacks
+    // cannot be walked (as for the window tests): leak checks off for this run only.
+    env["ASAN_OPTIONS"] = "detect_leaks=0";
     const Result r = run({xvfb->string(), "-a", "timeout", "--preserve-status", "-s", "TERM", "3",
                           (prefix() / kInstalledGame).string()},
                          "/", env);
