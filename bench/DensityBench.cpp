@@ -10,9 +10,10 @@
 // With SCREENSHOT_DIR, each scene of the game is saved a second after it begins, at both sizes
 // (`<scene>-<width>x<height>.png`), to look at side by side.
 #include "ChildRun.h"
-#include "Renderer.h"
 #include "Session.h"
+#include "app/Design.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,8 +33,8 @@
 namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
-constexpr engine::Size kDesign{1024.0f, 768.0f};
-constexpr engine::Size kTwice{2048.0f, 1536.0f};
+constexpr engine::Size kDesign = design::kSize;
+constexpr engine::Size kTwice{2.0f * kDesign.width, 2.0f * kDesign.height};
 // Frames drawn after the switch at most (the pictures have moved long before).
 constexpr int kSwitchFrames = 60;
 
@@ -87,7 +88,7 @@ struct SceneShots {
     std::string dir;
     std::string scene;
     int frames = 0;
-    void afterFrame(frontend::Session& session, const frontend::OffscreenCanvas& canvas, engine::Size view) {
+    void afterFrame(frontend::Session& session, const render::OffscreenCanvas& canvas, engine::Size view) {
         const std::string now = sceneName(session);
         frames = now == scene ? frames + 1 : 0;
         scene = now;
@@ -103,7 +104,7 @@ struct SceneShots {
 Figures wholeGame(const std::string& assets, int flavour, engine::Size view, const std::string& shotDir) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, view), quiet, quiet);
-    frontend::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
+    render::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     Figures f;
     std::vector<double> ms;
@@ -129,7 +130,7 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
 Figures densitySwitch(const std::string& assets, int flavour) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, kDesign), quiet, quiet);
-    frontend::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
+    render::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     while (player.tick() == autoplay::Autoplayer::Status::Running &&
            sceneName(session) != "IceCreamMakerClass2")

@@ -2,7 +2,6 @@
 // offscreen), its longest frame and texture memory, launch to the first drawn frame, each scene's init, and
 // the decoration scene with many chocolate balls: placing them by taps and selecting one, each fitted for
 // growth. Wall-clock timing lives here only; the game never reads the clock.
-#include "Renderer.h"
 #include "Session.h"
 #include "app/Globals.h"
 #include "app/SplashScreen.h"
@@ -10,6 +9,7 @@
 #include "decoration/IceCreamMakerClass2.h"
 #include "home/HelloWorldScene.h"
 #include "making/IceCreamMakerClass1.h"
+#include "render/SdlRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,8 +72,8 @@ void BM_WholeGame(benchmark::State& state) {
         std::ostringstream out, err;
         const auto start = Clock::now();
         frontend::Session session(sessionOptions(), out, err);
-        std::unique_ptr<frontend::OffscreenCanvas> canvas;
-        if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
+        std::unique_ptr<render::OffscreenCanvas> canvas;
+        if (draw) canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
         autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
         engine::Scene* lastScene = nullptr;
         bool first = true;
@@ -126,7 +126,7 @@ BENCHMARK(BM_WholeGame)
 // drawing of the splash (images decoded cold every time: a new engine has an empty cache).
 void BM_LaunchToFirstDrawnFrame(benchmark::State& state) {
     engine::setLogQuiet(true);
-    frontend::OffscreenCanvas canvas(1024, 768);
+    render::OffscreenCanvas canvas(1024, 768);
     for (auto _ : state) {
         std::ostringstream out, err;
         auto session = std::make_unique<frontend::Session>(sessionOptions(), out, err);
@@ -144,7 +144,7 @@ BENCHMARK(BM_LaunchToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations
 // Each scene's createScene (its init), on a fresh engine (cold: every picture decoded) or after a first
 // one (warm: the pictures cached). Argument: 0 splash, 1 home, 2 making, 3 decoration; second: warm.
 void BM_SceneInit(benchmark::State& state) {
-    using Make = std::unique_ptr<engine::Scene> (*)();
+    using Make = std::unique_ptr<engine::Scene> (*)(engine::Engine&);
     static const Make kMakers[] = {&SplashScreen::createScene, &HelloWorld::createScene,
                                    &IceCreamMakerClass1::createScene, &IceCreamMakerClass2::createScene};
     static const char* const kNames[] = {"splash", "home", "making", "decoration"};
@@ -156,9 +156,9 @@ void BM_SceneInit(benchmark::State& state) {
         state.PauseTiming();
         std::ostringstream out, err;
         auto session = std::make_unique<frontend::Session>(sessionOptions(false), out, err);
-        if (warm) benchmark::DoNotOptimize(make());
+        if (warm) benchmark::DoNotOptimize(make(session->engine()));
         state.ResumeTiming();
-        auto scene = make();
+        auto scene = make(session->engine());
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
         scene.reset();
@@ -184,7 +184,7 @@ struct Decorated {
         flavour_global = 5;
         temp = 1;
         check = 1;
-        session->runner().run(IceCreamMakerClass2::createScene());
+        session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
         session->wait(1.2);
         layer = dynamic_cast<IceCreamMakerClass2*>(session->runner().runningScene()->layer());
         // The nodes are looked up once: a name search walks the whole tree, balls included.
@@ -231,8 +231,8 @@ BENCHMARK(BM_PlaceBallsByTaps)
 // One frame of the decoration scene holding N balls (argument), drawn offscreen or not (second argument).
 void BM_DecorationFrame(benchmark::State& state) {
     Decorated d(static_cast<int>(state.range(0)));
-    std::unique_ptr<frontend::OffscreenCanvas> canvas;
-    if (state.range(1)) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
+    std::unique_ptr<render::OffscreenCanvas> canvas;
+    if (state.range(1)) canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
     for (auto _ : state) {
         d.session->step();
         if (canvas) canvas->draw(d.session->runner());

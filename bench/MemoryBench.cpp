@@ -11,9 +11,9 @@
 // --drawn-only plays the drawn game in this process alone (no child), for heap profilers that do not follow
 // children (heaptrack, valgrind --tool=massif).
 #include "ChildRun.h"
-#include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,8 +83,8 @@ std::optional<AtPeak> playWholeGame(const std::string& assets, int flavour, bool
     o.settingsFile =
         (std::filesystem::temp_directory_path() / "icecream-memory-bench-settings.json").string();
     frontend::Session session(o, quiet, quiet);
-    std::unique_ptr<frontend::OffscreenCanvas> canvas;
-    if (draw) canvas = std::make_unique<frontend::OffscreenCanvas>(1024, 768);
+    std::unique_ptr<render::OffscreenCanvas> canvas;
+    if (draw) canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     double peak = 0;
     AtPeak at;

@@ -1,12 +1,13 @@
 // The "Quit?" panel: boxes made in memory, labels in the game's font.
 #include "QuitDialog.h"
 
+#include "app/Design.h"
 #include "bridge/OverlayPanel.h"
 
 namespace frontend {
 
 namespace {
-constexpr engine::Point kCentre{512.0f, 384.0f};
+constexpr engine::Point kCentre{design::kSize.width / 2.0f, design::kSize.height / 2.0f};
 constexpr int kPanelW = 420, kPanelH = 230, kButtonW = 150, kButtonH = 64;
 constexpr float kButtonsY = 330.0f, kButtonsApart = 200.0f, kTitleY = 440.0f;
 constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
@@ -14,7 +15,7 @@ constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
 
 QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
     using namespace bridge;
-    root_->setSize({1024.0f, 768.0f});
+    root_->setSize(design::kSize);
     addPanelShade(*root_, "quitShade");
     addPanelBox(*root_, "quitPanel", kPanelW, kPanelH, kPanelFill, kPanelFrame, kCentre);
     addPanelText(*root_, "Quit?", kTitleSize, {kCentre.x, kTitleY});

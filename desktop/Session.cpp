@@ -1,10 +1,11 @@
 // The session: start-up and shut-down of the game, input by design point, dumps, screenshots and scripts.
 #include "Session.h"
 
-#include "Renderer.h"
 #include "Services.h"
 #include "app/AppInit.h"
+#include "app/Design.h"
 #include "engine/Files.h"
+#include "render/SdlRenderer.h"
 
 #include <cmath>
 #include <ostream>
@@ -28,6 +29,7 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     config.assetDir = options_.assetDir;
     config.settingsFile = options_.settingsFile;
     config.audio = options_.audio;
+    config.designSize = design::kSize;
     engine_ = std::make_unique<engine::Engine>(config, platform);
     // The front end supplies the view before the launch, so the launch handler uses it.
     runner().setView(options_.title, options_.view);
@@ -115,7 +117,7 @@ bool Session::dump(const std::string& path, std::string* error) {
 bool Session::screenshot(const std::string& path, std::string* error) {
     const int w = static_cast<int>(std::lround(options_.view.width));
     const int h = static_cast<int>(std::lround(options_.view.height));
-    if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(w, h);
+    if (!canvas_) canvas_ = std::make_unique<render::OffscreenCanvas>(w, h);
     if (!canvas_->ok()) {
         if (error) *error = canvas_->error();
         return false;

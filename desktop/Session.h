@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Script.h"
+#include "app/Design.h"
 #include "autoplay/Autoplay.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
@@ -11,9 +12,12 @@
 #include <memory>
 #include <string>
 
+namespace render {
+class OffscreenCanvas;
+} // namespace render
+
 namespace frontend {
 
-class OffscreenCanvas;
 class ConsoleHost;
 
 // Where `--until` stops the autoplayer: the making scene's stage first equal to a value, or the decoration
@@ -34,7 +38,7 @@ struct SessionOptions {
     std::string settingsFile; // empty: the user's default settings file
     bool audio = false;       // open a real sound device (the window does)
     std::string title = "Ice Cream Maker";
-    engine::Size view{1024.0f, 768.0f}; // view pixels
+    engine::Size view = design::kSize; // view pixels (one a design unit by default)
     // Platform for web addresses (not owned; must outlive the session); nullptr = headless (named on `out`).
     engine::Platform* platform = nullptr;
     // Start the game (icecream_app_init and the launch handler). Tests turn this off to run their own scene.
@@ -103,7 +107,7 @@ private:
     std::unique_ptr<ConsoleHost> host_;
     std::unique_ptr<engine::Platform> ownPlatform_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<OffscreenCanvas> canvas_;
+    std::unique_ptr<render::OffscreenCanvas> canvas_;
     std::unique_ptr<std::ostream> silent_; // where host lines go when they are not shown
     bool launched_ = false;
 };

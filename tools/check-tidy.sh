@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the rules in .clang-tidy) over the game's own sources in engine/, game/ and desktop/,
-# with the compile commands of the debug build, on every core. Prints each finding once (a header's
-# finding shows up in every file that includes it), then the count per folder. Exits 1 when there is any
+# Runs clang-tidy (the rules in .clang-tidy) over the game's own sources in engine/, render/, game/, desktop/
+# and phone/, with the compile commands of the debug build, on every core. Prints each finding once (a
+# header's finding shows up in every file that includes it), then the count per folder. Exits 1 when there is any
 # finding or clang-tidy could not check a file, 0 when all is clean.
 #
 # Usage: tools/check-tidy.sh [build dir]   (default build/debug; configure it first: cmake --preset debug)
@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/debug}"
 commands="$build/compile_commands.json"
-folders=(engine game desktop)
+folders=(engine render game desktop phone)
 
 if ! command -v clang-tidy >/dev/null; then
   echo "check-tidy: clang-tidy is not installed" >&2

@@ -9,10 +9,10 @@
 // server; `xvfb-run -a window_bench` works without one).
 //
 //   window_bench [ASSET_DIR] [SECONDS]
-#include "Renderer.h"
 #include "Session.h"
 #include "Window.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -155,11 +155,11 @@ double plainQuads(const std::string& assets, double seconds, std::size_t* count)
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     double cores = 0;
     {
-        frontend::Renderer drawer(r);
+        render::SdlRenderer drawer(r);
         drawer.setRecording(true);
         drawer.drawFrame(session.runner());
         drawer.setRecording(false);
-        std::vector<frontend::DrawnQuad> quads = drawer.recorded();
+        std::vector<render::DrawnQuad> quads = drawer.recorded();
         *count = quads.size();
         // The same pictures made once at the size they are drawn: the least a loop has to do per frame.
         std::vector<SDL_Texture*> made;

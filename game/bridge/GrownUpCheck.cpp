@@ -3,12 +3,14 @@
 
 #include "bridge/OverlayPanel.h"
 
+#include "app/Design.h"
+
 #include <algorithm>
 
 namespace bridge {
 
 namespace {
-constexpr engine::Point kCentre{512.0f, 384.0f};
+constexpr engine::Point kCentre{design::kSize.width / 2.0f, design::kSize.height / 2.0f};
 constexpr int kPanelW = 600, kPanelH = 340;
 constexpr int kButtonW = 220, kButtonH = 84;
 constexpr int kBarW = 400, kBarH = 24, kBarFrame = 8;
@@ -20,7 +22,7 @@ constexpr PanelRgb kBarEmpty{235, 225, 210};
 } // namespace
 
 GrownUpCheck::GrownUpCheck() : root_(std::make_unique<engine::Node>()) {
-    root_->setSize({1024.0f, 768.0f});
+    root_->setSize(design::kSize);
     addPanelShade(*root_, "grownUpShade");
     panel_ = addPanelBox(*root_, "grownUpPanel", kPanelW, kPanelH, kPanelFill, kPanelFrame, kCentre);
     addPanelText(*root_, "Ask a grown-up", kTitleSize, {kCentre.x, kTitleY});

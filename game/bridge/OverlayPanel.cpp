@@ -1,6 +1,7 @@
 // Panel boxes as pictures made in memory.
 #include "bridge/OverlayPanel.h"
 
+#include "app/Design.h"
 #include "engine/Texture.h"
 
 #include <cstddef>
@@ -12,8 +13,7 @@ namespace bridge {
 
 namespace {
 constexpr int kFrameWidth = 4;
-constexpr engine::Point kDesignCentre{512.0f, 384.0f};
-constexpr float kDesignWidth = 1024.0f, kDesignHeight = 768.0f;
+constexpr engine::Point kCentre{design::kSize.width / 2.0f, design::kSize.height / 2.0f};
 constexpr engine::Rgba kPanelTextColour{90, 45, 20, 255};
 
 std::shared_ptr<engine::Texture> boxPicture(const std::string& name, int w, int h, PanelRgb fill,
@@ -47,13 +47,16 @@ engine::Sprite* addPanelBox(engine::Node& parent, const std::string& name, int w
 }
 
 void addPanelShade(engine::Node& parent, const std::string& name) {
-    engine::Sprite* shade = addPanelBox(parent, name, 1, 1, {0, 0, 0}, {0, 0, 0}, kDesignCentre);
-    shade->setScale(kDesignWidth, kDesignHeight);
+    engine::Sprite* shade = addPanelBox(parent, name, 1, 1, {0, 0, 0}, {0, 0, 0}, kCentre);
+    shade->setScale(design::kSize.width, design::kSize.height);
     shade->setOpacity(kPanelShadeOpacity);
 }
 
 engine::Label* addPanelText(engine::Node& parent, const std::string& text, float size, engine::Point at) {
-    auto label = engine::Label::make(text, "Arial Rounded MT Bold", size);
+    // A label of no engine (a panel is never part of a scene): drawn in the stock font.
+    auto label = std::make_unique<engine::Label>();
+    label->setFontSize(size);
+    label->setText(text);
     label->setColor(kPanelTextColour);
     label->setPosition(at);
     return parent.add(std::move(label));

@@ -23,7 +23,7 @@ inline constexpr std::uint8_t kPanelShadeOpacity = 140;
 // `frame` (a 1 x 1 picture when w = h = 1). The parent owns it; the pointer stays valid as long as it.
 engine::Sprite* addPanelBox(engine::Node& parent, const std::string& name, int w, int h, PanelRgb fill,
                             PanelRgb frame, engine::Point at);
-// Adds a half-dark shade over the whole 1024 x 768 design space.
+// Adds a half-dark shade over the whole design space.
 void addPanelShade(engine::Node& parent, const std::string& name);
 // Adds a label of `text` at `at`, centred there, in the game's rounded font at `size` points.
 engine::Label* addPanelText(engine::Node& parent, const std::string& text, float size, engine::Point at);

@@ -1,10 +1,10 @@
 // The offscreen renderer against the node tree: each sprite's pixels lie where its box is, through
 // position, pivot, scale, mirroring, rotation, parents and the scene's own scale; opacity multiplies down
 // the tree; z-order and arrival decide overlaps; labels, pressed buttons and the fade overlay are drawn.
-#include "Renderer.h"
 #include "DesktopSupport.h"
 #include "GameHarness.h"
 #include "Png.h"
+#include "render/SdlRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +37,19 @@ int channel(std::uint32_t px, int c) {
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = std::make_unique<engine::Scene>();
+        auto s = std::make_unique<engine::Scene>(h.engine());
         scene = s.get();
         h.run(std::move(s));
     }
     // Draws the running frame on a canvas of w x h pixels.
-    std::unique_ptr<frontend::OffscreenCanvas> draw(int w = 1024, int hgt = 768) {
-        auto canvas = std::make_unique<frontend::OffscreenCanvas>(w, hgt);
+    std::unique_ptr<render::OffscreenCanvas> draw(int w = 1024, int hgt = 768) {
+        auto canvas = std::make_unique<render::OffscreenCanvas>(w, hgt);
         EXPECT_TRUE(canvas->ok()) << canvas->error();
         canvas->draw(h.runner());
         return canvas;
     }
     // Pixel under the design point on a full-size canvas.
-    static std::uint32_t at(const frontend::OffscreenCanvas& c, float x, float y) {
+    static std::uint32_t at(const render::OffscreenCanvas& c, float x, float y) {
         return c.pixel(static_cast<int>(x), static_cast<int>(767.0f - y));
     }
     harness::GameHarness h;
@@ -61,7 +61,7 @@ struct Probe {
     std::uint32_t colour;
 };
 
-void expectProbes(const frontend::OffscreenCanvas& c, const std::vector<Probe>& probes, float sx = 1.0f,
+void expectProbes(const render::OffscreenCanvas& c, const std::vector<Probe>& probes, float sx = 1.0f,
                   float sy = 1.0f, int height = 768) {
     for (const Probe& p : probes) {
         const int px = static_cast<int>(p.x * sx),
@@ -85,9 +85,9 @@ TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentrePivot) {
 }
 
 TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
-    auto* parked = scene->add(engine::Sprite::make("arrow2.png"));
+    auto* parked = scene->add(engine::Sprite::make(h.engine(), "arrow2.png"));
     parked->setPosition(100000, 100000);
-    auto* shown = scene->add(engine::Sprite::make("home.png"));
+    auto* shown = scene->add(engine::Sprite::make(h.engine(), "home.png"));
     shown->setPosition(500, 400);
     auto c = draw();
     EXPECT_EQ(shown->texture()->decodeCount(), 1);
@@ -175,10 +175,10 @@ TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt)
     for (const Case k :
          {Case{"past the budget", homeBytes - 1, 0, 2}, Case{"within it", homeBytes, homeBytes, 1}}) {
         SCOPED_TRACE(k.name);
-        auto* sprite = scene->add(engine::Sprite::make("home.png"));
+        auto* sprite = scene->add(engine::Sprite::make(h.engine(), "home.png"));
         sprite->setPosition(500, 400);
         const int decodedBefore = sprite->texture()->decodeCount();
-        frontend::OffscreenCanvas c(1024, 768);
+        render::OffscreenCanvas c(1024, 768);
         ASSERT_TRUE(c.ok()) << c.error();
         c.renderer().setOffScreenBudget(k.budget);
         c.draw(h.runner());
@@ -209,16 +209,16 @@ TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt)
 // When one picture takes another's place (a scene change, a panel swapped), only the new one stays uploaded
 // once the frame is drawn.
 TEST_F(RenderScene, WithoutABudgetOnlyThePicturesOnScreenStayUploaded) {
-    auto* first = scene->add(engine::Sprite::make("home.png"));
+    auto* first = scene->add(engine::Sprite::make(h.engine(), "home.png"));
     first->setPosition(500, 400);
-    frontend::OffscreenCanvas c(1024, 768);
+    render::OffscreenCanvas c(1024, 768);
     ASSERT_TRUE(c.ok()) << c.error();
     c.renderer().setOffScreenBudget(0);
     c.draw(h.runner());
     const std::size_t firstBytes = c.renderer().uploadedBytes();
     ASSERT_GT(firstBytes, 0u);
     first->setVisible(false);
-    auto* second = scene->add(engine::Sprite::make("arrow2.png"));
+    auto* second = scene->add(engine::Sprite::make(h.engine(), "arrow2.png"));
     second->setPosition(500, 400);
     c.draw(h.runner());
     EXPECT_EQ(c.renderer().uploadedBytes(), second->texture()->bytes());
@@ -393,9 +393,9 @@ TEST_F(RenderScene, InvisibleNodesHideTheirSubtree) {
 }
 
 TEST_F(RenderScene, PressedButtonShowsItsPressedPicture) {
-    auto item = engine::ImageButton::make("setting_soundon.png", "setting_soundoff.png", nullptr);
+    auto item = engine::ImageButton::make(h.engine(), "setting_soundon.png", "setting_soundoff.png", nullptr);
     engine::ImageButton* raw = item.get();
-    auto menu = engine::ButtonRow::make(std::move(item));
+    auto menu = engine::ButtonRow::make(h.engine(), std::move(item));
     menu->setPosition(0, 0);
     raw->setPosition(300, 300);
     scene->add(std::move(menu));
@@ -421,7 +421,8 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
                    Case{engine::HAlign::Right, -1}}) {
         SCOPED_TRACE(static_cast<int>(k.h));
         if (auto* old = scene->find("text")) scene->remove(old);
-        auto label = engine::Label::make("Tap to pour", "Arial", 40, {400, 200}, k.h, engine::VAlign::Center);
+        auto label = engine::Label::make(h.engine(), "Tap to pour", "Arial", 40, {400, 200}, k.h,
+                                         engine::VAlign::Center);
         label->setName("text");
         label->setColor({255, 255, 255, 255});
         label->setPosition(600, 400);
@@ -458,7 +459,7 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
 
 TEST_F(RenderScene, FadeDarkensToBlackAtItsMidpoint) {
     scene->add(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
-    auto next = std::make_unique<engine::Scene>();
+    auto next = std::make_unique<engine::Scene>(h.engine());
     next->add(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
     h.runner().replaceWithFade(std::move(next), 0.1f);
     h.step();
@@ -487,7 +488,7 @@ TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
         const char* file; // what the canvas must show, pixel for pixel
     };
     const Case cases[] = {{1024, 768, "main_play_ipad.png"}, {2048, 1536, "main_play_ipad@2x.png"}};
-    auto* sprite = scene->add(engine::Sprite::make("main_play_ipad.png"));
+    auto* sprite = scene->add(engine::Sprite::make(h.engine(), "main_play_ipad.png"));
     sprite->setPosition(512, 384);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -517,4 +518,27 @@ TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
         EXPECT_GT(compared, 20000 * k * k);
         EXPECT_EQ(wrong, 0) << "of " << compared << " opaque pixels";
     }
+}
+
+// A still scene is drawn once and then skipped; when the pictures move to the other density, every frame is
+// drawn until the last picture has moved (a few pictures a frame), even though the scene stands still, and
+// then frames are skipped again.
+TEST_F(RenderScene, ASwitchOfDensityIsDrawnFrameByFrameUntilEveryPictureHasMoved) {
+    for (const char* file : {"Splash.png", "main_bg_ipad.png", "mainbg1.png", "sideview.png"}) {
+        auto* s = scene->add(engine::Sprite::make(h.engine(), file));
+        s->setPosition(512, 384);
+    }
+    render::OffscreenCanvas c(2048, 1536);
+    ASSERT_TRUE(c.ok()) << c.error();
+    render::SdlRenderer& drawer = c.renderer();
+    EXPECT_TRUE(drawer.drawFrameIfChanged(h.runner()));
+    EXPECT_FALSE(drawer.drawFrameIfChanged(h.runner())) << "an unchanged frame was drawn again";
+
+    h.engine().textures().setDensity(engine::kDensity2x);
+    int drawn = 0;
+    while (drawn < 10 && drawer.drawFrameIfChanged(h.runner()))
+        ++drawn;
+    EXPECT_GE(drawn, 2) << "four large pictures moved to 2x in one frame";
+    EXPECT_LT(drawn, 10) << "frames kept being drawn after the switch";
+    EXPECT_EQ(drawer.picturesAwaitingDensity(), 0u) << "frames were skipped before every picture moved";
 }

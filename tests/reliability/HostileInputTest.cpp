@@ -4,7 +4,6 @@
 // that are not numbers, sounds that do not decode, and calls from many threads at once. One row per case;
 // each row returns what went wrong, or nothing.
 #include "CommandLine.h"
-#include "Renderer.h"
 #include "Session.h"
 #include "SoundBackend.h"
 #include "Window.h"
@@ -13,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "monkey/Monkey.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -296,8 +296,7 @@ std::string screenshotWithTheCurrentFolderDeleted(const fs::path& dir) {
         c.that(false, std::string("F12 threw: ") + e.what());
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    c.that(!frontend::savePNG(s, path.empty() ? "shot.png" : path, &problem),
-           "a screenshot was saved nowhere");
+    c.that(!render::savePNG(s, path.empty() ? "shot.png" : path, &problem), "a screenshot was saved nowhere");
     c.that(!problem.empty(), "no reason given");
     SDL_FreeSurface(s);
     if (::chdir(back.c_str()) != 0) c.that(false, "cannot go back");
@@ -318,7 +317,7 @@ std::string screenshotIntoASymlinkLoop(const fs::path& dir) {
     }
     ::unsetenv("XDG_PICTURES_DIR");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    c.that(!frontend::savePNG(s, (dir / "loop" / "shot.png").string(), &problem), "saved into a link loop");
+    c.that(!render::savePNG(s, (dir / "loop" / "shot.png").string(), &problem), "saved into a link loop");
     SDL_FreeSurface(s);
     c.that(fs::is_symlink(dir / "loop"), "the link was replaced");
     return c.failures;

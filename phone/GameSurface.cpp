@@ -1,9 +1,9 @@
 // The static native methods of the host's org.icecream.game.GameSurface class: the host's render thread
 // drives the game through them (see Surface.h). Each returns whether the call was taken; a refused call has
 // left one log line saying why.
-#include "bridge/jni/HostPackage.h"
-#include "bridge/jni/JavaValues.h"
-#include "bridge/jni/Surface.h"
+#include "HostPackage.h"
+#include "JavaValues.h"
+#include "Surface.h"
 
 #include <jni.h>
 

@@ -1,12 +1,13 @@
 // The host-driven game: one state struct behind one lock. The host's render thread is the game's thread;
 // the lock only makes a call from another thread wait its turn instead of racing the game.
-#include "bridge/jni/Surface.h"
+#include "Surface.h"
 
-#include "Renderer.h"
 #include "app/AppInit.h"
+#include "app/Design.h"
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 
@@ -34,7 +35,7 @@ enum class Phase { Stopped, Running, Background };
 struct SurfaceState {
     Phase phase = Phase::Stopped;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<frontend::OffscreenCanvas> canvas;
+    std::unique_ptr<render::OffscreenCanvas> canvas;
     int width = 0, height = 0;
     bool frameDrawn = false;
     // The host's clock at the last frame and the game time owed since (seconds).
@@ -108,6 +109,7 @@ engine::EngineConfig configFor(const SurfaceStart& start) {
     config.assetDir = start.assetDir;
     config.settingsFile = (fs::path(start.dataDir) / kSettingsName).string();
     config.audio = start.sound;
+    config.designSize = design::kSize;
     std::error_code ec;
     const fs::path font = fs::path(start.assetDir) / kBundledFont;
     if (fs::is_regular_file(font, ec)) config.fontFile = font.string();
@@ -116,7 +118,7 @@ engine::EngineConfig configFor(const SurfaceStart& start) {
 
 // A new offscreen picture of the surface's size; false (logged) when it cannot be made.
 bool makeCanvas(const char* call, int width, int height) {
-    auto canvas = std::make_unique<frontend::OffscreenCanvas>(width, height);
+    auto canvas = std::make_unique<render::OffscreenCanvas>(width, height);
     if (!canvas->ok()) return refuse(call, canvas->error());
     state.canvas = std::move(canvas);
     state.width = width;

@@ -2,11 +2,11 @@
 // host's AndroidJNI class copy their Java arguments and hand them to the game's thread, which applies them
 // in arrival order at the start of its next step (at once while no game runs). A null string, array or
 // array element counts as empty. Any host thread may call them.
+#include "HostPackage.h"
+#include "JavaValues.h"
+#include "JniHost.h"
+#include "Surface.h"
 #include "bridge/HostCallbacks.h"
-#include "bridge/jni/HostPackage.h"
-#include "bridge/jni/JavaValues.h"
-#include "bridge/jni/JniHost.h"
-#include "bridge/jni/Surface.h"
 
 #include <jni.h>
 

@@ -5,9 +5,9 @@
 // percentile per frame and our median against each.
 //
 //   render_bench [ASSET_DIR] [FRAMES]
-#include "Renderer.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "render/SdlRenderer.h"
 
 #include <SDL.h>
 
@@ -46,12 +46,12 @@ Stats stats(std::vector<double> v) {
     return {at(0.5), at(0.99)};
 }
 
-bool upright(const frontend::DrawnQuad& q) {
+bool upright(const render::DrawnQuad& q) {
     return q.y[0] == q.y[1] && q.x[0] == q.x[3] && q.x[1] >= q.x[0] && q.y[3] <= q.y[0];
 }
 
 // The same frame with nothing but SDL calls: clear, one copy (or two triangles when turned) per quad, flush.
-void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) {
+void plainFrame(SDL_Renderer* r, const std::vector<render::DrawnQuad>& quads) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
@@ -74,8 +74,8 @@ void plainFrame(SDL_Renderer* r, const std::vector<frontend::DrawnQuad>& quads) 
 
 // The quads with every upright picture replaced by a copy already scaled to its drawn whole-pixel size
 // (made here, outside any timing); the copies are appended to `made` for the caller to destroy.
-std::vector<frontend::DrawnQuad> prescaled(SDL_Renderer* r, std::vector<frontend::DrawnQuad> quads,
-                                           std::vector<SDL_Texture*>& made) {
+std::vector<render::DrawnQuad> prescaled(SDL_Renderer* r, std::vector<render::DrawnQuad> quads,
+                                         std::vector<SDL_Texture*>& made) {
     for (auto& q : quads) {
         if (!upright(q)) continue;
         const int w = static_cast<int>(q.x[1] - q.x[0]), h = static_cast<int>(q.y[0] - q.y[3]);
@@ -120,18 +120,18 @@ bool measure(const Scenario& sc, const std::string& assets, int frames) {
     }
     session.wait(sc.settle);
 
-    frontend::OffscreenCanvas canvas(1024, 768);
+    render::OffscreenCanvas canvas(1024, 768);
     SDL_Renderer* r = canvas.renderer().target();
     // Recording from the start keeps every picture's upload (the plain loops draw from them).
     canvas.renderer().setRecording(true);
     for (int i = 0; i < 20; ++i)
         canvas.renderer().drawFrame(session.runner());
     canvas.renderer().drawFrame(session.runner());
-    const std::vector<frontend::DrawnQuad> quads = canvas.renderer().recorded();
+    const std::vector<render::DrawnQuad> quads = canvas.renderer().recorded();
     canvas.renderer().setRecording(false);
     SDL_RenderFlush(r);
     std::vector<SDL_Texture*> made;
-    const std::vector<frontend::DrawnQuad> floorQuads = prescaled(r, quads, made);
+    const std::vector<render::DrawnQuad> floorQuads = prescaled(r, quads, made);
 
     std::vector<double> ours, plain, floor;
     for (int i = 0; i < frames; ++i) {

@@ -1,10 +1,9 @@
-// Scene drawing over SDL_Renderer: textured quads through each node's world transform, label lines through
-// SDL2_ttf, the fade overlay on top.
-#include "Renderer.h"
+// The draw list over SDL_Renderer: pictures as textured quads, label lines through SDL2_ttf, the fade
+// overlay on top.
+#include "render/SdlRenderer.h"
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 #include <SDL.h>
@@ -20,7 +19,7 @@
 #include <malloc.h>
 #endif
 
-namespace frontend {
+namespace render {
 
 namespace {
 // Frames between cache sweeps, and how long an unused label line stays uploaded: a line not drawn in the
@@ -28,7 +27,7 @@ namespace {
 constexpr std::uint64_t kSweepEvery = 1;
 constexpr std::uint64_t kTextLifetime = 1;
 // Frames a scaled copy's entry stays after its last use, and an uploaded picture's (its size, whether it is
-// opaque); their pixels go sooner, past the off-screen budget (Renderer::trimOffScreen).
+// opaque); their pixels go sooner, past the off-screen budget (SdlRenderer::trimOffScreen).
 constexpr std::uint64_t kScaledLifetime = 120;
 constexpr std::uint64_t kImageLifetime = 180;
 // Decoded bytes of pictures moved to a new density in one frame (beyond the first picture, which always
@@ -52,18 +51,9 @@ std::size_t pixelBytes(int w, int h) {
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
-std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
-}
 } // namespace
 
-bool DrawnQuad::operator==(const DrawnQuad& o) const {
-    return key == o.key && texture == o.texture && alpha == o.alpha && blend == o.blend && width == o.width &&
-           height == o.height && std::equal(std::begin(x), std::end(x), std::begin(o.x)) &&
-           std::equal(std::begin(y), std::end(y), std::begin(o.y));
-}
-
-Renderer::Renderer(SDL_Renderer* target) : target_(target) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
     keepPicturesOnOwnPages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!TTF_WasInit() && TTF_Init() != 0)
@@ -81,7 +71,7 @@ Renderer::Renderer(SDL_Renderer* target) : target_(target) {
                         formats + info.num_texture_formats;
 }
 
-Renderer::~Renderer() {
+SdlRenderer::~SdlRenderer() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
     for (auto& [id, img] : images_)
@@ -92,33 +82,64 @@ Renderer::~Renderer() {
         if (f.first) TTF_CloseFont(f.first);
 }
 
-void Renderer::collect(const engine::SceneRunner& runner) {
+void SdlRenderer::collect(const engine::SceneRunner& runner) {
+    ++frame_;
     densityBytesThisFrame_ = 0;
-    list_.quads.clear();
-    list_.fade = 0;
+    if (recording_) recorded_.clear();
     shown_.clear();
-    if (const engine::Scene* scene = runner.runningScene()) drawTree(*scene, runner.designSize());
-    const float dark = runner.fadeDarkness();
-    if (dark > 0.0f) list_.fade = toByte(dark);
-    list_.fadeAt = list_.quads.size();
-    if (overlay_) drawNode(*overlay_, 1.0f);
+    quads_.clear();
+    PixelSize out;
+    SDL_GetRendererOutputSize(target_, &out.width, &out.height);
+    walkScene(runner, overlay_, out, *this, list_);
+    fadeQuad_ = 0;
+    for (std::size_t i = 0; i < list_.items.size(); ++i) {
+        const DrawItem& item = list_.items[i];
+        if (i == list_.fadeAt) fadeQuad_ = quads_.size();
+        if (item.kind == DrawItem::Kind::Text) {
+            if (Text* t = text(item.line)) addQuad(item, t->texture, t->key, t->width, t->height, false);
+            continue;
+        }
+        const std::shared_ptr<engine::Texture> picture = item.picture.lock();
+        if (!picture) continue;
+        const Uploaded up = upload(picture);
+        if (!up.ok) continue;
+        shown_.push_back(item.pictureId);
+        addQuad(item, up.texture, item.pictureId, up.width, up.height, up.opaque);
+    }
+    if (list_.fadeAt >= list_.items.size()) fadeQuad_ = quads_.size();
+    if (frame_ % kSweepEvery == 0) sweepCaches();
 }
 
-void Renderer::execute(const DrawList& list) {
+void SdlRenderer::addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t key, int texW, int texH,
+                          bool opaque) {
+    DrawnQuad q;
+    q.texture = tex;
+    q.key = key;
+    q.width = texW;
+    q.height = texH;
+    q.alpha = item.alpha;
+    q.blend = !(opaque && item.alpha == 255);
+    std::copy(item.at.x.begin(), item.at.x.end(), std::begin(q.x));
+    std::copy(item.at.y.begin(), item.at.y.end(), std::begin(q.y));
+    quads_.push_back(q);
+    if (recording_) recorded_.push_back(q);
+}
+
+void SdlRenderer::execute() {
     // Pictures gone from the screen are freed before this frame decodes the ones new on it.
     trimOffScreen(false);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
-    for (std::size_t i = 0; i < list.quads.size(); ++i) {
-        if (i == list.fadeAt) fade(list.fade);
-        drawOne(list.quads[i]);
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        if (i == fadeQuad_) fade(list_.fade);
+        drawOne(quads_[i]);
     }
-    if (list.fadeAt >= list.quads.size()) fade(list.fade);
+    if (fadeQuad_ >= quads_.size()) fade(list_.fade);
     trimOffScreen(true);
 }
 
-void Renderer::trimOffScreen(bool drawn) {
+void SdlRenderer::trimOffScreen(bool drawn) {
     // While quads are recorded their users may draw from any upload of the frame.
     if (recording_) return;
     // Pictures held but not drawn in this frame, most recently drawn first. Before the frame is drawn, a
@@ -196,7 +217,7 @@ SDL_Texture* decodedInPlace(SDL_Renderer* target, const engine::Texture& picture
 }
 } // namespace
 
-SDL_Texture* Renderer::source(std::uint64_t key) {
+SDL_Texture* SdlRenderer::source(std::uint64_t key) {
     auto it = images_.find(key);
     if (it == images_.end()) return nullptr;
     if (it->second.texture) return it->second.texture;
@@ -228,150 +249,32 @@ SDL_Texture* Renderer::source(std::uint64_t key) {
     return up;
 }
 
-void Renderer::fade(std::uint8_t darkness) {
+void SdlRenderer::fade(std::uint8_t darkness) {
     if (darkness == 0) return;
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, darkness);
     SDL_RenderFillRect(target_, nullptr);
 }
 
-void Renderer::drawFrame(const engine::SceneRunner& runner) {
+void SdlRenderer::drawFrame(const engine::SceneRunner& runner) {
     collect(runner);
-    execute(list_);
+    execute();
     std::swap(list_, last_);
     haveLast_ = true;
 }
 
-bool Renderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool force) {
+bool SdlRenderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool force) {
     collect(runner);
-    if (!force && haveLast_ && list_ == last_) return false;
-    execute(list_);
+    // A switch of density in progress draws every frame until each picture on screen has moved.
+    const bool same = haveLast_ && list_ == last_ && picturesAwaitingDensity() == 0;
+    if (!force && same) return false;
+    execute();
     std::swap(list_, last_);
     haveLast_ = true;
     return true;
 }
 
-void Renderer::drawTree(const engine::Node& root, engine::Size design) {
-    ++frame_;
-    if (recording_) recorded_.clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(target_, &w, &h);
-    scaleX_ = design.width > 0.0f ? static_cast<float>(w) / design.width : 1.0f;
-    scaleY_ = design.height > 0.0f ? static_cast<float>(h) / design.height : 1.0f;
-    outHeight_ = static_cast<float>(h);
-    design_ = design;
-    // Opacity of the root's ancestors (none for a scene) counts as full.
-    drawNode(root, 1.0f);
-    if (frame_ % kSweepEvery == 0) sweepCaches();
-}
-
-// Draw order: children with negative z, the node itself, then the other children; ties by arrival.
-void Renderer::drawNode(const engine::Node& node, float parentOpacity) {
-    if (!node.isVisible()) return;
-    const float opacity = parentOpacity * static_cast<float>(node.opacity()) / 255.0f;
-    const auto& children = node.children();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->z() < 0; ++i)
-        drawNode(*children[i], opacity);
-    if (opacity > 0.0f) {
-        if (const auto* item = dynamic_cast<const engine::ImageButton*>(&node))
-            drawImage(node, item->shownTexture(), opacity);
-        else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
-            drawImage(node, sprite->texture(), opacity);
-        else if (const auto* label = dynamic_cast<const engine::Label*>(&node))
-            drawLabel(*label, opacity);
-    }
-    for (; i < children.size(); ++i)
-        drawNode(*children[i], opacity);
-}
-
-void Renderer::drawImage(const engine::Node& node, const std::shared_ptr<engine::Texture>& tex,
-                         float opacity) {
-    if (!tex) return;
-    // The image fills the node's content rectangle, whatever its own pixel size.
-    const engine::Size size = node.size();
-    const engine::Affine toWorld = node.worldTransform();
-    // Nodes parked far off screen are skipped before their pixels are decoded or uploaded.
-    const engine::Rect onScreen = toWorld.apply(engine::Rect{0.0f, 0.0f, size.width, size.height});
-    if (!onScreen.overlaps(engine::Rect{0.0f, 0.0f, design_.width, design_.height})) return;
-    const Uploaded up = upload(tex);
-    if (!up.ok) return;
-    shown_.push_back(tex->id());
-    quad(toWorld, 0.0f, 0.0f, size.width, size.height, up.texture, tex->id(), up.width, up.height,
-         toByte(opacity), up.opaque);
-}
-
-void Renderer::drawLabel(const engine::Label& label, float opacity) {
-    const auto& lines = label.lines();
-    const float fontSize = label.renderFontSize();
-    const float lineH = label.lineHeight();
-    if (lines.empty() || fontSize <= 0.0f || lineH <= 0.0f) return;
-    const engine::Affine toWorld = label.worldTransform();
-    // Pixels per design unit along the label's vertical axis: the text is rasterised at the size it is shown.
-    const float pixelScale = std::hypot(toWorld.c * scaleX_, toWorld.d * scaleY_);
-    if (pixelScale <= 1e-4f) return;
-    const int points = std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
-    const float k = static_cast<float>(points) / fontSize;
-
-    const engine::Size box = label.size();
-    const float block = lineH * static_cast<float>(lines.size());
-    float top = box.height;
-    switch (label.vAlign()) {
-    case engine::VAlign::Top:
-        top = box.height;
-        break;
-    case engine::VAlign::Center:
-        top = (box.height + block) * 0.5f;
-        break;
-    case engine::VAlign::Bottom:
-        top = block;
-        break;
-    }
-    const engine::Rgba color = label.color();
-    const std::uint8_t alpha = toByte(opacity * static_cast<float>(color.a) / 255.0f);
-    for (std::size_t i = 0; i < lines.size(); ++i, top -= lineH) {
-        if (lines[i].text.empty()) continue;
-        Text* t = text(label.fontFile(), points, lines[i].text, color);
-        if (!t) continue;
-        const float w = static_cast<float>(t->width) / k;
-        const float h = static_cast<float>(t->height) / k;
-        float x = 0.0f;
-        switch (label.hAlign()) {
-        case engine::HAlign::Left:
-            x = 0.0f;
-            break;
-        case engine::HAlign::Center:
-            x = (box.width - w) * 0.5f;
-            break;
-        case engine::HAlign::Right:
-            x = box.width - w;
-            break;
-        }
-        quad(toWorld, x, top - h, w, h, t->texture, t->key, t->width, t->height, alpha);
-    }
-}
-
-void Renderer::quad(const engine::Affine& m, float x, float y, float w, float h, SDL_Texture* tex,
-                    std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque) {
-    // Node-space corners: bottom left, bottom right, top right, top left. The image's first row is its top.
-    const engine::Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    DrawnQuad q;
-    q.texture = tex;
-    q.key = key;
-    q.width = texW;
-    q.height = texH;
-    q.alpha = alpha;
-    q.blend = !(opaque && alpha == 255);
-    for (int i = 0; i < 4; ++i) {
-        const engine::Point p = m.apply(corners[i]);
-        q.x[i] = p.x * scaleX_;
-        q.y[i] = outHeight_ - p.y * scaleY_;
-    }
-    list_.quads.push_back(q);
-    if (recording_) recorded_.push_back(q);
-}
-
-void Renderer::drawOne(const DrawnQuad& q) {
+void SdlRenderer::drawOne(const DrawnQuad& q) {
     if (q.key >= kTextKeyBase) {
         drawQuad(target_, q);
         return;
@@ -384,7 +287,7 @@ void Renderer::drawOne(const DrawnQuad& q) {
     if (c.texture) drawQuad(target_, c);
 }
 
-bool Renderer::drawnScaled(const DrawnQuad& q) {
+bool SdlRenderer::drawnScaled(const DrawnQuad& q) {
     constexpr float eps = 1e-3f;
     const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
                          q.x[1] > q.x[0] && q.y[0] > q.y[3];
@@ -410,7 +313,7 @@ bool Renderer::drawnScaled(const DrawnQuad& q) {
     return true;
 }
 
-bool Renderer::keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy) {
+bool SdlRenderer::keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy) {
     const auto img = images_.find(q.key);
     if (img == images_.end() || img->second.movedAt != frame_) return false;
     // A picture that moved to a new density in this frame is drawn at a size the old one held already:
@@ -420,7 +323,7 @@ bool Renderer::keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy
     return true;
 }
 
-SDL_Texture* Renderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
+SDL_Texture* SdlRenderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
     const auto img = images_.find(q.key);
     if (img == images_.end() || img->second.texture) return nullptr;
     const std::shared_ptr<engine::Texture> picture = img->second.source.lock();
@@ -436,15 +339,15 @@ SDL_Texture* Renderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
     return copy;
 }
 
-std::pair<Renderer::ScaledMap::iterator, Renderer::ScaledMap::iterator>
-Renderer::scaledCopiesOf(std::uint64_t key) {
+std::pair<SdlRenderer::ScaledMap::iterator, SdlRenderer::ScaledMap::iterator>
+SdlRenderer::scaledCopiesOf(std::uint64_t key) {
     constexpr int kLeast = std::numeric_limits<int>::min();
     constexpr int kMost = std::numeric_limits<int>::max();
     return {scaled_.lower_bound(ScaledKey{key, kLeast, kLeast, kLeast}),
             scaled_.upper_bound(ScaledKey{key, kMost, kMost, kMost})};
 }
 
-void Renderer::dropScaledCopies(std::uint64_t key, int fromWidth) {
+void SdlRenderer::dropScaledCopies(std::uint64_t key, int fromWidth) {
     auto [c, to] = scaledCopiesOf(key);
     while (c != to) {
         if (std::get<3>(c->first) != fromWidth) {
@@ -456,7 +359,7 @@ void Renderer::dropScaledCopies(std::uint64_t key, int fromWidth) {
     }
 }
 
-SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
+SDL_Texture* SdlRenderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     Scaled& entry = scaled_[ScaledKey{q.key, w, h, q.width}];
     const bool heldLastFrame = entry.lastUsed + 1 >= frame_ && entry.lastUsed != 0;
     entry.lastUsed = frame_;
@@ -470,7 +373,7 @@ SDL_Texture* Renderer::scaledCopy(const DrawnQuad& q, int w, int h) {
     return copy;
 }
 
-void Renderer::dropUploadServedByCopy(std::uint64_t key) {
+void SdlRenderer::dropUploadServedByCopy(std::uint64_t key) {
     // The copy is what is drawn from now on: the upload goes at once (kept while quads are recorded, since
     // their users draw from the upload).
     if (recording_) return;
@@ -480,7 +383,7 @@ void Renderer::dropUploadServedByCopy(std::uint64_t key) {
     img->second.texture = nullptr;
 }
 
-SDL_Texture* Renderer::stretched(SDL_Texture* from, int w, int h) {
+SDL_Texture* SdlRenderer::stretched(SDL_Texture* from, int w, int h) {
     Uint32 format = 0;
     SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
     SDL_Texture* copy = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -527,7 +430,7 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
     SDL_RenderGeometry(target, q.texture, v, 4, indices, 6);
 }
 
-Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex) {
+SdlRenderer::Uploaded SdlRenderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
     if (it == images_.end()) {
         // A picture new on screen is decoded when the frame is drawn, once the pictures that left the screen
@@ -546,7 +449,7 @@ Renderer::Uploaded Renderer::upload(const std::shared_ptr<engine::Texture>& tex)
     return {true, img.texture, img.opaque, img.width, img.height};
 }
 
-void Renderer::followDensity(Image& img, const engine::Texture& tex) {
+void SdlRenderer::followDensity(Image& img, const engine::Texture& tex) {
     const std::size_t bytes = tex.bytes();
     if (densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame) return;
     densityBytesThisFrame_ += bytes;
@@ -560,7 +463,7 @@ void Renderer::followDensity(Image& img, const engine::Texture& tex) {
     img.height = tex.pixelHeight();
 }
 
-std::size_t Renderer::picturesAwaitingDensity() const {
+std::size_t SdlRenderer::picturesAwaitingDensity() const {
     std::size_t n = 0;
     for (const auto& [id, img] : images_) {
         const std::shared_ptr<engine::Texture> picture = img.source.lock();
@@ -569,7 +472,7 @@ std::size_t Renderer::picturesAwaitingDensity() const {
     return n;
 }
 
-std::size_t Renderer::uploadedBytes() const {
+std::size_t SdlRenderer::uploadedBytes() const {
     std::size_t total = 0;
     for (const auto& [id, img] : images_)
         if (img.texture)
@@ -581,7 +484,7 @@ std::size_t Renderer::uploadedBytes() const {
     return total;
 }
 
-_TTF_Font* Renderer::font(const std::string& file, int points) {
+_TTF_Font* SdlRenderer::font(const std::string& file, int points) {
     auto it = fonts_.find(file);
     if (it == fonts_.end()) {
         TTF_Font* f = TTF_OpenFont(file.c_str(), points);
@@ -599,18 +502,26 @@ _TTF_Font* Renderer::font(const std::string& file, int points) {
     return f;
 }
 
-Renderer::Text* Renderer::text(const std::string& fontFile, int points, const std::string& line,
-                               engine::Rgba color) {
+bool SdlRenderer::measure(const TextLine& line, int* width, int* height) {
+    const Text* t = text(line);
+    if (!t) return false;
+    *width = t->width;
+    *height = t->height;
+    return true;
+}
+
+SdlRenderer::Text* SdlRenderer::text(const TextLine& line) {
+    const engine::Rgba color = line.color;
     const std::uint32_t rgb = (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) | color.b;
-    TextKey key{fontFile, points, line, rgb};
+    TextKey key{line.font, line.points, line.text, rgb};
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* f = font(fontFile, points);
+    TTF_Font* f = font(line.font, line.points);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!s) return nullptr;
     SDL_Texture* up = SDL_CreateTextureFromSurface(target_, s);
     Text t{up, s->w, s->h, frame_, kTextKeyBase | nextTextKey_++};
@@ -620,7 +531,7 @@ Renderer::Text* Renderer::text(const std::string& fontFile, int points, const st
     return &texts_.emplace(std::move(key), t).first->second;
 }
 
-void Renderer::sweepCaches() {
+void SdlRenderer::sweepCaches() {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const auto img = images_.find(std::get<0>(it->first));
         const bool gone = img == images_.end() || img->second.source.expired();
@@ -662,7 +573,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
         error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
         return;
     }
-    drawer_ = std::make_unique<Renderer>(renderer_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
@@ -690,7 +601,7 @@ bool OffscreenCanvas::savePNG(const std::string& path, std::string* error) const
         if (error) *error = error_;
         return false;
     }
-    return frontend::savePNG(surface_, path, error);
+    return render::savePNG(surface_, path, error);
 }
 
 namespace {
@@ -766,4 +677,4 @@ bool savePNG(SDL_Surface* surface, const std::string& path, std::string* error) 
     return true;
 }
 
-} // namespace frontend
+} // namespace render

@@ -1,5 +1,9 @@
-// Draws the running scene with an SDL renderer: one drawing code for the window and for offscreen pictures.
+// The SDL backend of the draw list: draws the running scene with an SDL renderer, for the window, the
+// headless runner's screenshots and the phone library's offscreen picture.
 #pragma once
+
+#include "render/DrawList.h"
+#include "render/SceneWalk.h"
 
 #include "engine/Node.h"
 #include "engine/SceneRunner.h"
@@ -19,10 +23,9 @@ struct _TTF_Font;
 
 namespace engine {
 class Texture;
-class Label;
 } // namespace engine
 
-namespace frontend {
+namespace render {
 
 // One textured quad as it was handed to SDL (pixel corners: bottom left, bottom right, top right, top left
 // of the image), kept when recording is on so benchmarks can replay a frame with plain SDL calls.
@@ -37,17 +40,6 @@ struct DrawnQuad {
     bool blend = true;
     // The texture's own pixel size.
     int width = 0, height = 0;
-    bool operator==(const DrawnQuad& o) const;
-};
-
-// One frame as a list of drawing operations: what the renderer compares to skip frames that look the same.
-struct DrawList {
-    std::vector<DrawnQuad> quads;
-    std::uint8_t fade = 0;  // darkness of the black fade over the scene, 0 none
-    std::size_t fadeAt = 0; // the fade is drawn before this quad (the front end's overlay lies above it)
-    bool operator==(const DrawList& o) const {
-        return fade == o.fade && fadeAt == o.fadeAt && quads == o.quads;
-    }
 };
 
 // Draws one recorded quad: a plain (possibly mirrored) copy when it is unrotated, textured triangles
@@ -57,12 +49,12 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& quad);
 // Draws scenes onto an SDL renderer that it does not own (it must outlive this object). Pictures are uploaded
 // by engine texture id when first drawn and freed once off screen (past the off-screen budget) or once the
 // engine texture is gone; label lines are cached by text, font, size and colour and dropped once not drawn.
-class Renderer {
+class SdlRenderer : private LineMeasure {
 public:
-    explicit Renderer(SDL_Renderer* target);
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    explicit SdlRenderer(SDL_Renderer* target);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears to black, draws the running scene of `runner` stretched over the whole output (x and y each to
     // fit) and the fade overlay. Does not present.
@@ -73,8 +65,6 @@ public:
     // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
     // space: the front end's own panels.
     void setOverlay(const engine::Node* overlay) { overlay_ = overlay; }
-    // Draws the subtree of `root` (in world space) without clearing; `design` is the design size.
-    void drawTree(const engine::Node& root, engine::Size design);
 
     // Keep the quads of each frame (for benchmarks); off by default. While on, uploads stay beside their
     // scaled copies, so that every recorded quad's texture can be drawn from.
@@ -139,14 +129,13 @@ private:
     using ScaledMap = std::map<ScaledKey, Scaled>;
     using TextKey = std::tuple<std::string, int, std::string, std::uint32_t>;
 
-    void drawNode(const engine::Node& node, float parentOpacity);
-    void drawImage(const engine::Node& node, const std::shared_ptr<engine::Texture>& tex, float opacity);
-    void drawLabel(const engine::Label& label, float opacity);
-    // Quad of the node-space rectangle (x, y, w, h) through the node's world transform, textured with `tex`.
-    void quad(const engine::Affine& toWorld, float x, float y, float w, float h, SDL_Texture* tex,
-              std::uint64_t key, int texW, int texH, std::uint8_t alpha, bool opaque = false);
+    bool measure(const TextLine& line, int* width, int* height) override;
+    // Walks the running scene into list_ and finds what each item is drawn from (uploads looked up,
+    // pictures following their density) into quads_.
     void collect(const engine::SceneRunner& runner);
-    void execute(const DrawList& list);
+    // The quad of `item` textured with `tex` (texW x texH pixels) under `key`.
+    void addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t key, int texW, int texH, bool opaque);
+    void execute();
     void fade(std::uint8_t darkness);
     void drawOne(const DrawnQuad& q);
     // Draws the picture quad `q` from a copy stretched to its drawn size when it is upright and drawn at
@@ -178,12 +167,10 @@ private:
     // `drawn` once the frame is drawn, else before it.
     void trimOffScreen(bool drawn);
     _TTF_Font* font(const std::string& file, int points);
-    Text* text(const std::string& fontFile, int points, const std::string& line, engine::Rgba color);
+    Text* text(const TextLine& line);
     void sweepCaches();
 
     SDL_Renderer* target_;
-    float scaleX_ = 1.0f, scaleY_ = 1.0f, outHeight_ = 768.0f;
-    engine::Size design_{1024.0f, 768.0f};
     std::unordered_map<std::uint64_t, Image> images_;
     std::map<TextKey, Text> texts_;
     // One font per file, with the size it was last set to: every size shares the file's outlines and tables.
@@ -199,6 +186,8 @@ private:
     bool decodeInPlace_ = false;
     std::vector<DrawnQuad> recorded_;
     DrawList list_, last_;
+    std::vector<DrawnQuad> quads_; // list_ as SDL quads: what execute() draws
+    std::size_t fadeQuad_ = 0;     // the fade is drawn before this quad
     bool haveLast_ = false;
     std::vector<std::uint64_t> shown_;
     std::size_t offScreenBudget_ = kDefaultOffScreenBudget;
@@ -216,7 +205,7 @@ public:
     // Why the canvas could not be made.
     const std::string& error() const { return error_; }
 
-    // Draws the current frame of `runner` (see Renderer::drawFrame).
+    // Draws the current frame of `runner` (see SdlRenderer::drawFrame).
     void draw(const engine::SceneRunner& runner);
     // The pixels, 32-bit RGBA (SDL_PIXELFORMAT_RGBA32); owned by the canvas.
     SDL_Surface* surface() const { return surface_; }
@@ -224,12 +213,12 @@ public:
     std::uint32_t pixel(int x, int y) const;
     // Writes the picture as PNG; false with a message in `error` on failure.
     bool savePNG(const std::string& path, std::string* error) const;
-    Renderer& renderer() { return *drawer_; }
+    SdlRenderer& renderer() { return *drawer_; }
 
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<Renderer> drawer_;
+    std::unique_ptr<SdlRenderer> drawer_;
     std::string error_;
 };
 
@@ -239,4 +228,4 @@ bool savePNG(SDL_Surface* surface, const std::string& path, std::string* error);
 // Encodes an SDL surface as PNG into `png`; false with the cause in `error`.
 bool encodePNG(SDL_Surface* surface, std::string* png, std::string* error);
 
-} // namespace frontend
+} // namespace render

@@ -1,6 +1,6 @@
-#include "bridge/jni/JniHost.h"
+#include "JniHost.h"
 
-#include "bridge/jni/HostPackage.h"
+#include "HostPackage.h"
 
 namespace bridge {
 namespace {

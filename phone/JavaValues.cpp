@@ -1,4 +1,4 @@
-#include "bridge/jni/JavaValues.h"
+#include "JavaValues.h"
 
 namespace bridge {
 

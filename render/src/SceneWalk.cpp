@@ -1,0 +1,172 @@
+// The node tree as a draw list: each node's world transform taken to output pixels, pictures by texture,
+// label lines placed by their alignment.
+#include "render/SceneWalk.h"
+
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+// Smallest pixels per design unit a label is still drawn at, and the largest font size a line is
+// rasterised at.
+constexpr float kLeastTextScale = 1e-4f;
+constexpr int kMostPoints = 512;
+
+// One walk: the output's scale and the list it appends to.
+struct Walk {
+    engine::Size design;
+    float scaleX = 1.0f, scaleY = 1.0f, outHeight = 0.0f;
+    LineMeasure& lines;
+    DrawList& list;
+
+    // Output-pixel corners of the node-space rectangle (x, y, w, h) through `m`. The image's first row is
+    // its top.
+    Corners corners(const engine::Affine& m, float x, float y, float w, float h) const {
+        const engine::Point at[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        Corners c;
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            const engine::Point p = m.apply(at[i]);
+            c.x[i] = p.x * scaleX;
+            c.y[i] = outHeight - p.y * scaleY;
+        }
+        return c;
+    }
+
+    void node(const engine::Node& n, float parentOpacity);
+    void picture(const engine::Node& n, const std::shared_ptr<engine::Texture>& tex, float opacity);
+    void label(const engine::Label& label, float opacity);
+};
+
+// Draw order: children with negative z, the node itself, then the other children; ties by arrival.
+void Walk::node(const engine::Node& n, float parentOpacity) {
+    if (!n.isVisible()) return;
+    const float opacity = parentOpacity * static_cast<float>(n.opacity()) / 255.0f;
+    const auto& children = n.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->z() < 0; ++i)
+        node(*children[i], opacity);
+    if (opacity > 0.0f) {
+        if (const auto* item = dynamic_cast<const engine::ImageButton*>(&n))
+            picture(n, item->shownTexture(), opacity);
+        else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&n))
+            picture(n, sprite->texture(), opacity);
+        else if (const auto* text = dynamic_cast<const engine::Label*>(&n))
+            label(*text, opacity);
+    }
+    for (; i < children.size(); ++i)
+        node(*children[i], opacity);
+}
+
+void Walk::picture(const engine::Node& n, const std::shared_ptr<engine::Texture>& tex, float opacity) {
+    if (!tex) return;
+    // The image fills the node's content rectangle, whatever its own pixel size.
+    const engine::Size size = n.size();
+    const engine::Affine toWorld = n.worldTransform();
+    // Nodes parked far off screen are left out before their pixels are decoded or uploaded.
+    const engine::Rect onScreen = toWorld.apply(engine::Rect{0.0f, 0.0f, size.width, size.height});
+    if (!onScreen.overlaps(engine::Rect{0.0f, 0.0f, design.width, design.height})) return;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Picture;
+    item.at = corners(toWorld, 0.0f, 0.0f, size.width, size.height);
+    item.alpha = opacityByte(opacity);
+    item.width = tex->pixelWidth();
+    item.height = tex->pixelHeight();
+    item.picture = tex;
+    item.pictureId = tex->id();
+    item.density = tex->density();
+    list.items.push_back(std::move(item));
+}
+
+// Design-space top of a label's block of lines, by its vertical alignment in its box.
+float blockTop(const engine::Label& label, float block) {
+    const float height = label.size().height;
+    switch (label.vAlign()) {
+    case engine::VAlign::Center:
+        return (height + block) * 0.5f;
+    case engine::VAlign::Bottom:
+        return block;
+    case engine::VAlign::Top:
+        break;
+    }
+    return height;
+}
+
+// Design-space left of a line `w` wide, by the label's horizontal alignment in its box.
+float lineLeft(const engine::Label& label, float w) {
+    const float width = label.size().width;
+    switch (label.hAlign()) {
+    case engine::HAlign::Center:
+        return (width - w) * 0.5f;
+    case engine::HAlign::Right:
+        return width - w;
+    case engine::HAlign::Left:
+        break;
+    }
+    return 0.0f;
+}
+
+void Walk::label(const engine::Label& label, float opacity) {
+    const auto& rows = label.lines();
+    const float fontSize = label.renderFontSize();
+    const float lineH = label.lineHeight();
+    if (rows.empty() || fontSize <= 0.0f || lineH <= 0.0f) return;
+    const engine::Affine toWorld = label.worldTransform();
+    // Pixels per design unit along the label's vertical axis: the text is rasterised at the size it is shown.
+    const float pixelScale = std::hypot(toWorld.c * scaleX, toWorld.d * scaleY);
+    if (pixelScale <= kLeastTextScale) return;
+    const int points = std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, kMostPoints);
+    const float k = static_cast<float>(points) / fontSize;
+    const engine::Rgba color = label.color();
+    const std::uint8_t alpha = opacityByte(opacity * static_cast<float>(color.a) / 255.0f);
+    float top = blockTop(label, lineH * static_cast<float>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i, top -= lineH) {
+        if (rows[i].text.empty()) continue;
+        DrawItem item;
+        item.kind = DrawItem::Kind::Text;
+        item.line = TextLine{label.fontFile(), points, rows[i].text, color};
+        if (!lines.measure(item.line, &item.width, &item.height)) continue;
+        const float w = static_cast<float>(item.width) / k;
+        const float h = static_cast<float>(item.height) / k;
+        item.at = corners(toWorld, lineLeft(label, w), top - h, w, h);
+        item.alpha = alpha;
+        list.items.push_back(std::move(item));
+    }
+}
+} // namespace
+
+std::uint8_t opacityByte(float opacity) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(opacity * 255.0f), 0L, 255L));
+}
+
+bool DrawItem::operator==(const DrawItem& o) const {
+    if (kind != o.kind || alpha != o.alpha || width != o.width || height != o.height || !(at == o.at))
+        return false;
+    if (kind == Kind::Picture) return pictureId == o.pictureId && density == o.density;
+    return line == o.line;
+}
+
+void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
+              DrawList& list) {
+    Walk walk{design, 1.0f, 1.0f, static_cast<float>(out.height), lines, list};
+    walk.scaleX = design.width > 0.0f ? static_cast<float>(out.width) / design.width : 1.0f;
+    walk.scaleY = design.height > 0.0f ? static_cast<float>(out.height) / design.height : 1.0f;
+    walk.node(root, 1.0f);
+}
+
+void walkScene(const engine::SceneRunner& runner, const engine::Node* overlay, PixelSize out,
+               LineMeasure& lines, DrawList& list) {
+    list.items.clear();
+    list.fade = 0;
+    const engine::Size design = runner.designSize();
+    if (const engine::Scene* scene = runner.runningScene()) walkTree(*scene, design, out, lines, list);
+    const float dark = runner.fadeDarkness();
+    if (dark > 0.0f) list.fade = opacityByte(dark);
+    list.fadeAt = list.items.size();
+    if (overlay) walkTree(*overlay, design, out, lines, list);
+}
+
+} // namespace render
