@@ -80,6 +80,9 @@ public:
     // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.
     static std::string screenshotPath();
     void toggleFullscreen();
+    // Why the recording (WindowOptions::recordFile) lost input: the first write error, written up to this
+    // moment; empty while every line was written or nothing is recorded.
+    std::string recordingError();
     // True between a lost focus (or minimising) and the return.
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }

@@ -4,6 +4,7 @@
 // Sections: process helpers; the installed tree; starting the installed game; the command line; the menu
 // entry; the DEB package.
 #include "engine/Density.h"
+#include "making/Steps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -578,7 +579,11 @@ TEST(MetaInfo, ListsTheGamesOwnScreenshotsLicenceReleaseAndMenuEntry) {
         const std::string name = url.substr(url.rfind('/') + 1);
         ASSERT_TRUE(name.ends_with(".png")) << url;
         const std::string stem = name.substr(0, name.size() - 4);
-        EXPECT_NE(screens.find("{\"" + stem + "\","), std::string::npos)
+        // A scene's screen by its name, or a kitchen step's by its number in the table of steps.
+        std::string drawnAs = "{\"" + stem + "\",";
+        for (const making::Step& step : making::kSteps)
+            if (step.picture == stem) drawnAs = "stepScreen(" + std::to_string(step.number) + ",";
+        EXPECT_NE(screens.find(drawnAs), std::string::npos)
             << url << " is not a screen that " << ICECREAM_TEST_SCREENS_SOURCE << " draws";
     }
 }
