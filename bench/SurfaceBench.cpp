@@ -50,7 +50,7 @@ void BM_ReadPixels2400x1080(benchmark::State& state) {
         benchmark::DoNotOptimize(host.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPixels * 4));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPixels * 4));
 }
 BENCHMARK(BM_ReadPixels2400x1080)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +62,7 @@ void BM_MemcpyFloor2400x1080(benchmark::State& state) {
         benchmark::DoNotOptimize(host.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPixels * 4));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPixels * 4));
 }
 BENCHMARK(BM_MemcpyFloor2400x1080)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,9 @@
-// The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and focus events
-// delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input recording
-// and fixed-step frame pacing that draws only what changed.
+// The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and visibility
+// events delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input
+// recording and fixed-step frame pacing that draws only what changed.
 #pragma once
 
+#include "Notice.h"
 #include "QuitDialog.h"
 #include "Recorder.h"
 #include "Session.h"
@@ -79,11 +80,15 @@ public:
     bool saveScreenshot(const std::string& path, std::string* error);
     // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.
     static std::string screenshotPath();
+    // F11: fullscreen on the window's screen, or back to the window's earlier place and size. Without a
+    // window manager the window covers the screen frameless instead (checked a quarter second later).
     void toggleFullscreen();
+    // True while the window is fullscreen or covers the screen in its stead.
+    bool isFullscreen() const;
     // Why the recording (WindowOptions::recordFile) lost input: the first write error, written up to this
     // moment; empty while every line was written or nothing is recorded.
     std::string recordingError();
-    // True between a lost focus (or minimising) and the return.
+    // True while the window is minimised or hidden (not merely out of focus).
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -100,6 +105,8 @@ public:
     const QuitDialog& quitDialog() const { return dialog_; }
     // The grown-up check before a link leaves the game (open while it is shown).
     const bridge::GrownUpCheck& grownUpCheck() const { return check_; }
+    // The short notice at the bottom (after F12: the file's name).
+    const Notice& notice() const { return notice_; }
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
     // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
@@ -122,6 +129,8 @@ private:
     void onKeyUp(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
+    // Ends a held touch as cancelled (the focus went away before its release).
+    void cancelTouch();
     void beginTouch(engine::Point view);
     void moveTouch(engine::Point view);
     void endTouch(engine::Point view);
@@ -129,12 +138,17 @@ private:
     void close();
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
-    // One fixed step: the player's tick, the game's step, its recording and the grown-up check's hold.
-    void stepOnce(autoplay::Autoplayer* player);
+    // The grown-up check's hold grows by one fixed step; opens the page when it is complete.
     void stepCheck();
     // What is drawn over the scene now: the grown-up check, the quit question or nothing.
     const engine::Node* overlay() const;
     void tickPlayer(autoplay::Autoplayer* player);
+    // One fixed step of the game, the recording, the notice and the fullscreen check.
+    void stepOnce();
+    // Makes the window cover the screen itself when no window manager made it fullscreen.
+    void checkFullscreen();
+    // Saves the F12 screenshot and says so on screen.
+    void takeScreenshot();
     void reportAutoplay(const autoplay::Autoplayer* player);
 
     WindowOptions options_;
@@ -150,6 +164,7 @@ private:
     bridge::GrownUpCheck check_;
     DesktopPlatform* platform_ = nullptr; // opens what the check lets through; not owned
     bool touchOnCheck_ = false;           // the touch down began while the check was shown
+    Notice notice_;
     // The statistics line, a tree of its own drawn over the scene like the quit question.
     std::unique_ptr<engine::Node> statsRoot_;
     engine::Label* statsLine_ = nullptr;
@@ -163,6 +178,14 @@ private:
     enum class Pointer { None, Mouse, Finger } pointer_ = Pointer::None;
     long long finger_ = 0;
     unsigned long long drawn_ = 0, steps_ = 0;
+    // Steps left before the window checks that fullscreen happened; true while it covers the screen as a
+    // frameless window instead.
+    int fullscreenCheck_ = 0;
+    bool borderless_ = false;
+    // The window's place and size before fullscreen (window pixels; zero size: never fullscreen yet).
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     // Fixed-step pacing: seconds of game time owed, measured from `last` (performance counter ticks).
     double owed_ = 0.0;
     std::uint64_t last_ = 0;
