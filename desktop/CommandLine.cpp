@@ -8,6 +8,8 @@
 #include "app/Design.h"
 #include "app/Flavour.h"
 #include "app/Language.h"
+#include "engine/Log.h"
+#include "monkey/Monkey.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -44,6 +46,8 @@ struct Options {
     std::string language;
     // The catalogue the run speaks (from --language or the environment; empty: English).
     std::string spoken;
+    bool verbose = false;
+    std::string monkeySeed, monkeyEvents; // documented here, run by the monkey's own command line
 };
 
 // The flavour id the autoplayer plays for --autoplay (chocolate unless "peach").
@@ -104,6 +108,7 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
     so.assetDir = assets;
     so.settingsFile = o.settings;
     so.language = o.spoken;
+    so.hostLines = o.verbose;
     Session session(so, out, err);
     int status = kExitOk;
     const int flavour = autoplayFlavour(o);
@@ -144,7 +149,7 @@ std::string defaultAssetDir(const std::string& exeDir) {
 
 std::string defaultIconFile(const std::string& exeDir) {
     namespace fs = std::filesystem;
-    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream.png";
+    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream-256.png";
     const fs::path installed =
         fs::path(exeDir) / ".." / "share" / "icons" / "hicolor" / "256x256" / "apps" / "icecream.png";
     std::error_code ec;
@@ -153,7 +158,25 @@ std::string defaultIconFile(const std::string& exeDir) {
     return {};
 }
 
+std::string versionText() {
+    return std::string("icecream (Ice Cream Maker) ") + ICECREAM_VERSION +
+           "\nCopyright (C) 2026 Ice Cream Maker developers\n"
+           "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.";
+}
+
 namespace {
+
+// The random-input run's options: main() hands a command line with --monkey to its own parser
+// (desktop/monkey); here they are only listed in --help.
+void describeMonkeyOptions(CLI::App& app, Options& o) {
+    auto* seed = app.add_option("--monkey", o.monkeySeed,
+                                "Headless: send random input from this seed and check the game after "
+                                "every event (with --events N, default 1000)");
+    app.add_option("--events", o.monkeyEvents, "Headless, with --monkey: how many random events to send")
+        ->needs(seed);
+}
 
 // The design size as "WxH" (the default window and the size of every headless run, in pixels).
 std::string designPixels() {
@@ -188,10 +211,12 @@ void describeOptions(CLI::App& app, Options& o) {
                    "--script FILE)")
         ->excludes(headless)
         ->excludes(play);
+    app.add_flag("--verbose", o.verbose, "Also print the host's calls and the engine's log lines");
     app.add_option("--language", o.language,
                    "Speak this language (" + game::languageList() +
                        "; default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)");
-    app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
+    describeMonkeyOptions(app, o);
+    app.set_version_flag("--version", versionText());
     full->excludes(headless);
     // A script runs either instead of the autoplayer, or after it stopped at --until.
     app.callback([&o]() {
@@ -275,6 +300,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     Options o;
     describeOptions(app, o);
     if (const std::optional<int> status = parseOptions(app, args, out, err)) return *status;
+    if (!o.monkeySeed.empty()) return monkey::runFromCommandLine(args, out, err).value_or(kExitUsage);
+    engine::setLogQuiet(!o.verbose);
 
     WindowOptions wo;
     if (!windowFromOptions(o, wo, err) || !chooseLanguage(o, err)) return kExitUsage;
@@ -284,10 +311,15 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!assetsFound(o, assets, err)) return kExitAutoplayFailed;
 
     if (o.headless) return runHeadless(o, assets, out, err);
+    if (!displayAvailable()) {
+        err << kNoDisplayMessage << std::endl;
+        return kExitAutoplayFailed;
+    }
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
     so.language = o.spoken;
+    so.hostLines = o.verbose;
     return runWindowed(wo, so, o.autoplay.empty() ? 0 : autoplayFlavour(o), out, err);
 }
 

@@ -3,7 +3,7 @@
 
 namespace game {
 
-const std::array<TextEntry, 48> kTexts{{
+const std::array<TextEntry, 54> kTexts{{
     {Text::PrivacyPolicy, "home.privacy", "Privacy Policy"},
     {Text::QuitTitle, "quit.title", "Quit?"},
     {Text::QuitYes, "quit.yes", "Yes"},
@@ -52,6 +52,12 @@ const std::array<TextEntry, 48> kTexts{{
     {Text::ScoopToContainer, "step18.scoop", "Drag the the scoop to \nthe container"},
     {Text::ScoopTap, "step18.tap", "Tap on the scoop"},
     {Text::ScoopToBowl, "step18.bowl", "Drag the scoop to the bowl"},
+    {Text::GrownUpTitle, "grownUp.title", "Ask a grown-up"},
+    {Text::GrownUpLine1, "grownUp.line1", "To open the web page, press and hold"},
+    {Text::GrownUpLine2, "grownUp.line2", "the button for three seconds."},
+    {Text::GrownUpHold, "grownUp.hold", "Hold"},
+    {Text::ScreenshotSaved, "screenshot.saved", "Saved "},
+    {Text::ScreenshotFailed, "screenshot.failed", "The screenshot was not saved"},
 }};
 
 const TextEntry& textEntry(Text id) {

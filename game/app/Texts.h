@@ -58,6 +58,12 @@ enum class Text : unsigned char {
     ScoopToContainer,
     ScoopTap,
     ScoopToBowl,
+    GrownUpTitle,
+    GrownUpLine1,
+    GrownUpLine2,
+    GrownUpHold,
+    ScreenshotSaved,
+    ScreenshotFailed,
 };
 
 // A text's stable key (the catalogues' context, never shown) and the game's own English wording.
@@ -68,7 +74,7 @@ struct TextEntry {
 };
 
 // Every text, in the order of `Text`.
-extern const std::array<TextEntry, 48> kTexts;
+extern const std::array<TextEntry, 54> kTexts;
 
 // The row of `id` in `kTexts`.
 const TextEntry& textEntry(Text id);
