@@ -145,3 +145,22 @@ TEST(Catalogues, ABigEndianCatalogueReadsTheSame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Catalogues, TheMenuEntryAndTheListingSpeakEveryLanguage) {
+    const std::string entry = readText(kSources + "/packaging/icecream.desktop.in");
+    const std::string listing = readText(kSources + "/packaging/icecream.metainfo.xml.in");
+    ASSERT_FALSE(entry.empty());
+    ASSERT_FALSE(listing.empty());
+    for (std::string_view language : game::kLanguages) {
+        const std::string l(language);
+        for (const char* key : {"Name", "GenericName", "Comment", "Keywords"})
+            EXPECT_NE(entry.find(std::string("\n") + key + "[" + l + "]="), std::string::npos)
+                << key << " " << l;
+        for (const char* element : {"<name xml:lang=\"", "<summary xml:lang=\"", "<p xml:lang=\""})
+            EXPECT_NE(listing.find(element + l + "\">"), std::string::npos) << element << l;
+    }
+}
+
+} // namespace
