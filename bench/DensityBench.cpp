@@ -43,6 +43,7 @@ struct Figures {
     double storeBytes = 0; // the texture store's bytes (at its density) in that frame
     double meanMs = 0, p99Ms = 0, maxMs = 0;
     double frames = 0;
+    double heldFrames = 0;   // frames not drawn while their pictures were being decoded
     double switchFrames = 0; // switch run: frames until every picture was sharp
     double peakRss = 0;      // filled in by the parent
 };
@@ -104,6 +105,8 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
     std::ostringstream quiet;
     frontend::Session session(options(assets, view), quiet, quiet);
     render::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
+    // As in the window: a frame never waits for a picture's decoding.
+    canvas.renderer().setWaitForPictures(false);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     Figures f;
     std::vector<double> ms;
@@ -113,6 +116,7 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
         const auto start = std::chrono::steady_clock::now();
         canvas.draw(session.runner());
         ms.push_back(millisSince(start));
+        f.heldFrames += canvas.renderer().heldFrames() > 0 ? 1 : 0;
         shots.afterFrame(session, canvas, view);
         const double held = static_cast<double>(canvas.renderer().uploadedBytes());
         if (held > f.heldBytes) {
@@ -130,6 +134,7 @@ Figures densitySwitch(const std::string& assets, int flavour) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, kDesign), quiet, quiet);
     render::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
+    canvas.renderer().setWaitForPictures(false);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     while (player.tick() == autoplay::Autoplayer::Status::Running &&
            sceneName(session) != "IceCreamMakerClass2")
@@ -187,7 +192,8 @@ int main(int argc, char** argv) {
     row("frame drawing time, mean (ms)", one.meanMs, two.meanMs, "", 2);
     row("frame drawing time, 99th percentile (ms)", one.p99Ms, two.p99Ms, "", 2);
     row("frame drawing time, longest (ms)", one.maxMs, two.maxMs, "", 2);
-    std::printf("%-44s %10.0f %10.0f\n", "frames drawn", one.frames, two.frames);
+    std::printf("%-44s %10.0f %10.0f\n", "frames", one.frames, two.frames);
+    std::printf("%-44s %10.0f %10.0f\n", "of those held for their pictures", one.heldFrames, two.heldFrames);
     std::printf(
         "\nswitch to 2x at 2048x1536 in the decoration scene: %.0f frames until every picture is sharp;"
         " longest %.1f ms, mean %.1f ms\n",

@@ -80,6 +80,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
+    // The window never waits for a picture's decoding: a frame whose pictures are not ready yet keeps the
+    // last one on screen for a few frames.
+    w->drawer_->setWaitForPictures(false);
     w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (!options.recordFile.empty()) {
@@ -407,7 +410,10 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
         return false;
     }
     drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
+    // A screenshot shows the whole frame: this one waits for its pictures.
+    drawer_->setWaitForPictures(true);
     drawer_->drawFrame(session_->runner());
+    drawer_->setWaitForPictures(false);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
