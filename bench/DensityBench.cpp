@@ -11,6 +11,7 @@
 // (`<scene>-<width>x<height>.png`), to look at side by side.
 #include "ChildRun.h"
 #include "Session.h"
+#include "app/Design.h"
 #include "autoplay/Autoplay.h"
 #include "render/SdlRenderer.h"
 
@@ -32,8 +33,8 @@
 namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
-constexpr engine::Size kDesign{1024.0f, 768.0f};
-constexpr engine::Size kTwice{2048.0f, 1536.0f};
+constexpr engine::Size kDesign = design::kSize;
+constexpr engine::Size kTwice{2.0f * kDesign.width, 2.0f * kDesign.height};
 // Frames drawn after the switch at most (the pictures have moved long before).
 constexpr int kSwitchFrames = 60;
 

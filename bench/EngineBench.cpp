@@ -20,11 +20,11 @@ engine::EngineConfig benchConfig() {
 void BM_StepBusyScene(benchmark::State& state) {
     engine::setLogQuiet(true);
     engine::Engine eng(benchConfig());
-    auto scene = std::make_unique<engine::Scene>();
-    auto* layer = scene->add(std::make_unique<engine::Layer>());
+    auto scene = std::make_unique<engine::Scene>(eng);
+    auto* layer = scene->add(engine::Layer::make<engine::Layer>(eng));
     const int sprites = 300, moving = 50;
     for (int i = 0; i < sprites; ++i) {
-        auto* s = layer->add(engine::Sprite::make("bench" + std::to_string(i % 10) + ".png"), i % 5);
+        auto* s = layer->add(engine::Sprite::make(eng, "bench" + std::to_string(i % 10) + ".png"), i % 5);
         s->setPosition(static_cast<float>(i % 30) * 34.0f, static_cast<float>(i / 30) * 70.0f);
         if (i < moving) {
             // A mix of the action kinds the game uses, each looping so the load stays constant.

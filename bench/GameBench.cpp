@@ -144,7 +144,7 @@ BENCHMARK(BM_LaunchToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations
 // Each scene's createScene (its init), on a fresh engine (cold: every picture decoded) or after a first
 // one (warm: the pictures cached). Argument: 0 splash, 1 home, 2 making, 3 decoration; second: warm.
 void BM_SceneInit(benchmark::State& state) {
-    using Make = std::unique_ptr<engine::Scene> (*)();
+    using Make = std::unique_ptr<engine::Scene> (*)(engine::Engine&);
     static const Make kMakers[] = {&SplashScreen::createScene, &HelloWorld::createScene,
                                    &IceCreamMakerClass1::createScene, &IceCreamMakerClass2::createScene};
     static const char* const kNames[] = {"splash", "home", "making", "decoration"};
@@ -156,9 +156,9 @@ void BM_SceneInit(benchmark::State& state) {
         state.PauseTiming();
         std::ostringstream out, err;
         auto session = std::make_unique<frontend::Session>(sessionOptions(false), out, err);
-        if (warm) benchmark::DoNotOptimize(make());
+        if (warm) benchmark::DoNotOptimize(make(session->engine()));
         state.ResumeTiming();
-        auto scene = make();
+        auto scene = make(session->engine());
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
         scene.reset();
@@ -184,7 +184,7 @@ struct Decorated {
         flavour_global = 5;
         temp = 1;
         check = 1;
-        session->runner().run(IceCreamMakerClass2::createScene());
+        session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
         session->wait(1.2);
         layer = dynamic_cast<IceCreamMakerClass2*>(session->runner().runningScene()->layer());
         // The nodes are looked up once: a name search walks the whole tree, balls included.

@@ -5,6 +5,7 @@
 #include "Script.h"
 #include "Session.h"
 #include "Window.h"
+#include "app/Design.h"
 #include "app/Flavour.h"
 
 #include <CLI/CLI.hpp>
@@ -149,9 +150,15 @@ std::string defaultIconFile(const std::string& exeDir) {
 
 namespace {
 
+// The design size as "WxH" (the default window and the size of every headless run, in pixels).
+std::string designPixels() {
+    return std::to_string(static_cast<int>(design::kSize.width)) + "x" +
+           std::to_string(static_cast<int>(design::kSize.height));
+}
+
 // The program's options, bound to the fields of `o`.
 void describeOptions(CLI::App& app, Options& o) {
-    app.add_option("--window", o.window, "Window size in pixels, WxH (default 1024x768)");
+    app.add_option("--window", o.window, "Window size in pixels, WxH (default " + designPixels() + ")");
     auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
     auto* headless = app.add_flag("--headless", o.headless, "Run without a window or sound device");
     app.add_option("--assets", o.assets, "Asset folder (default: <exe dir>/assets)");
@@ -211,7 +218,8 @@ bool windowFromOptions(const Options& o, WindowOptions& wo, std::ostream& err) {
     wo.fullscreen = o.fullscreen;
     if (o.window.empty()) return true;
     if (o.headless) {
-        err << "icecream: --window does not go with --headless (headless runs are 1024x768)" << std::endl;
+        err << "icecream: --window does not go with --headless (headless runs are " << designPixels() << ")"
+            << std::endl;
         return false;
     }
     if (!parseWindowSize(o.window, wo.width, wo.height)) {

@@ -1,6 +1,7 @@
 // The "Quit?" panel: pictures made in memory, labels in the game's font.
 #include "QuitDialog.h"
 
+#include "app/Design.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -12,7 +13,7 @@
 namespace frontend {
 
 namespace {
-constexpr engine::Point kCentre{512.0f, 384.0f};
+constexpr engine::Point kCentre{design::kSize.width / 2.0f, design::kSize.height / 2.0f};
 constexpr int kPanelW = 420, kPanelH = 230, kButtonW = 150, kButtonH = 64, kBorder = 4;
 constexpr float kButtonsY = 330.0f, kButtonsApart = 200.0f, kTitleY = 440.0f;
 constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
@@ -53,7 +54,10 @@ engine::Sprite* addBox(engine::Node& parent, const std::string& name, int w, int
 }
 
 void addText(engine::Node& parent, const std::string& text, float size, engine::Point at) {
-    auto label = engine::Label::make(text, "Arial Rounded MT Bold", size);
+    // A label of no engine (the dialog is never part of a scene): drawn in the stock font.
+    auto label = std::make_unique<engine::Label>();
+    label->setFontSize(size);
+    label->setText(text);
     label->setColor({90, 45, 20, 255});
     label->setPosition(at);
     parent.add(std::move(label));
@@ -65,9 +69,9 @@ bool inside(const engine::Node* n, engine::Point world) {
 } // namespace
 
 QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
-    root_->setSize({1024.0f, 768.0f});
+    root_->setSize(design::kSize);
     engine::Sprite* shade = addBox(*root_, "quitShade", 1, 1, {0, 0, 0}, {0, 0, 0}, kCentre);
-    shade->setScale(1024.0f, 768.0f);
+    shade->setScale(design::kSize.width, design::kSize.height);
     shade->setOpacity(kShadeOpacity);
     addBox(*root_, "quitPanel", kPanelW, kPanelH, {255, 246, 230}, {150, 80, 40}, kCentre);
     addText(*root_, "Quit?", kTitleSize, {kCentre.x, kTitleY});

@@ -8,7 +8,7 @@
 
 namespace frontend {
 
-// All of the dialog's state; its nodes form a tree of their own in the 1024 x 768 design space, drawn over
+// All of the dialog's state; its nodes form a tree of their own in the game's design space, drawn over
 // the running scene (render::SdlRenderer::setOverlay) and never added to a scene.
 class QuitDialog {
 public:

@@ -1,6 +1,8 @@
 // The input recorder: frames become `wait` lines, input becomes the script's own commands.
 #include "Recorder.h"
 
+#include "app/Design.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,7 +20,8 @@ constexpr double kShortBy = 0.25;
 Recorder::Recorder(const std::string& path) : file_(path, std::ios::trunc) {
     if (file_)
         file_ << "# input recorded by icecream --record; replay with: icecream --headless --script FILE\n"
-                 "# waits are whole frames of 1/60 s, points in the 1024 x 768 design space\n";
+                 "# waits are whole frames of 1/60 s, points in the "
+              << design::kSize.width << " x " << design::kSize.height << " design space\n";
 }
 
 Recorder::~Recorder() {

@@ -3,6 +3,7 @@
 
 #include "Services.h"
 #include "app/AppInit.h"
+#include "app/Design.h"
 #include "engine/Files.h"
 #include "render/SdlRenderer.h"
 
@@ -25,6 +26,7 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     config.assetDir = options_.assetDir;
     config.settingsFile = options_.settingsFile;
     config.audio = options_.audio;
+    config.designSize = design::kSize;
     engine_ = std::make_unique<engine::Engine>(config, platform);
     // The front end supplies the view before the launch, so the launch handler uses it.
     runner().setView(options_.title, options_.view);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Script.h"
+#include "app/Design.h"
 #include "autoplay/Autoplay.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
@@ -37,7 +38,7 @@ struct SessionOptions {
     std::string settingsFile; // empty: the user's default settings file
     bool audio = false;       // open a real sound device (the window does)
     std::string title = "Ice Cream Maker";
-    engine::Size view{1024.0f, 768.0f}; // view pixels
+    engine::Size view = design::kSize; // view pixels (one a design unit by default)
     // Platform for web addresses (not owned; must outlive the session); nullptr = headless (named on `out`).
     engine::Platform* platform = nullptr;
     // Start the game (icecream_app_init and the launch handler). Tests turn this off to run their own scene.

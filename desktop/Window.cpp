@@ -32,6 +32,8 @@ constexpr int kLingerFrames = 60;
 // Words in a GL renderer's name that mean the pixels are made by the CPU (no GPU).
 constexpr const char* kSoftwareGL[] = {"llvmpipe", "softpipe", "software", "swrast", "swr"};
 constexpr unsigned kGLRendererString = 0x1F01; // GL_RENDERER
+// The statistics line: font size and distance from the top left corner, in design units.
+constexpr float kStatsFontSize = 20.0f, kStatsMargin = 6.0f;
 
 // True when `r` is a GL renderer whose driver rasterises in software.
 bool softwareGL(SDL_Renderer* r) {
@@ -48,7 +50,20 @@ bool softwareGL(SDL_Renderer* r) {
                        [&](const char* word) { return text.find(word) != std::string::npos; });
 }
 
+// Asks SDL for `f`'s buffers in the GL contexts made from now on (other renderers ignore them).
+void requestSurface(const engine::SurfaceFormat& f) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, f.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, f.samples);
+}
+
 SDL_Window* createWindow(const WindowOptions& options) {
+    requestSurface(options.surface);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -77,6 +92,7 @@ bool inDecoration(engine::SceneRunner& runner) {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
@@ -145,9 +161,33 @@ engine::Size Window::size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void Window::remakeSurface(const engine::SurfaceFormat& format) {
+    SDL_Window* oldWindow = window_;
+    SDL_Renderer* oldRenderer = renderer_;
+    WindowOptions wanted = options_;
+    wanted.surface = format;
+    std::string problem;
+    if (!createRenderer(wanted, &problem)) {
+        engine::log("window", "kept the window's drawing surface: " + problem);
+        if (renderer_ && renderer_ != oldRenderer) SDL_DestroyRenderer(renderer_);
+        if (window_ && window_ != oldWindow) SDL_DestroyWindow(window_);
+        window_ = oldWindow;
+        renderer_ = oldRenderer;
+        return;
+    }
+    drawer_ = std::make_unique<render::SdlRenderer>(renderer_);
+    drawer_->setWaitForPictures(false);
+    SDL_DestroyRenderer(oldRenderer);
+    SDL_DestroyWindow(oldWindow);
+    setIcon(window_, options_.iconFile);
+    options_ = wanted;
+}
+
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
+    if (!(session.runner().surfaceFormat() == options_.surface))
+        remakeSurface(session.runner().surfaceFormat());
     followWindowSize();
     // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
     session.host().onCall = [this](const std::string& hostClass, const std::string& method) {
@@ -390,8 +430,7 @@ void Window::present() {
             engine::log("screenshot", problem);
         }
     }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
-    const bool drew = drawer_->drawFrameIfChanged(session_->runner(), redraw_);
+    const bool drew = drawFrame(false);
     redraw_ = false;
     if (!drew) return;
     SDL_RenderPresent(renderer_);
@@ -404,15 +443,41 @@ void Window::present() {
     }
 }
 
+bool Window::drawFrame(bool force) {
+    const engine::SceneRunner& runner = session_->runner();
+    // The quit question covers the statistics while it is open.
+    const bool stats = runner.statsOverlay() && !dialog_.isOpen();
+    if (stats) updateStats();
+    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : stats ? statsRoot_.get() : nullptr);
+    if (!force) return drawer_->drawFrameIfChanged(runner, redraw_);
+    drawer_->drawFrame(runner);
+    return true;
+}
+
+void Window::updateStats() {
+    if (!statsRoot_) {
+        statsRoot_ = std::make_unique<engine::Node>();
+        auto line = std::make_unique<engine::Label>();
+        line->setFontSize(kStatsFontSize);
+        line->setPivot({0.0f, 1.0f});
+        statsLine_ = statsRoot_->add(std::move(line));
+    }
+    const engine::SceneRunner& runner = session_->runner();
+    statsLine_->setPosition(kStatsMargin, runner.designSize().height - kStatsMargin);
+    // The frame being drawn is counted: the line differs from frame to frame, so every frame is drawn.
+    statsLine_->setText(std::to_string(drawn_ + 1) + " frames  " + std::to_string(steps_) + " steps  " +
+                        std::to_string(runner.runningActionCount()) + " actions  " +
+                        std::to_string(runner.pendingTimerCount()) + " timers");
+}
+
 bool Window::saveScreenshot(const std::string& path, std::string* error) {
     if (!session_) {
         if (error) *error = "no game runs in the window";
         return false;
     }
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : nullptr);
     // A screenshot shows the whole frame: this one waits for its pictures.
     drawer_->setWaitForPictures(true);
-    drawer_->drawFrame(session_->runner());
+    drawFrame(true);
     drawer_->setWaitForPictures(false);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

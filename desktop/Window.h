@@ -7,6 +7,7 @@
 #include "Recorder.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "engine/Sprite.h"
 #include "render/SdlRenderer.h"
 
 #include <cstdint>
@@ -23,11 +24,15 @@ namespace frontend {
 
 // How to open the window.
 struct WindowOptions {
-    int width = 1024, height = 768; // window pixels
-    bool fullscreen = false;        // desktop-sized fullscreen
+    // Window pixels (one a design unit by default).
+    int width = static_cast<int>(design::kSize.width), height = static_cast<int>(design::kSize.height);
+    bool fullscreen = false; // desktop-sized fullscreen
     std::string title = "Ice Cream Maker";
     std::string iconFile;   // PNG shown as the window's icon; empty: none
     std::string recordFile; // the session's input is written here as a script; empty: not recorded
+    // Buffers of the drawing surface (bits per channel, depth, stencil, samples; GL renderers only). The
+    // game's own request replaces it when a session is attached.
+    engine::SurfaceFormat surface;
 };
 
 // Needs SDL's video subsystem initialised; owns the SDL window and renderer.
@@ -46,13 +51,16 @@ public:
     engine::Size size() const;
     // Delivers this window's input and lifecycle events to `session` from now on (not owned; must outlive
     // the window's use of it), gives the runner the window's size and answers the host's quit request.
+    // When the game asked for another drawing surface than the window has, the window is made anew with
+    // it (kept as it is, with a log line, if that fails).
     void attach(Session& session, std::ostream& out);
     // Handles every pending event; false once the window was closed (the settings are flushed then).
     bool handleEvents();
     // Handles one event (tests feed synthetic ones).
     void handleEvent(const SDL_Event& event);
     // Draws the running scene (and the quit question) and presents it when it differs from the frame on
-    // screen or the window asked for a redraw; saves a screenshot first if F12 asked for one.
+    // screen or the window asked for a redraw; saves a screenshot first if F12 asked for one. While the
+    // runner's statistics overlay is on, every frame is drawn, with a line of statistics at the top left.
     void present();
     // Runs until the window is closed: sleeps until the next fixed step is due (or input arrives), runs the
     // steps owed (at most a few), then presents. With `player`, it ticks before every step and lingers a
@@ -72,6 +80,8 @@ public:
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The drawing surface the window was made with.
+    const engine::SurfaceFormat& surfaceFormat() const { return options_.surface; }
     // SDL's name of the renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
     // Frames presented and fixed steps run so far.
@@ -91,6 +101,12 @@ private:
     void followWindowSize();
     Window() = default;
     bool createRenderer(const WindowOptions& options, std::string* error);
+    // Draws the frame (see present): at once with `force`, else only when it changed; true when it drew.
+    bool drawFrame(bool force);
+    // Brings the statistics line up to date (made on first use).
+    void updateStats();
+    // Makes the window and renderer anew with `format` (see attach).
+    void remakeSurface(const engine::SurfaceFormat& format);
     void onWindowEvent(const SDL_Event& e);
     void onMouseEvent(const SDL_Event& e);
     void onFingerEvent(const SDL_Event& e);
@@ -107,6 +123,7 @@ private:
     void tickPlayer(autoplay::Autoplayer* player);
     void reportAutoplay(const autoplay::Autoplayer* player);
 
+    WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SdlRenderer> drawer_;
@@ -116,6 +133,9 @@ private:
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
     QuitDialog dialog_;
+    // The statistics line, a tree of its own drawn over the scene like the quit question.
+    std::unique_ptr<engine::Node> statsRoot_;
+    engine::Label* statsLine_ = nullptr;
     bool open_ = true;
     bool backgrounded_ = false;
     bool minimised_ = false;

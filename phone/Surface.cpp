@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 #include "app/AppInit.h"
+#include "app/Design.h"
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
@@ -108,6 +109,7 @@ engine::EngineConfig configFor(const SurfaceStart& start) {
     config.assetDir = start.assetDir;
     config.settingsFile = (fs::path(start.dataDir) / kSettingsName).string();
     config.audio = start.sound;
+    config.designSize = design::kSize;
     std::error_code ec;
     const fs::path font = fs::path(start.assetDir) / kBundledFont;
     if (fs::is_regular_file(font, ec)) config.fontFile = font.string();

@@ -19,6 +19,11 @@ constexpr double kEndSlack = 1e-5;
 
 void Action::startOn(Node* target) {
     target_ = target;
+    runner_ = target && target->engine() ? &target->engine()->runner() : nullptr;
+}
+
+bool Action::stoppedMidStep() const {
+    return runner_ && runner_->steppingStopped_;
 }
 
 // --- TimedAction
@@ -181,15 +186,9 @@ float overshootCurve(float t) {
 // --- flip-books
 // ---------------------------------------------------------------------------------------------
 
-FrameList FrameList::load(const std::vector<std::string>& files, float secondsPerFrame) {
+FrameList FrameList::load(TextureStore& store, const std::vector<std::string>& files, float secondsPerFrame) {
     FrameList list;
     list.secondsPerFrame = secondsPerFrame;
-    Engine* eng = detail::liveEngine();
-    if (!eng) {
-        log("action", "a flip-book needs an engine to load its pictures; it shows nothing");
-        return list;
-    }
-    TextureStore& store = eng->textures();
     list.frames.reserve(files.size());
     for (const std::string& f : files)
         list.frames.push_back(store.load(f));
@@ -220,8 +219,9 @@ void FlipBook::apply(float t) {
         sprite->setImage(frames_.frames[static_cast<std::size_t>(k)]);
 }
 
-std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float secondsPerFrame) {
-    return std::make_unique<FlipBook>(FrameList::load(files, secondsPerFrame));
+std::unique_ptr<FlipBook> flipBook(TextureStore& store, const std::vector<std::string>& files,
+                                   float secondsPerFrame) {
+    return std::make_unique<FlipBook>(FrameList::load(store, files, secondsPerFrame));
 }
 
 // --- Chain
@@ -251,7 +251,7 @@ float Chain::advance(float dt) {
             currentStarted_ = true;
         }
         left = current.advance(left);
-        if (detail::steppingActionStopped()) return 0.0f;
+        if (stoppedMidStep()) return 0.0f;
         if (!current.isFinished()) return 0.0f;
         ++index_;
         currentStarted_ = false;
@@ -287,7 +287,7 @@ public:
         for (auto& a : actions_) {
             if (a->isFinished()) continue;
             left = std::min(left, a->advance(dt));
-            if (detail::steppingActionStopped()) return 0.0f;
+            if (stoppedMidStep()) return 0.0f;
         }
         return isFinished() ? left : 0.0f;
     }
@@ -319,7 +319,7 @@ public:
         if (!inner_) return 0.0f;
         float left = inner_->advance(dt);
         // A zero-length body would spin for ever inside one frame; it runs at most once more per frame.
-        for (int rounds = 0; inner_->isFinished() && !detail::steppingActionStopped(); ++rounds) {
+        for (int rounds = 0; inner_->isFinished() && !stoppedMidStep(); ++rounds) {
             inner_->startOn(target_);
             if (left <= 0.0f || inner_->duration() <= 0.0f || rounds >= kMaxRoundsPerFrame) break;
             left = inner_->advance(left);

@@ -5,17 +5,21 @@
 #include "SoundBackend.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
-namespace {
-Engine* currentEngine = nullptr;
+void detail::programmingError(const std::string& what) {
+#ifdef NDEBUG
+    log("engine", "programming error: " + what);
+#else
+    std::fprintf(stderr, "engine: programming error: %s\n", what.c_str());
+    std::abort();
+#endif
 }
 
 Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(config)), platform_(platform) {
-    if (currentEngine) log("engine", "a second engine replaces the live one");
-    // Alive before the subsystems exist, so their constructors may already reach it.
-    currentEngine = this;
     if (!platform_) {
         nullPlatform_ = std::make_unique<NullPlatform>();
         platform_ = nullPlatform_.get();
@@ -35,20 +39,22 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
     runner_->setViewListener([this](Size view, Size design) {
         textures_->setDensity(densityForView(view.width, view.height, design.width, design.height));
     });
+    if (config_.designSize.width > 0.0f && config_.designSize.height > 0.0f) {
+        runner_->setDesignSize(config_.designSize);
+        runner_->setViewSize(config_.designSize);
+    }
 }
 
 Engine::~Engine() {
-    // The scenes die first, while textures, sounds and settings they may use in destructors still exist.
+    // The scenes die first, while the runner they unregister from and the textures, sounds and settings
+    // they may use in destructors still exist.
+    runner_->closeScenes();
+    if (nodes_ != 0) detail::programmingError(std::to_string(nodes_) + " node(s) outlive their engine");
     runner_.reset();
     sound_.reset();
     textures_.reset();
     settings_.reset();
-    if (currentEngine == this) currentEngine = nullptr;
     if (Application* app = Application::current(); app && app->engine_ == this) app->engine_ = nullptr;
-}
-
-Engine* detail::liveEngine() {
-    return currentEngine;
 }
 
 bool Engine::launch() {

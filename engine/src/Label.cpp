@@ -128,9 +128,10 @@ Label::Label() {
     setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<Label> Label::make(const std::string& text, const std::string& font, float size,
-                                   Size dimensions, HAlign h, VAlign v) {
+std::unique_ptr<Label> Label::make(Engine& engine, const std::string& text, const std::string& font,
+                                   float size, Size dimensions, HAlign h, VAlign v) {
     auto label = std::make_unique<Label>();
+    label->join(engine);
     label->fontName_ = font;
     label->fontSize_ = size;
     label->box_ = dimensions;
@@ -165,7 +166,7 @@ void Label::setFontSize(float size) {
 }
 
 const std::string& Label::fontFile() const {
-    if (const Engine* eng = detail::liveEngine()) return eng->config().fontFile;
+    if (const Engine* eng = engine()) return eng->config().fontFile;
     return kDefaultFont;
 }
 

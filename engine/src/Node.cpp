@@ -3,6 +3,7 @@
 
 #include "CoreInternal.h"
 #include "engine/Action.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneRunner.h"
 
@@ -17,25 +18,33 @@ namespace engine {
 namespace {
 std::uint64_t nextArrival = 0;
 
-Size designSize() {
-    if (SceneRunner* d = detail::liveRunner()) return d->designSize();
-    return {1024.0f, 768.0f};
-}
-
-SceneRunner* runnerFor(const char* what) {
-    SceneRunner* r = detail::liveRunner();
-    if (!r) log("node", std::string(what) + " needs an engine; ignored");
-    return r;
+// The runner of `engine`; a programming error when there is none (the action or timer is dropped).
+SceneRunner* runnerFor(Engine* engine, const char* what) {
+    if (!engine) detail::programmingError(std::string(what) + " on a node that belongs to no engine");
+    return engine ? &engine->runner() : nullptr;
 }
 } // namespace
 
 Node::Node() = default;
 
 Node::~Node() {
-    if (SceneRunner* d = detail::liveRunner()) d->forgetNode(this);
+    if (engine_) engine_->runner().forgetNode(this);
     // Children go before the parent's bookkeeping; each one tells the runner itself.
     sorted_.clear();
     owned_.clear();
+    if (engine_) --engine_->nodes_;
+}
+
+void Node::join(Engine& engine) {
+    if (engine_) {
+        if (engine_ != &engine) detail::programmingError("a node of one engine was added to another's tree");
+        return;
+    }
+    engine_ = &engine;
+    ++engine.nodes_;
+    joined(engine);
+    for (const auto& child : owned_)
+        child->join(engine);
 }
 
 // --- tree
@@ -48,6 +57,7 @@ void Node::attach(std::unique_ptr<Node> child, int z) {
     raw->z_ = z;
     raw->arrival_ = ++nextArrival;
     owned_.push_back(std::move(child));
+    if (engine_) raw->join(*engine_);
     if (sortDirty_) {
         sorted_.push_back(raw);
         return;
@@ -100,8 +110,7 @@ Scene* Node::scene() const {
 }
 
 bool Node::isInRunningScene() const {
-    const SceneRunner* r = detail::liveRunner();
-    const Scene* running = r ? r->runningScene() : nullptr;
+    const Scene* running = engine_ ? engine_->runner().runningScene() : nullptr;
     return running && scene() == running;
 }
 
@@ -160,35 +169,33 @@ Rect Node::box() const {
 
 ActionHandle Node::run(std::unique_ptr<Action> action) {
     if (!action) return {};
-    SceneRunner* r = runnerFor("run");
+    SceneRunner* r = runnerFor(engine_, "an action started");
     if (!r) return {};
     return r->addAction(std::move(action), this);
 }
 
 void Node::stopActions() {
-    if (SceneRunner* r = detail::liveRunner()) r->removeActions(this, ActionHandle{});
+    if (engine_) engine_->runner().removeActions(this, ActionHandle{});
 }
 
 void Node::stop(ActionHandle handle) {
     if (!handle) return;
-    if (SceneRunner* r = detail::liveRunner()) r->removeActions(this, handle);
+    if (engine_) engine_->runner().removeActions(this, handle);
 }
 
 bool Node::isRunning(ActionHandle handle) const {
-    const SceneRunner* r = detail::liveRunner();
-    return r && r->hasAction(this, handle);
+    return engine_ && engine_->runner().hasAction(this, handle);
 }
 
 std::size_t Node::runningActions() const {
-    const SceneRunner* r = detail::liveRunner();
-    return r ? r->countActionsFor(this) : 0;
+    return engine_ ? engine_->runner().countActionsFor(this) : 0;
 }
 
 // --- timers ------------------------------------------------------------------------------------------------
 
 void Node::callAfter(float delay, std::function<void()> fn, const std::string& key) {
     if (!fn) return;
-    SceneRunner* r = runnerFor("callAfter");
+    SceneRunner* r = runnerFor(engine_, "a timer started");
     if (!r) return;
     r->addTimer(
         this, [f = std::move(fn)](float) { f(); }, delay, true, key);
@@ -196,32 +203,32 @@ void Node::callAfter(float delay, std::function<void()> fn, const std::string& k
 
 void Node::callEvery(float interval, std::function<void(float)> fn, const std::string& key) {
     if (!fn) return;
-    SceneRunner* r = runnerFor("callEvery");
+    SceneRunner* r = runnerFor(engine_, "a timer started");
     if (!r) return;
     r->addTimer(this, std::move(fn), interval, false, key);
 }
 
 void Node::cancelTimer(const std::string& key) {
-    if (SceneRunner* r = detail::liveRunner()) r->removeTimers(this, &key);
+    if (engine_) engine_->runner().removeTimers(this, &key);
 }
 
 void Node::cancelTimers() {
-    if (SceneRunner* r = detail::liveRunner()) r->removeTimers(this, nullptr);
+    if (engine_) engine_->runner().removeTimers(this, nullptr);
 }
 
 bool Node::hasTimer(const std::string& key) const {
-    const SceneRunner* r = detail::liveRunner();
-    return r && r->hasTimer(this, key);
+    return engine_ && engine_->runner().hasTimer(this, key);
 }
 
 // --- Scene and Layer
 // ----------------------------------------------------------------------------------------
 
-Scene::Scene() {
-    const Size s = designSize();
+Scene::Scene(Engine& engine) {
+    const Size s = engine.runner().designSize();
     setSize(s);
     setPivot({0.5f, 0.5f});
     setPosition(s.width * 0.5f, s.height * 0.5f);
+    join(engine);
 }
 
 Node* Scene::layer() const {
@@ -230,16 +237,16 @@ Node* Scene::layer() const {
     return nullptr;
 }
 
-Layer::Layer() : engine_(detail::liveEngine()) {
-    setSize(designSize());
+void Layer::joined(Engine& engine) {
+    if (size().width <= 0.0f && size().height <= 0.0f) setSize(engine.runner().designSize());
 }
 
 Engine& Layer::services() const {
-    if (!engine_) {
-        std::fputs("engine: a layer was made without an engine and cannot reach its services\n", stderr);
+    if (!engine()) {
+        std::fputs("engine: a layer that belongs to no engine cannot reach its services\n", stderr);
         std::abort();
     }
-    return *engine_;
+    return *engine();
 }
 
 bool Layer::init() {

@@ -1,6 +1,6 @@
 // The scene runner: scenes and fades, fixed steps, pause, the action and timer lists, view conversion.
 //
-// Sections: live runner and entries / scenes / time / actions / timers / view / input.
+// Sections: entries / scenes / time / actions / timers / view / input.
 #include "engine/SceneRunner.h"
 
 #include "CoreInternal.h"
@@ -12,7 +12,7 @@
 
 namespace engine {
 
-// --- live runner and entries
+// --- entries
 // ------------------------------------------------------------------------------
 
 struct SceneRunner::ActionEntry {
@@ -37,33 +37,21 @@ struct SceneRunner::TimerEntry {
 namespace {
 // Timers fire (and timed actions end) within this of their due time.
 constexpr double kDueSlack = 1e-5;
-
-SceneRunner* live = nullptr;
-// The action entry being advanced now and whether it was stopped from inside its own advance.
-const void* stepping = nullptr;
-bool steppingStopped = false;
 } // namespace
 
-SceneRunner* detail::liveRunner() {
-    return live;
-}
-bool detail::steppingActionStopped() {
-    return steppingStopped;
-}
-
-SceneRunner::SceneRunner() {
-    if (live) log("runner", "a second scene runner replaces the live one");
-    live = this;
-}
+SceneRunner::SceneRunner() = default;
 
 SceneRunner::~SceneRunner() {
+    closeScenes();
+}
+
+void SceneRunner::closeScenes() {
     // Scenes go first, while the lists their nodes unregister from still exist.
     retired_.clear();
     pending_.reset();
     running_.reset();
     actions_.clear();
     timers_.clear();
-    if (live == this) live = nullptr;
 }
 
 // --- scenes ------------------------------------------------------------------------------------------------
@@ -205,11 +193,11 @@ void SceneRunner::runActions(float dt) {
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         ActionEntry* e = actions_[i].get();
         if (e->dead || e->firstFrame > frames_ || !hasTime(e->target)) continue;
-        stepping = e;
-        steppingStopped = false;
+        stepping_ = e;
+        steppingStopped_ = false;
         e->action->advance(dt);
-        stepping = nullptr;
-        steppingStopped = false;
+        stepping_ = nullptr;
+        steppingStopped_ = false;
         if (!e->dead && e->action->isFinished()) e->dead = true;
         finished = finished || e->dead;
     }
@@ -228,7 +216,7 @@ void SceneRunner::removeActions(const Node* target, ActionHandle handle) {
         if (handle && e->serial != handle.serial_) continue;
         e->dead = true;
         any = true;
-        if (e.get() == stepping) steppingStopped = true;
+        if (e.get() == stepping_) steppingStopped_ = true;
     }
     if (any) sweepActions();
 }

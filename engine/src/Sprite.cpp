@@ -11,10 +11,11 @@
 namespace engine {
 
 namespace {
-std::shared_ptr<Texture> loadTexture(const std::string& file) {
-    Engine* eng = detail::liveEngine();
+// `file` from the texture store of the engine `node` belongs to; nullptr (a programming error) without one.
+std::shared_ptr<Texture> loadTexture(const Node& node, const std::string& file) {
+    Engine* eng = node.engine();
     if (!eng) {
-        log("sprite", "cannot load '" + file + "' without an engine");
+        detail::programmingError("picture '" + file + "' asked for by a node that belongs to no engine");
         return nullptr;
     }
     return eng->textures().load(file);
@@ -28,14 +29,15 @@ Sprite::Sprite() {
     setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<Sprite> Sprite::make(const std::string& file) {
+std::unique_ptr<Sprite> Sprite::make(Engine& engine, const std::string& file) {
     auto sprite = std::make_unique<Sprite>();
+    sprite->join(engine);
     sprite->setImage(file);
     return sprite;
 }
 
 void Sprite::setImage(const std::string& file) {
-    setImage(loadTexture(file));
+    setImage(loadTexture(*this, file));
 }
 
 void Sprite::setImage(std::shared_ptr<Texture> texture) {
@@ -55,9 +57,10 @@ ImageButton::ImageButton() {
     setPivot({0.5f, 0.5f});
 }
 
-std::unique_ptr<ImageButton> ImageButton::make(const std::string& normal, const std::string& pressed,
-                                               ButtonCallback callback) {
+std::unique_ptr<ImageButton> ImageButton::make(Engine& engine, const std::string& normal,
+                                               const std::string& pressed, ButtonCallback callback) {
     auto item = std::make_unique<ImageButton>();
+    item->join(engine);
     item->setImage(normal);
     item->setPressedImage(pressed.empty() ? normal : pressed);
     item->callback_ = std::move(callback);
@@ -66,7 +69,7 @@ std::unique_ptr<ImageButton> ImageButton::make(const std::string& normal, const 
 
 void ImageButton::setImage(const std::string& file) {
     normalFile_ = file;
-    if (auto tex = loadTexture(file)) {
+    if (auto tex = loadTexture(*this, file)) {
         normalTex_ = std::move(tex);
         setSize(normalTex_->size());
     }
@@ -74,7 +77,7 @@ void ImageButton::setImage(const std::string& file) {
 
 void ImageButton::setPressedImage(const std::string& file) {
     pressedFile_ = file;
-    if (auto tex = loadTexture(file)) pressedTex_ = std::move(tex);
+    if (auto tex = loadTexture(*this, file)) pressedTex_ = std::move(tex);
 }
 
 void ImageButton::fire() {
@@ -87,18 +90,16 @@ void ImageButton::fire() {
 // --- ButtonRow
 // ---------------------------------------------------------------------------------------------------
 
-ButtonRow::ButtonRow() {
-    Size win{1024.0f, 768.0f};
-    if (const SceneRunner* r = detail::liveRunner()) win = r->designSize();
-    // The row draws nothing itself: its box is its origin; its buttons carry the pictures.
-    setPosition(win.width * 0.5f, win.height * 0.5f);
-    installHandler();
-}
+ButtonRow::ButtonRow() = default;
 
 ButtonRow::~ButtonRow() = default;
 
-std::unique_ptr<ButtonRow> ButtonRow::make(std::vector<std::unique_ptr<ImageButton>> items) {
+std::unique_ptr<ButtonRow> ButtonRow::make(Engine& engine, std::vector<std::unique_ptr<ImageButton>> items) {
     auto row = std::make_unique<ButtonRow>();
+    // The row draws nothing itself: its box is its origin; its buttons carry the pictures.
+    const Size win = engine.runner().designSize();
+    row->setPosition(win.width * 0.5f, win.height * 0.5f);
+    row->join(engine);
     for (auto& item : items) {
         if (!item) continue;
         row->items_.push_back(row->add(std::move(item)));
@@ -106,18 +107,13 @@ std::unique_ptr<ButtonRow> ButtonRow::make(std::vector<std::unique_ptr<ImageButt
     return row;
 }
 
-std::unique_ptr<ButtonRow> ButtonRow::make(std::unique_ptr<ImageButton> item) {
+std::unique_ptr<ButtonRow> ButtonRow::make(Engine& engine, std::unique_ptr<ImageButton> item) {
     std::vector<std::unique_ptr<ImageButton>> items;
     items.push_back(std::move(item));
-    return make(std::move(items));
+    return make(engine, std::move(items));
 }
 
-void ButtonRow::installHandler() {
-    SceneRunner* r = detail::liveRunner();
-    if (!r) {
-        log("buttons", "a button row made without an engine does not respond to touches");
-        return;
-    }
+void ButtonRow::joined(Engine& engine) {
     auto handler = std::make_unique<TouchHandler>();
     handler->setExclusive(true);
     handler->onDown = [this](Touch* touch) {
@@ -157,7 +153,7 @@ void ButtonRow::installHandler() {
         tracking_ = nullptr;
         if (stillMine(item)) item->setPressed(false);
     };
-    r->input().add(std::move(handler), this);
+    engine.runner().input().add(std::move(handler), this);
 }
 
 ImageButton* ButtonRow::itemAt(Point world) const {

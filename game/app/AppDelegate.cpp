@@ -57,7 +57,7 @@ bool AppDelegate::onLaunch(engine::Engine& eng) {
     check = 1;
 
     registerDumpSections(eng);
-    runner.run(SplashScreen::createScene());
+    runner.run(SplashScreen::createScene(eng));
     return true;
 }
 

@@ -12,3 +12,8 @@ extern int music;
 extern int effects;
 // Set by the first home screen of the process once it has scaled the view.
 extern bool isFirstTimeScale;
+
+// Every value the game keeps for the whole process back where a new process starts it: the globals above,
+// the ones the host fills through its callbacks, and the record of host calls. For runs of the game one
+// after another in one process (the tests); a launch itself resets only what it always does.
+void resetGlobals();

@@ -8,10 +8,11 @@
 
 namespace scenes {
 
-// A new scene whose only child is a new `Layer` made by `Layer::create()`; an empty scene if that fails.
-template <class Layer> std::unique_ptr<engine::Scene> createScene() {
-    auto scene = std::make_unique<engine::Scene>();
-    if (auto layer = Layer::create()) scene->add(std::move(layer));
+// A new scene of `engine` whose only child is a new `Layer` made by `Layer::create(engine)`; an empty scene
+// if that fails.
+template <class Layer> std::unique_ptr<engine::Scene> createScene(engine::Engine& engine) {
+    auto scene = std::make_unique<engine::Scene>(engine);
+    if (auto layer = Layer::create(engine)) scene->add(std::move(layer));
     return scene;
 }
 

@@ -5,12 +5,12 @@
 #include "bridge/demoClass.h"
 #include "home/HelloWorldScene.h"
 
-std::unique_ptr<engine::Scene> SplashScreen::createScene() {
-    return scenes::createScene<SplashScreen>();
+std::unique_ptr<engine::Scene> SplashScreen::createScene(engine::Engine& engine) {
+    return scenes::createScene<SplashScreen>(engine);
 }
 
-std::unique_ptr<SplashScreen> SplashScreen::create() {
-    return engine::Layer::make<SplashScreen>();
+std::unique_ptr<SplashScreen> SplashScreen::create(engine::Engine& engine) {
+    return engine::Layer::make<SplashScreen>(engine);
 }
 
 bool SplashScreen::init() {
@@ -18,7 +18,7 @@ bool SplashScreen::init() {
     demoClass::QelPromotion_HideMoreButton();
 
     const engine::Size win = services().runner().designSize();
-    auto image = engine::Sprite::make("Splash.png");
+    auto image = engine::Sprite::make(services(), "Splash.png");
     image->setName("splashImage");
     image->setPosition(win.width / 2.0f, win.height / 2.0f);
     if (win.width >= win.height)
@@ -35,7 +35,7 @@ bool SplashScreen::init() {
 void SplashScreen::RunMyScene(float) {
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadQelPromotion();
-    services().runner().replace(HelloWorld::createScene());
+    services().runner().replace(HelloWorld::createScene(services()));
 }
 
 void SplashScreen::inspect(engine::Inspector& out) const {

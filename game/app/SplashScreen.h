@@ -7,10 +7,11 @@
 
 class SplashScreen : public engine::Layer {
 public:
-    // A new scene holding a new splash layer (without it if the layer's init failed).
-    static std::unique_ptr<engine::Scene> createScene();
-    // A new splash layer after init(); nullptr if init fails.
-    static std::unique_ptr<SplashScreen> create();
+    // A new scene holding a new splash layer (without it if the layer's init failed), for `engine` (which
+    // must outlive it).
+    static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);
+    // A new splash layer after init(); nullptr if init fails. Made for `engine`.
+    static std::unique_ptr<SplashScreen> create(engine::Engine& engine);
     // Hides the host's more-games button, shows "Splash.png" filling the window, leaves after 1.0 s.
     bool init() override;
     std::string className() const override { return "SplashScreen"; }

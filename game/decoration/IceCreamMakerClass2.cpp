@@ -48,12 +48,12 @@ bool isParked(const engine::Node* node) {
 
 // ---- 1. creation and init --------------------------------------------------------------------------------
 
-std::unique_ptr<engine::Scene> IceCreamMakerClass2::createScene() {
-    return scenes::createScene<IceCreamMakerClass2>();
+std::unique_ptr<engine::Scene> IceCreamMakerClass2::createScene(engine::Engine& engine) {
+    return scenes::createScene<IceCreamMakerClass2>(engine);
 }
 
-std::unique_ptr<IceCreamMakerClass2> IceCreamMakerClass2::create() {
-    return engine::Layer::make<IceCreamMakerClass2>();
+std::unique_ptr<IceCreamMakerClass2> IceCreamMakerClass2::create(engine::Engine& engine) {
+    return engine::Layer::make<IceCreamMakerClass2>(engine);
 }
 
 bool IceCreamMakerClass2::init() {
@@ -95,7 +95,7 @@ bool IceCreamMakerClass2::init() {
 
 engine::Sprite* IceCreamMakerClass2::frameSprite(const char* file, const char* name, Point where, int z,
                                                  bool designPoint) {
-    auto s = engine::Sprite::make(file);
+    auto s = engine::Sprite::make(services(), file);
     s->setName(name);
     s->setScale(layoutScaleX, layoutScaleY);
     s->setPosition(designPoint ? at(where) : where);
@@ -125,14 +125,14 @@ void IceCreamMakerClass2::buildCategoryMenu() {
     std::vector<std::unique_ptr<engine::ImageButton>> buttons;
     for (int category = 1; category <= 6; ++category) {
         const ItemList* list = listFor(category);
-        auto item = engine::ImageButton::make(list->buttonImage, list->buttonImage,
+        auto item = engine::ImageButton::make(services(), list->buttonImage, list->buttonImage,
                                               [this, list](engine::ImageButton*) { (this->*list->open)(); });
         item->setName(std::string(list->name) + "Button");
         item->setScale(layoutScaleX, layoutScaleY);
         categoryButtons[static_cast<std::size_t>(category - 1)] = item.get();
         buttons.push_back(std::move(item));
     }
-    auto menu = engine::ButtonRow::make(std::move(buttons));
+    auto menu = engine::ButtonRow::make(services(), std::move(buttons));
     menu->setName("categoryMenu");
     menu->setPosition(visibleSize.width / 2.0f, kCategoryRowY);
     menu->layOutInRow(kCategoryGap * visibleSize.width / design::kSize.height);
@@ -241,7 +241,7 @@ void IceCreamMakerClass2::buildList(int category) {
     auto& items = listItems[static_cast<std::size_t>(category - 1)];
     items.clear();
     for (int n = 1; n <= list->count; ++n) {
-        auto item = engine::Sprite::make(decoration::numbered(list->itemImage, n));
+        auto item = engine::Sprite::make(services(), decoration::numbered(list->itemImage, n));
         item->setName(std::string(list->name) + "Item" + std::to_string(n));
         item->setPosition(decoration::kItemParked);
         item->setScale(layoutScaleX, layoutScaleY);
@@ -356,7 +356,7 @@ bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch) {
     // Menu button: an advertisement, then a new game from the flavour choice.
     if (hit(menuButton)) {
         demoClass::ShowFullScreenAd();
-        services().runner().replaceWithFade(IceCreamMakerClass1::createScene(), 0.1f);
+        services().runner().replaceWithFade(IceCreamMakerClass1::createScene(services()), 0.1f);
     }
     touchDeleteButton();
     touchPlacedBalls();
@@ -441,7 +441,7 @@ void IceCreamMakerClass2::touchBallList() {
     if (picked == 0) return;
     hideChocolateBallaction();
     const ItemList* ballList = listFor(decoration::ChocolateBalls);
-    auto ball = engine::Sprite::make(decoration::numbered(ballList->chosenImage, picked));
+    auto ball = engine::Sprite::make(services(), decoration::numbered(ballList->chosenImage, picked));
     ball->setName("ball" + std::to_string(ballCount));
     ball->setPosition(at(decoration::kBallSlots[nextBallSlot - 1]));
     nextBallSlot = nextBallSlot % 3 + 1;

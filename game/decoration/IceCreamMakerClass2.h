@@ -23,10 +23,10 @@ struct ItemList;
 class IceCreamMakerClass2 : public engine::Layer {
 public:
     // ---- 1. creation and the engine hooks -------------------------------------------------------------
-    // A new scene whose only child is a new decoration layer.
-    static std::unique_ptr<engine::Scene> createScene();
-    // A new decoration layer after init(); nullptr if init fails.
-    static std::unique_ptr<IceCreamMakerClass2> create();
+    // A new scene whose only child is a new decoration layer, for `engine` (which must outlive it).
+    static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);
+    // A new decoration layer after init(); nullptr if init fails. Made for `engine`.
+    static std::unique_ptr<IceCreamMakerClass2> create(engine::Engine& engine);
     // Builds the whole scene once: frame, category menu, cup, scoop and the 196 list items (parked).
     bool init() override;
     std::string className() const override { return "IceCreamMakerClass2"; }

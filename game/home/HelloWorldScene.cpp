@@ -34,12 +34,12 @@ constexpr engine::Point kPanelButtonPosition{80.0f, 350.0f};
 
 // ---- 1. creation and init --------------------------------------------------------------------------------
 
-std::unique_ptr<engine::Scene> HelloWorld::createScene() {
-    return scenes::createScene<HelloWorld>();
+std::unique_ptr<engine::Scene> HelloWorld::createScene(engine::Engine& engine) {
+    return scenes::createScene<HelloWorld>(engine);
 }
 
-std::unique_ptr<HelloWorld> HelloWorld::create() {
-    return engine::Layer::make<HelloWorld>();
+std::unique_ptr<HelloWorld> HelloWorld::create(engine::Engine& engine) {
+    return engine::Layer::make<HelloWorld>(engine);
 }
 
 bool HelloWorld::init() {
@@ -62,7 +62,7 @@ bool HelloWorld::init() {
     layoutScaleY = scales.y;
 
     auto place = [this](const char* file, const char* name, float x, float y) {
-        auto sprite = engine::Sprite::make(file);
+        auto sprite = engine::Sprite::make(services(), file);
         sprite->setName(name);
         sprite->setScale(layoutScaleX, layoutScaleY);
         sprite->setPosition(design::place(visibleSize, x, y));
@@ -79,7 +79,7 @@ bool HelloWorld::init() {
 
     // The link is centred at x 150: its box keeps it inside the screen with a small margin, and the text
     // shrinks when the installed font is wider than the one the layout was made for.
-    auto label = engine::Label::make("Privacy Policy", "Arial Rounded MT Bold", 40.0f,
+    auto label = engine::Label::make(services(), "Privacy Policy", "Arial Rounded MT Bold", 40.0f,
                                      {2.0f * (kPrivacyX - kPrivacyMargin), kPrivacyHeight},
                                      engine::HAlign::Center, engine::VAlign::Center);
     label->setOverflow(engine::Overflow::Shrink);
@@ -97,14 +97,14 @@ bool HelloWorld::init() {
 void HelloWorld::create_SettingPanel() {
     auto callback = [this](engine::ImageButton* button) { ActionOnSettingPanel(button); };
 
-    auto gear = engine::ImageButton::make("setting.png", "setting.png", callback);
+    auto gear = engine::ImageButton::make(services(), "setting.png", "setting.png", callback);
     gear->setName("settingsButton");
     gear->setScale(0.8f * layoutScaleX, layoutScaleY);
     gear->setTag(kSettingsTag);
     gear->setPosition(kPanelButtonPosition);
     settingsButton = gear.get();
 
-    auto sound = engine::ImageButton::make(kSoundOn, kSoundOn, callback);
+    auto sound = engine::ImageButton::make(services(), kSoundOn, kSoundOn, callback);
     sound->setName("panelSoundButton");
     sound->setScale(0.8f * layoutScaleX, layoutScaleY);
     sound->setTag(kSoundTag);
@@ -115,7 +115,7 @@ void HelloWorld::create_SettingPanel() {
     std::vector<std::unique_ptr<engine::ImageButton>> items;
     items.push_back(std::move(sound));
     items.push_back(std::move(gear));
-    auto menu = engine::ButtonRow::make(std::move(items));
+    auto menu = engine::ButtonRow::make(services(), std::move(items));
     menu->setName("settingsMenu");
     settingsMenu = add(std::move(menu), 50);
     settingsMenu->setPosition(0.0f, 270.0f);
@@ -199,7 +199,7 @@ bool HelloWorld::onTouchesBegan(engine::Touch* touch) {
         // Only the configured web address is ever handed to the system browser.
         if (engine::isWebAddress(kPrivacyUrl)) services().platform().openWebAddress(kPrivacyUrl);
     } else if (playButton->box().contains(touchLocation)) {
-        services().runner().replace(IceCreamMakerClass1::createScene());
+        services().runner().replace(IceCreamMakerClass1::createScene(services()));
     }
     return true;
 }

@@ -11,10 +11,10 @@ public:
     static constexpr int kSettingsTag = 1000;
     static constexpr int kSoundTag = 1002;
 
-    // A new scene whose only child is a new home layer.
-    static std::unique_ptr<engine::Scene> createScene();
-    // A new home layer after init(); nullptr if init fails.
-    static std::unique_ptr<HelloWorld> create();
+    // A new scene whose only child is a new home layer, for `engine` (which must outlive it).
+    static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);
+    // A new home layer after init(); nullptr if init fails. Made for `engine`.
+    static std::unique_ptr<HelloWorld> create(engine::Engine& engine);
     // Builds the screen, starts the title music and tells the host the home screen is in front.
     bool init() override;
     std::string className() const override { return "HelloWorld"; }

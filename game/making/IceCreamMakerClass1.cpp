@@ -83,13 +83,13 @@ bool isParked(const engine::Node* node) {
 IceCreamMakerClass1::IceCreamMakerClass1() : kitchen_(*this) {}
 IceCreamMakerClass1::~IceCreamMakerClass1() = default;
 
-std::unique_ptr<engine::Scene> IceCreamMakerClass1::createScene() {
-    return scenes::createScene<IceCreamMakerClass1>();
+std::unique_ptr<engine::Scene> IceCreamMakerClass1::createScene(engine::Engine& engine) {
+    return scenes::createScene<IceCreamMakerClass1>(engine);
 }
 
-std::unique_ptr<IceCreamMakerClass1> IceCreamMakerClass1::create() {
+std::unique_ptr<IceCreamMakerClass1> IceCreamMakerClass1::create(engine::Engine& engine) {
     // Every member starts from its zero (or stated) initialiser; a failed init destroys the layer.
-    return engine::Layer::make<IceCreamMakerClass1>();
+    return engine::Layer::make<IceCreamMakerClass1>(engine);
 }
 
 bool IceCreamMakerClass1::init() {
@@ -117,7 +117,7 @@ bool IceCreamMakerClass1::init() {
 
 engine::Sprite* IceCreamMakerClass1::frameSprite(const char* file, const char* name, float x, float y,
                                                  int z) {
-    auto* s = kitchen_.addNamed(engine::Sprite::make(file), name, z);
+    auto* s = kitchen_.addNamed(engine::Sprite::make(services(), file), name, z);
     s->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
     s->setPosition(kitchen_.at(x, y));
     return s;
@@ -125,7 +125,8 @@ engine::Sprite* IceCreamMakerClass1::frameSprite(const char* file, const char* n
 
 std::unique_ptr<engine::ImageButton> IceCreamMakerClass1::button(const char* file, const char* name,
                                                                  void (IceCreamMakerClass1::*fn)()) {
-    auto item = engine::ImageButton::make(file, file, [this, fn](engine::ImageButton*) { (this->*fn)(); });
+    auto item = engine::ImageButton::make(services(), file, file,
+                                          [this, fn](engine::ImageButton*) { (this->*fn)(); });
     item->setName(name);
     item->setScale(kitchen_.layoutScaleX, kitchen_.layoutScaleY);
     return item;
@@ -137,7 +138,7 @@ engine::ButtonRow* IceCreamMakerClass1::buttonMenu(const char* file, const char*
     auto made = button(file, name, fn);
     item = made.get();
     made->setPosition(0.0f, 0.0f);
-    return kitchen_.addNamed(engine::ButtonRow::make(std::move(made)), holder);
+    return kitchen_.addNamed(engine::ButtonRow::make(services(), std::move(made)), holder);
 }
 
 void IceCreamMakerClass1::buildFrame() {
@@ -179,7 +180,7 @@ void IceCreamMakerClass1::buildFrameSprites() {
 
 void IceCreamMakerClass1::buildHintLabel() {
     Kitchen& k = kitchen_;
-    auto label = engine::Label::make(" ", kHintFont, kHintSize, kHintBox, engine::HAlign::Center,
+    auto label = engine::Label::make(services(), " ", kHintFont, kHintSize, kHintBox, engine::HAlign::Center,
                                      engine::VAlign::Center);
     label->setColor({0, 0, 0, 255});
     label->setOpacity(255);
@@ -198,7 +199,7 @@ void IceCreamMakerClass1::buildChooser() {
     std::vector<std::unique_ptr<engine::ImageButton>> flavours;
     flavours.push_back(std::move(five));
     flavours.push_back(std::move(seven));
-    flavourMenu = k.addNamed(engine::ButtonRow::make(std::move(flavours)), "flavourMenu");
+    flavourMenu = k.addNamed(engine::ButtonRow::make(services(), std::move(flavours)), "flavourMenu");
     flavourMenu->setPosition(k.at(kChooserAt));
     flavourMenu->layOutInRow(kFlavourGap * k.visibleSize.width / design::kSize.width);
     flavourMenu->setEnabled(false);
@@ -221,12 +222,12 @@ void IceCreamMakerClass1::buildStations() {
 // ---- buttons and timers -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::homeAction() {
-    services().runner().replaceWithFade(HelloWorld::createScene(), 0.1f);
+    services().runner().replaceWithFade(HelloWorld::createScene(services()), 0.1f);
 }
 
 void IceCreamMakerClass1::menuAction() {
     demoClass::ShowFullScreenAd();
-    services().runner().replaceWithFade(createScene(), 0.1f);
+    services().runner().replaceWithFade(createScene(services()), 0.1f);
 }
 
 void IceCreamMakerClass1::EnableKeyBack() {

@@ -20,10 +20,10 @@ public:
     ~IceCreamMakerClass1() override;
 
     // ---- creation and the engine hooks ------------------------------------------------------------------
-    // A new scene whose only child is a new making layer.
-    static std::unique_ptr<engine::Scene> createScene();
-    // A new making layer after init(); nullptr if init fails.
-    static std::unique_ptr<IceCreamMakerClass1> create();
+    // A new scene whose only child is a new making layer, for `engine` (which must outlive it).
+    static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);
+    // A new making layer after init(); nullptr if init fails. Made for `engine`.
+    static std::unique_ptr<IceCreamMakerClass1> create(engine::Engine& engine);
     // Builds every node of the frame and of every station once (most parked off screen).
     bool init() override;
     std::string className() const override { return "IceCreamMakerClass1"; }

@@ -119,7 +119,7 @@ void Kitchen::parkClock(engine::Point where) {
 // ---- nodes and timers -------------------------------------------------------------------------------------
 
 engine::Sprite* Kitchen::parkedSprite(const char* file, const char* name, int z) {
-    auto* s = addNamed(engine::Sprite::make(file), name, z);
+    auto* s = addNamed(engine::Sprite::make(services(), file), name, z);
     park(s, parked::kNear);
     s->setScale(layoutScaleX, layoutScaleY);
     return s;
@@ -191,7 +191,7 @@ void Kitchen::hide(int stageValue) {
 }
 
 void Kitchen::replace(std::unique_ptr<engine::Scene> next) {
-    layer_.services().runner().replace(std::move(next));
+    services().runner().replace(std::move(next));
 }
 
 } // namespace making

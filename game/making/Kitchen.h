@@ -132,6 +132,8 @@ public:
     explicit Kitchen(engine::Layer& layer) : layer_(layer) {}
     Kitchen(const Kitchen&) = delete;
     Kitchen& operator=(const Kitchen&) = delete;
+    // The engine the making scene was made for (what the stations make their nodes and scenes for).
+    engine::Engine& services() const { return layer_.services(); }
 
     // ---- layout ---------------------------------------------------------------------------------------
     // The layout size (kLayoutSize, not taken from the screen) and the scales given to the nodes.

@@ -89,7 +89,7 @@ protected:
 
     void start(int flavour = 5) {
         flavour_global = flavour;
-        h.run(IceCreamMakerClass2::createScene());
+        h.run(IceCreamMakerClass2::createScene(h.engine()));
         h.step();
     }
     IceCreamMakerClass2* scene() { return dynamic_cast<IceCreamMakerClass2*>(h.layer()); }

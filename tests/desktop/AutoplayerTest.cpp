@@ -23,7 +23,7 @@ protected:
         o.settingsFile = dir.file("settings.json");
         o.launch = false;
         session = std::make_unique<frontend::Session>(o, out, err);
-        pad = desktoptest::runTouchPad(session->runner());
+        pad = desktoptest::runTouchPad(session->engine());
         // A scaled, offset holder so the press point must go through the world transform: the box's centre is
         // (100 + 2 * 50, 50 + 2 * 50) = (200, 150) in the world.
         auto holder = std::make_unique<engine::Node>();

@@ -83,12 +83,12 @@ public:
     engine::TouchHandler* listener = nullptr;
 };
 
-// Runs a new scene holding a TouchPad on `runner`; returns the pad (owned by the scene).
-inline TouchPad* runTouchPad(engine::SceneRunner& runner) {
-    auto scene = std::make_unique<engine::Scene>();
-    auto pad = engine::Layer::make<TouchPad>();
+// Runs a new scene holding a TouchPad on `eng`; returns the pad (owned by the scene).
+inline TouchPad* runTouchPad(engine::Engine& eng) {
+    auto scene = std::make_unique<engine::Scene>(eng);
+    auto pad = engine::Layer::make<TouchPad>(eng);
     TouchPad* raw = scene->add(std::move(pad));
-    runner.run(std::move(scene));
+    eng.runner().run(std::move(scene));
     return raw;
 }
 

@@ -37,7 +37,7 @@ int channel(std::uint32_t px, int c) {
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = std::make_unique<engine::Scene>();
+        auto s = std::make_unique<engine::Scene>(h.engine());
         scene = s.get();
         h.run(std::move(s));
     }
@@ -85,9 +85,9 @@ TEST_F(RenderScene, SpriteFillsItsBoxWithYUpAndCentrePivot) {
 }
 
 TEST_F(RenderScene, ParkedSpritesAreNeitherDecodedNorDrawn) {
-    auto* parked = scene->add(engine::Sprite::make("arrow2.png"));
+    auto* parked = scene->add(engine::Sprite::make(h.engine(), "arrow2.png"));
     parked->setPosition(100000, 100000);
-    auto* shown = scene->add(engine::Sprite::make("home.png"));
+    auto* shown = scene->add(engine::Sprite::make(h.engine(), "home.png"));
     shown->setPosition(500, 400);
     auto c = draw();
     EXPECT_EQ(shown->texture()->decodeCount(), 1);
@@ -175,7 +175,7 @@ TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt)
     for (const Case k :
          {Case{"past the budget", homeBytes - 1, 0, 2}, Case{"within it", homeBytes, homeBytes, 1}}) {
         SCOPED_TRACE(k.name);
-        auto* sprite = scene->add(engine::Sprite::make("home.png"));
+        auto* sprite = scene->add(engine::Sprite::make(h.engine(), "home.png"));
         sprite->setPosition(500, 400);
         const int decodedBefore = sprite->texture()->decodeCount();
         render::OffscreenCanvas c(1024, 768);
@@ -209,7 +209,7 @@ TEST_F(RenderScene, APictureOffScreenIsKeptWithinTheBudgetAndDecodedAgainPastIt)
 // When one picture takes another's place (a scene change, a panel swapped), only the new one stays uploaded
 // once the frame is drawn.
 TEST_F(RenderScene, WithoutABudgetOnlyThePicturesOnScreenStayUploaded) {
-    auto* first = scene->add(engine::Sprite::make("home.png"));
+    auto* first = scene->add(engine::Sprite::make(h.engine(), "home.png"));
     first->setPosition(500, 400);
     render::OffscreenCanvas c(1024, 768);
     ASSERT_TRUE(c.ok()) << c.error();
@@ -218,7 +218,7 @@ TEST_F(RenderScene, WithoutABudgetOnlyThePicturesOnScreenStayUploaded) {
     const std::size_t firstBytes = c.renderer().uploadedBytes();
     ASSERT_GT(firstBytes, 0u);
     first->setVisible(false);
-    auto* second = scene->add(engine::Sprite::make("arrow2.png"));
+    auto* second = scene->add(engine::Sprite::make(h.engine(), "arrow2.png"));
     second->setPosition(500, 400);
     c.draw(h.runner());
     EXPECT_EQ(c.renderer().uploadedBytes(), second->texture()->bytes());
@@ -393,9 +393,9 @@ TEST_F(RenderScene, InvisibleNodesHideTheirSubtree) {
 }
 
 TEST_F(RenderScene, PressedButtonShowsItsPressedPicture) {
-    auto item = engine::ImageButton::make("setting_soundon.png", "setting_soundoff.png", nullptr);
+    auto item = engine::ImageButton::make(h.engine(), "setting_soundon.png", "setting_soundoff.png", nullptr);
     engine::ImageButton* raw = item.get();
-    auto menu = engine::ButtonRow::make(std::move(item));
+    auto menu = engine::ButtonRow::make(h.engine(), std::move(item));
     menu->setPosition(0, 0);
     raw->setPosition(300, 300);
     scene->add(std::move(menu));
@@ -421,7 +421,8 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
                    Case{engine::HAlign::Right, -1}}) {
         SCOPED_TRACE(static_cast<int>(k.h));
         if (auto* old = scene->find("text")) scene->remove(old);
-        auto label = engine::Label::make("Tap to pour", "Arial", 40, {400, 200}, k.h, engine::VAlign::Center);
+        auto label = engine::Label::make(h.engine(), "Tap to pour", "Arial", 40, {400, 200}, k.h,
+                                         engine::VAlign::Center);
         label->setName("text");
         label->setColor({255, 255, 255, 255});
         label->setPosition(600, 400);
@@ -458,7 +459,7 @@ TEST_F(RenderScene, LabelTextLiesInsideItsBoxAndFollowsAlignment) {
 
 TEST_F(RenderScene, FadeDarkensToBlackAtItsMidpoint) {
     scene->add(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
-    auto next = std::make_unique<engine::Scene>();
+    auto next = std::make_unique<engine::Scene>(h.engine());
     next->add(solidSprite("white", 1024, 768, 0xffffffff, {512, 384}));
     h.runner().replaceWithFade(std::move(next), 0.1f);
     h.step();
@@ -487,7 +488,7 @@ TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
         const char* file; // what the canvas must show, pixel for pixel
     };
     const Case cases[] = {{1024, 768, "main_play_ipad.png"}, {2048, 1536, "main_play_ipad@2x.png"}};
-    auto* sprite = scene->add(engine::Sprite::make("main_play_ipad.png"));
+    auto* sprite = scene->add(engine::Sprite::make(h.engine(), "main_play_ipad.png"));
     sprite->setPosition(512, 384);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -524,7 +525,7 @@ TEST_F(RenderScene, EachViewShowsThePictureFileOfItsDensityPixelForPixel) {
 // then frames are skipped again.
 TEST_F(RenderScene, ASwitchOfDensityIsDrawnFrameByFrameUntilEveryPictureHasMoved) {
     for (const char* file : {"Splash.png", "main_bg_ipad.png", "mainbg1.png", "sideview.png"}) {
-        auto* s = scene->add(engine::Sprite::make(file));
+        auto* s = scene->add(engine::Sprite::make(h.engine(), file));
         s->setPosition(512, 384);
     }
     render::OffscreenCanvas c(2048, 1536);

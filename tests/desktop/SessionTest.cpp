@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         engine::setLogQuiet(true);
         session = std::make_unique<frontend::Session>(padOptions(dir), out, err);
-        pad = desktoptest::runTouchPad(session->runner());
+        pad = desktoptest::runTouchPad(session->engine());
     }
     int runScript(const std::string& text) {
         auto parsed = frontend::parseScript(text);

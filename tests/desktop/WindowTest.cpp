@@ -223,7 +223,7 @@ protected:
 
 TEST_F(RealWindow, MouseDragBecomesOneTouchInDesignSpace) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     pumpFrames(5);
     xdotool(
         "mousemove --window %w 200 150 mousedown 1 mousemove --window %w 250 150 mousemove --window %w 300 "
@@ -244,7 +244,7 @@ TEST_F(RealWindow, MouseDragBecomesOneTouchInDesignSpace) {
 
 TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     pumpFrames(3);
     xdotool("mousemove --window %w 100 100 key Escape key BackSpace key a");
     EXPECT_TRUE(pumpUntil([&] { return pad->backs >= 2; })) << "backs: " << pad->backs;
@@ -254,7 +254,7 @@ TEST_F(RealWindow, EscapeAndBackspaceAreTheBackKey) {
 
 TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     engine::Sprite* box = pad->add(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {100, 100}));
     pumpFrames(3);
     xdotool("mousemove --window %w 600 200 click 1");
@@ -281,7 +281,7 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
 
 TEST_F(RealWindow, ResizingKeepsTheDesignStretchedOverTheWindow) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     SDL_SetWindowSize(window->sdlWindow(), 512, 600);
     ASSERT_TRUE(pumpUntil([&] { return session->runner().viewSize() == engine::Size(512, 600); }));
     xdotool("mousemove --window %w 256 300 click 1");
@@ -310,7 +310,7 @@ SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
 
 TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     RecordingApp app;
     SDL_Window* w = window->sdlWindow();
     // A touch held when the focus goes is cancelled, not left hanging.
@@ -329,9 +329,72 @@ TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
     EXPECT_EQ(pad->began.size(), 1u);
 }
 
+// Asks for a drawing surface without depth or stencil buffers.
+class PlainSurfaceApp : public RecordingApp {
+public:
+    void onSurfaceRequest(engine::SurfaceFormat& f) override { f.depth = 0, f.stencil = 0; }
+};
+
+TEST_F(RealWindow, TheWindowIsMadeWithTheDrawingSurfaceTheGameAskedFor) {
+    startSession(true);
+    EXPECT_EQ(window->surfaceFormat(), engine::SurfaceFormat{})
+        << "the game asks for what a window starts with";
+
+    // A game that asks for other buffers gets a window made anew with them, which still draws.
+    startSession(false);
+    PlainSurfaceApp app;
+    ASSERT_TRUE(session->engine().launch());
+    window->attach(*session, out);
+    const engine::SurfaceFormat f = window->surfaceFormat();
+    EXPECT_EQ(f.depth, 0);
+    EXPECT_EQ(f.stencil, 0);
+    EXPECT_EQ(f.red, 8);
+    int depth = -1;
+    if (window->rendererName() == "opengl" && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth) == 0) {
+        EXPECT_EQ(depth, 0) << "the GL context was not made with the asked-for depth buffer";
+    }
+    auto* pad = desktoptest::runTouchPad(session->engine());
+    window->advanceFrame();
+    EXPECT_GT(window->framesDrawn(), 0u);
+    EXPECT_NE(pad, nullptr);
+}
+
+// Lit pixels (any channel over half) in the top left corner of the screenshot at `path`, `w` x `h` pixels.
+int litInTopLeft(const std::string& path, int w, int h) {
+    SDL_Surface* shot = testpng::loadRgba(path);
+    if (!shot) return -1;
+    int lit = 0;
+    for (int y = 0; y < h && y < shot->h; ++y)
+        for (int x = 0; x < w && x < shot->w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+            if (p[0] > 128 || p[1] > 128 || p[2] > 128) ++lit;
+        }
+    SDL_FreeSurface(shot);
+    return lit;
+}
+
+TEST_F(RealWindow, TheStatisticsLineShowsWhileTheRunnerAsksForIt) {
+    // Before a game switches it off, the engine asks for the statistics; the pad's scene draws only black.
+    startSession(false);
+    desktoptest::runTouchPad(session->engine());
+    ASSERT_TRUE(session->runner().statsOverlay());
+    const std::string on = dir.file("stats-on.png"), off = dir.file("stats-off.png");
+    std::string problem;
+    window->advanceFrame();
+    ASSERT_TRUE(window->saveScreenshot(on, &problem)) << problem;
+    EXPECT_GT(litInTopLeft(on, 300, 40), 20) << "no statistics line at the top left";
+
+    session->runner().setStatsOverlay(false);
+    const unsigned long long drawn = window->framesDrawn();
+    window->advanceFrame();
+    EXPECT_EQ(window->framesDrawn(), drawn + 1) << "the frame that takes the line away was not drawn";
+    ASSERT_TRUE(window->saveScreenshot(off, &problem)) << problem;
+    EXPECT_EQ(litInTopLeft(off, 300, 40), 0) << "the statistics line stayed after it was switched off";
+}
+
 TEST_F(RealWindow, FingersAreOneTouchAndTouchMouseEchoesAreIgnored) {
     startSession(false);
-    auto* pad = desktoptest::runTouchPad(session->runner());
+    auto* pad = desktoptest::runTouchPad(session->engine());
     auto finger = [](Uint32 type, long long id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -587,14 +650,7 @@ TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
     wo.recordFile = dir.file("play.txt");
     reopen(wo);
     // The game's process-wide values as a new process (the replay) starts with them.
-    check = 1;
-    flavour_global = 0;
-    temp = 1;
-    music = 1;
-    effects = 1;
-    isFirstTimeScale = false;
-    bridge::resetHostGlobals();
-    bridge::clearHostCalls();
+    resetGlobals();
     startSession(true);
     reachHome();
     // The settings panel opened and closed by real clicks, a question not taken, then into the kitchen.
@@ -705,7 +761,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     check = 1;
     temp = 1;
     flavour_global = 5;
-    session->runner().run(IceCreamMakerClass2::createScene());
+    session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
     const std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
     constexpr std::size_t kMovesWatched = 4;
     ASSERT_GT(moves.size(), kMovesWatched);
@@ -724,7 +780,7 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     // Headless, the same moves follow each other as soon as the scene lets them.
     session.reset();
     startSession(false);
-    session->runner().run(IceCreamMakerClass2::createScene());
+    session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
     autoplay::Autoplayer headless(moves, *session);
     std::vector<long> headlessAt;
     for (long frame = 0; frame < kFramesAllowed && headlessAt.size() < kMovesWatched; ++frame) {

@@ -155,8 +155,8 @@ std::vector<std::string> numbered(const std::string& stem, int from, int to) {
 } // namespace
 
 TEST_F(ActionsTest, FlipBookLastsFramesTimesDelayAndKeepsTheLastFrame) {
-    auto* s = layer->add(Sprite::make("cup.png"));
-    auto book = flipBook(numbered("pour", 1, 24), 0.1f);
+    auto* s = layer->add(Sprite::make(h.engine(), "cup.png"));
+    auto book = flipBook(h.engine().textures(), numbered("pour", 1, 24), 0.1f);
     const FlipBook* anim = book.get();
     ASSERT_TRUE(s->run(std::move(book)));
     EXPECT_FLOAT_EQ(anim->duration(), 2.4f);
@@ -187,8 +187,8 @@ TEST_F(ActionsTest, RepeatedFrameNameShowsForTwoDelays) {
     files.push_back("fruit22.png");
     files.push_back("fruit23.png");
     files.push_back("fruit24.png");
-    auto* s = layer->add(Sprite::make("bowl.png"));
-    auto book = flipBook(files, 0.1f);
+    auto* s = layer->add(Sprite::make(h.engine(), "bowl.png"));
+    auto book = flipBook(h.engine().textures(), files, 0.1f);
     const FlipBook* anim = book.get();
     s->run(std::move(book));
     EXPECT_NEAR(anim->duration(), 2.5f, 1e-5f);
@@ -210,10 +210,10 @@ TEST_F(ActionsTest, RepeatedFrameNameShowsForTwoDelays) {
 }
 
 TEST_F(ActionsTest, FlipBookDoesNotStopAMoveOnTheSameSprite) {
-    auto* s = layer->add(Sprite::make("whisk1.png"));
+    auto* s = layer->add(Sprite::make(h.engine(), "whisk1.png"));
     s->run(slideTo(1.0f, {300, 200}));
     h.steps(30);
-    s->run(flipBook(numbered("whisk", 1, 5), 0.1f));
+    s->run(flipBook(h.engine().textures(), numbered("whisk", 1, 5), 0.1f));
     EXPECT_EQ(s->runningActions(), 2u);
     h.steps(30);
     EXPECT_NEAR(s->x(), 300.0f, kTol);
@@ -222,10 +222,10 @@ TEST_F(ActionsTest, FlipBookDoesNotStopAMoveOnTheSameSprite) {
 }
 
 TEST_F(ActionsTest, FlipBookKeepsPositionScaleAndZOfTheSprite) {
-    auto* s = layer->add(Sprite::make("oven1.png"), 7);
+    auto* s = layer->add(Sprite::make(h.engine(), "oven1.png"), 7);
     s->setPosition(321, 123);
     s->setScale(0.8f);
-    s->run(flipBook(numbered("oven", 1, 3), 0.2f));
+    s->run(flipBook(h.engine().textures(), numbered("oven", 1, 3), 0.2f));
     h.steps(40);
     EXPECT_EQ(s->imageFile(), "oven3.png");
     EXPECT_EQ(s->position(), Point(321, 123));

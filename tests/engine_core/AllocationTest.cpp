@@ -35,7 +35,7 @@ class FrameCostTest : public coretest::CoreTest {};
 
 TEST_F(FrameCostTest, SteadyStateStepDoesNotAllocate) {
     for (int i = 0; i < 40; ++i) {
-        auto* s = layer->add(Sprite::make("s" + std::to_string(i % 4) + ".png"), i % 3);
+        auto* s = layer->add(Sprite::make(h.engine(), "s" + std::to_string(i % 4) + ".png"), i % 3);
         if (i % 2 == 0)
             s->run(forever(chain(slideBy(0.2f, {5, 0}), overshoot(growTo(0.1f, 1.1f)), slideBy(0.2f, {-5, 0}),
                                  delay(0.05f))));

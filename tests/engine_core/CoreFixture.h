@@ -32,9 +32,10 @@ private:
     int* destroyed_;
 };
 
-// A new scene holding one ProbeLayer; `layer` receives the layer.
-inline std::unique_ptr<engine::Scene> probeScene(ProbeLayer** layer, int* destroyed = nullptr) {
-    auto scene = std::make_unique<engine::Scene>();
+// A new scene of `eng` holding one ProbeLayer; `layer` receives the layer.
+inline std::unique_ptr<engine::Scene> probeScene(engine::Engine& eng, ProbeLayer** layer,
+                                                 int* destroyed = nullptr) {
+    auto scene = std::make_unique<engine::Scene>(eng);
     *layer = scene->add(std::make_unique<ProbeLayer>(destroyed));
     return scene;
 }
@@ -50,7 +51,7 @@ inline std::unique_ptr<engine::Node> box(engine::Point at, engine::Size size) {
 
 class CoreTest : public ::testing::Test {
 protected:
-    CoreTest() { h.run(probeScene(&layer)); }
+    CoreTest() { h.run(probeScene(h.engine(), &layer)); }
     engine::SceneRunner& runner() { return h.runner(); }
     // Frames in `seconds` at the fixed step.
     static int frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }

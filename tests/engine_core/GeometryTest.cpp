@@ -126,10 +126,10 @@ TEST_F(GeometryTest, ViewToDesignStretchesToTheView) {
 TEST_F(GeometryTest, SceneScaledInYShrinksTowardsTheCentreAndTouchesFollow) {
     Scene* scene = runner().runningScene();
     scene->setScaleY(0.85f);
-    auto item = ImageButton::make("top.png", "top.png", nullptr);
+    auto item = ImageButton::make(h.engine(), "top.png", "top.png", nullptr);
     int fired = 0;
     item->setOnTap([&](ImageButton*) { ++fired; });
-    auto* row = layer->add(ButtonRow::make(std::move(item)));
+    auto* row = layer->add(ButtonRow::make(h.engine(), std::move(item)));
     row->setPosition(512, 668);
 
     // Where the button is drawn: 284 above the centre becomes 241.4 above it.
@@ -183,13 +183,13 @@ TEST_F(GeometryTest, VisibilityOnScreenFollowsAncestors) {
 }
 
 TEST_F(GeometryTest, DefaultsOfTheNodeKinds) {
-    auto sprite = Sprite::make("missing.png");
+    auto sprite = Sprite::make(h.engine(), "missing.png");
     EXPECT_EQ(sprite->pivot(), Point(0.5f, 0.5f));
     EXPECT_EQ(sprite->size(), Size(64, 64)) << "a missing image shows the 64x64 placeholder";
     EXPECT_EQ(sprite->imageFile(), "missing.png");
     EXPECT_EQ(Node().pivot(), Point(0, 0));
-    EXPECT_EQ(Layer().size(), Size(1024, 768));
-    Scene scene;
+    EXPECT_EQ(Layer::make<Layer>(h.engine())->size(), Size(1024, 768)) << "a layer spans the design size";
+    Scene scene(h.engine());
     EXPECT_EQ(scene.pivot(), Point(0.5f, 0.5f));
     EXPECT_EQ(scene.position(), Point(512, 384));
     EXPECT_EQ(scene.size(), Size(1024, 768));

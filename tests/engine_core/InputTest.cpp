@@ -37,10 +37,10 @@ protected:
 
     // A row of one 64x64 button (the placeholder image) at `at` in the layer.
     ButtonRow* button(const std::string& name, Point at, int z = 0) {
-        auto item = ImageButton::make(name + ".png", name + "-down.png",
+        auto item = ImageButton::make(h.engine(), name + ".png", name + "-down.png",
                                       [this, name](ImageButton*) { fired.push_back(name); });
         item->setName(name);
-        auto* row = layer->add(ButtonRow::make(std::move(item)), z);
+        auto* row = layer->add(ButtonRow::make(h.engine(), std::move(item)), z);
         row->setPosition(at);
         return row;
     }
@@ -158,9 +158,9 @@ TEST_F(InputTest, OverlappingButtonsTopmostWins) {
     fired.clear();
     std::vector<std::unique_ptr<ImageButton>> items;
     for (const char* name : {"first", "second"})
-        items.push_back(
-            ImageButton::make("b.png", "b.png", [this, name](ImageButton*) { fired.push_back(name); }));
-    auto* pair = layer->add(ButtonRow::make(std::move(items)), 10);
+        items.push_back(ImageButton::make(h.engine(), "b.png", "b.png",
+                                          [this, name](ImageButton*) { fired.push_back(name); }));
+    auto* pair = layer->add(ButtonRow::make(h.engine(), std::move(items)), 10);
     pair->setPosition(700, 300);
     pair->items()[1]->setPosition(20, 0);
     h.tap(710, 300);
@@ -189,11 +189,11 @@ TEST_F(InputTest, ButtonShowsPressedWhileHeldAndFiresOnlyWhenReleasedOnIt) {
 }
 
 TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnButtonRow) {
-    auto item = ImageButton::make("close.png", "close.png", [this](ImageButton* self) {
+    auto item = ImageButton::make(h.engine(), "close.png", "close.png", [this](ImageButton* self) {
         fired.push_back("close");
         self->parent()->removeSelf();
     });
-    auto* row = layer->add(ButtonRow::make(std::move(item)));
+    auto* row = layer->add(ButtonRow::make(h.engine(), std::move(item)));
     row->setPosition(100, 100);
     h.tap(100, 100);
     EXPECT_EQ(joined(fired), "close");
@@ -205,9 +205,9 @@ TEST_F(InputTest, ButtonCallbackMayRemoveItsOwnButtonRow) {
 TEST_F(InputTest, LayOutInRowCentresTheButtonsOnTheRow) {
     std::vector<std::unique_ptr<ImageButton>> items;
     for (int i = 0; i < 3; ++i)
-        items.push_back(ImageButton::make("i.png", "i.png", nullptr));
+        items.push_back(ImageButton::make(h.engine(), "i.png", "i.png", nullptr));
     items[1]->setScale(0.5f); // 32 units wide
-    auto* row = layer->add(ButtonRow::make(std::move(items)));
+    auto* row = layer->add(ButtonRow::make(h.engine(), std::move(items)));
     row->layOutInRow(10);
     // Widths 64 + 32 + 64 plus two gaps of 10: 180, from -90 to 90.
     const float expected[] = {-58, 0, 58};
@@ -233,7 +233,7 @@ TEST_F(InputTest, KeyHandlersGetKeysWhileEnabled) {
 
 TEST_F(InputTest, HandlersOfASceneThatIsNotRunningGetNothing) {
     coretest::ProbeLayer* other = nullptr;
-    auto waiting = coretest::probeScene(&other);
+    auto waiting = coretest::probeScene(h.engine(), &other);
     recorder(runner(), other, "waiting", log);
     recorder(runner(), layer, "running", log);
     h.tap(10, 10);

@@ -17,12 +17,12 @@ protected:
     // Replaces the fixture's first scene with one that counts its destruction, and builds the next one.
     void SetUp() override {
         ProbeLayer* first = nullptr;
-        runner().replace(coretest::probeScene(&first, &oldDestroyed));
+        runner().replace(coretest::probeScene(h.engine(), &first, &oldDestroyed));
         h.step();
         layer = first;
         ASSERT_EQ(runner().runningScene()->layer(), first);
     }
-    std::unique_ptr<Scene> nextScene() { return coretest::probeScene(&incoming, &newDestroyed); }
+    std::unique_ptr<Scene> nextScene() { return coretest::probeScene(h.engine(), &incoming, &newDestroyed); }
     // A claiming handler on `node` that records "<tag>" on began.
     void listen(Node* node, const std::string& tag, std::vector<std::string>& log) {
         auto l = std::make_unique<TouchHandler>();
@@ -50,11 +50,11 @@ TEST_F(SceneRunnerTest, ReplaceFromATimerWaitsUntilTheStepReturns) {
 }
 
 TEST_F(SceneRunnerTest, ReplaceFromAButtonCallbackAppliesAfterTheTouch) {
-    auto item = ImageButton::make("go.png", "go.png", [this](ImageButton* self) {
+    auto item = ImageButton::make(h.engine(), "go.png", "go.png", [this](ImageButton* self) {
         runner().replace(nextScene());
         self->setPressed(true); // the button is still alive here
     });
-    layer->add(ButtonRow::make(std::move(item)))->setPosition(100, 100);
+    layer->add(ButtonRow::make(h.engine(), std::move(item)))->setPosition(100, 100);
     h.down(100, 100);
     h.up(100, 100);
     EXPECT_EQ(oldDestroyed, 1) << "applied when the touch dispatch returned";
@@ -66,7 +66,7 @@ TEST_F(SceneRunnerTest, ReplacingTwiceInOneCallbackKeepsTheLastScene) {
     int firstDestroyed = 0;
     ProbeLayer* dropped = nullptr;
     layer->callAfter(0.0f, [&] {
-        runner().replace(coretest::probeScene(&dropped, &firstDestroyed));
+        runner().replace(coretest::probeScene(h.engine(), &dropped, &firstDestroyed));
         runner().replace(nextScene());
     });
     h.step();
@@ -205,11 +205,12 @@ TEST_F(SceneRunnerTest, ScenesOwnedByTheRunnerDieWithTheEngine) {
     {
         harness::GameHarness other;
         ProbeLayer* l = nullptr;
-        other.run(coretest::probeScene(&l, &destroyed));
+        other.run(coretest::probeScene(other.engine(), &l, &destroyed));
         l->run(forever(turnBy(1.0f, 10)));
         l->callEvery(
             0.0f, [](float) {}, "tick");
-        auto row = ButtonRow::make(ImageButton::make("a.png", "a.png", nullptr));
+        auto row =
+            ButtonRow::make(other.engine(), ImageButton::make(other.engine(), "a.png", "a.png", nullptr));
         l->add(std::move(row));
         other.step();
     }

@@ -126,7 +126,7 @@ TEST_F(TimersTest, NodeRemovingItselfInsideItsOwnTimer) {
 
 TEST_F(TimersTest, TimersAndActionsFrozenWhileTheirSceneIsNotRunning) {
     ProbeLayer* waiting = nullptr;
-    auto next = coretest::probeScene(&waiting);
+    auto next = coretest::probeScene(h.engine(), &waiting);
     once(waiting, "waiting", 0.5f);
     Node* mover = waiting->add(std::make_unique<Node>());
     mover->run(slideBy(0.5f, {50, 0}));

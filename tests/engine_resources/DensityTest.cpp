@@ -103,7 +103,7 @@ TEST_F(Density, ALargeViewDecodesTheTwoXFileAndKeepsTheDesignSize) {
     harness::GameHarness h(config());
     h.runner().setViewSize({2048, 1536});
     ASSERT_EQ(h.engine().textures().density(), 2);
-    auto sprite = engine::Sprite::make("both.png");
+    auto sprite = engine::Sprite::make(h.engine(), "both.png");
     const auto& tex = *sprite->texture();
     EXPECT_EQ(sprite->size(), engine::Size(30, 20))
         << "the sprite's size is in design units at every density";
@@ -125,8 +125,8 @@ TEST_F(Density, WithoutAUsableTwoXFileThePictureShowsItsOneXFileAndSaysSoOnce) {
         engine::clearLog();
         harness::GameHarness h(config());
         h.runner().setViewSize({2048, 1536});
-        auto first = engine::Sprite::make(c.file);
-        auto second = engine::Sprite::make(c.file);
+        auto first = engine::Sprite::make(h.engine(), c.file);
+        auto second = engine::Sprite::make(h.engine(), c.file);
         const auto& tex = *first->texture();
         EXPECT_EQ(tex.density(), 1) << c.file;
         EXPECT_FALSE(tex.isPlaceholder()) << c.file;
@@ -138,7 +138,7 @@ TEST_F(Density, WithoutAUsableTwoXFileThePictureShowsItsOneXFileAndSaysSoOnce) {
 
 TEST_F(Density, CachedPicturesFollowTheViewBothWaysAndDecodeOnlyTheDensityShown) {
     harness::GameHarness h(config());
-    auto sprite = engine::Sprite::make("both.png");
+    auto sprite = engine::Sprite::make(h.engine(), "both.png");
     const auto& tex = *sprite->texture();
     EXPECT_TRUE(firstPixel(tex) == kOneX);
     h.runner().setViewSize({2048, 1536});
@@ -158,7 +158,7 @@ TEST_F(Density, CachedPicturesFollowTheViewBothWaysAndDecodeOnlyTheDensityShown)
 
 TEST_F(Density, PlaceholdersStayPlaceholdersAtEveryDensity) {
     harness::GameHarness h(config());
-    auto missing = engine::Sprite::make("nowhere.png");
+    auto missing = engine::Sprite::make(h.engine(), "nowhere.png");
     h.runner().setViewSize({2048, 1536});
     EXPECT_TRUE(missing->texture()->isPlaceholder());
     EXPECT_EQ(missing->texture()->density(), 1);

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(Resources, ImageSizeIsTheNodeSize) {
     harness::GameHarness h;
-    auto sprite = engine::Sprite::make("a.png");
+    auto sprite = engine::Sprite::make(h.engine(), "a.png");
     EXPECT_EQ(sprite->size(), engine::Size(40, 30));
     EXPECT_EQ(sprite->imageFile(), "a.png");
     EXPECT_EQ(h.engine().textures().count(), 1u);
@@ -66,8 +66,8 @@ TEST_F(Resources, ImageSizeIsTheNodeSize) {
 
 TEST_F(Resources, MissingImageGivesPlaceholderAndOneLogLine) {
     harness::GameHarness h;
-    auto first = engine::Sprite::make("nowhere.png");
-    auto second = engine::Sprite::make("nowhere.png");
+    auto first = engine::Sprite::make(h.engine(), "nowhere.png");
+    auto second = engine::Sprite::make(h.engine(), "nowhere.png");
     EXPECT_TRUE(first->texture()->isPlaceholder());
     EXPECT_EQ(first->size(), engine::Size(64, 64));
     EXPECT_EQ(h.engine().textures().missingFiles(), std::vector<std::string>{"nowhere.png"});
@@ -76,7 +76,7 @@ TEST_F(Resources, MissingImageGivesPlaceholderAndOneLogLine) {
 
 TEST_F(Resources, PixelsAreDecodedOnlyWhenFirstAskedFor) {
     harness::GameHarness h;
-    auto sprite = engine::Sprite::make("a.png");
+    auto sprite = engine::Sprite::make(h.engine(), "a.png");
     const auto& tex = sprite->texture();
     EXPECT_FALSE(tex->isDecoded()) << "loading a sprite decoded its pixels";
     EXPECT_EQ(tex->size(), engine::Size(40, 30)) << "the size comes from the header";
@@ -99,7 +99,7 @@ TEST_F(Resources, BrokenPixelsBehindAGoodHeaderShowThePlaceholderAtTheHeaderSize
     ASSERT_GT(png.size(), 33u);
     writeText(kFixture / "torn.png", png.substr(0, 33) + "not deflate data at all");
     harness::GameHarness h;
-    auto sprite = engine::Sprite::make("torn.png");
+    auto sprite = engine::Sprite::make(h.engine(), "torn.png");
     EXPECT_EQ(sprite->size(), engine::Size(40, 30));
     const engine::PixelRows px = sprite->texture()->pixels();
     ASSERT_NE(px.data, nullptr);
@@ -205,8 +205,8 @@ TEST_F(Resources, DecodingIntoRowsRefusesWhatItCannotFill) {
 
 TEST_F(Resources, ReleaseDropsOnlyTexturesNoNodeUses) {
     harness::GameHarness h;
-    auto kept = engine::Sprite::make("a.png");
-    { auto gone = engine::Sprite::make("b.png"); }
+    auto kept = engine::Sprite::make(h.engine(), "a.png");
+    { auto gone = engine::Sprite::make(h.engine(), "b.png"); }
     auto& cache = h.engine().textures();
     ASSERT_EQ(cache.count(), 2u);
     cache.releaseUnused();
@@ -215,7 +215,7 @@ TEST_F(Resources, ReleaseDropsOnlyTexturesNoNodeUses) {
 
 TEST_F(Resources, SwappedImageReleasesTheOldOne) {
     harness::GameHarness h;
-    auto s = engine::Sprite::make("a.png");
+    auto s = engine::Sprite::make(h.engine(), "a.png");
     s->setPosition(5, 6);
     s->setRotation(30);
     s->setImage("b.png");
@@ -230,8 +230,8 @@ TEST_F(Resources, SwappedImageReleasesTheOldOne) {
 
 TEST_F(Resources, LabelShrinksToFitItsBox) {
     harness::GameHarness h;
-    auto label = engine::Label::make("Drag the chocolate powder pack to the bowl", "Arial", 40, {590, 115},
-                                     engine::HAlign::Center, engine::VAlign::Center);
+    auto label = engine::Label::make(h.engine(), "Drag the chocolate powder pack to the bowl", "Arial", 40,
+                                     {590, 115}, engine::HAlign::Center, engine::VAlign::Center);
     label->setOverflow(engine::Overflow::Shrink);
     EXPECT_EQ(label->size(), engine::Size(590, 115));
     float widest = 0;
@@ -244,7 +244,8 @@ TEST_F(Resources, LabelShrinksToFitItsBox) {
 
 TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
     harness::GameHarness h;
-    auto label = engine::Label::make("Tap on the container cap \nto close", "Arial", 40, {590, 115});
+    auto label =
+        engine::Label::make(h.engine(), "Tap on the container cap \nto close", "Arial", 40, {590, 115});
     label->setOverflow(engine::Overflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, "Tap on the container cap");
@@ -254,9 +255,10 @@ TEST_F(Resources, LabelKeepsExplicitLineBreaks) {
 TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
     harness::GameHarness h;
     const std::string first = "Drag the chocolate milk mixture";
-    const float width = engine::Label::make(first, "Arial", 40)->lines().at(0).width;
+    const float width = engine::Label::make(h.engine(), first, "Arial", 40)->lines().at(0).width;
     // the box is just wide enough for the words, not for the space after them
-    auto label = engine::Label::make(first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
+    auto label =
+        engine::Label::make(h.engine(), first + " \nbowl into the oven", "Arial", 40, {width + 1, 115});
     label->setOverflow(engine::Overflow::Shrink);
     ASSERT_EQ(label->lines().size(), 2u);
     EXPECT_EQ(label->lines()[0].text, first);
@@ -266,8 +268,8 @@ TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
 
 TEST_F(Resources, UnboxedLabelIsAsBigAsItsText) {
     harness::GameHarness h;
-    auto small = engine::Label::make("Privacy", "Arial", 20);
-    auto large = engine::Label::make("Privacy Policy", "Arial", 40);
+    auto small = engine::Label::make(h.engine(), "Privacy", "Arial", 20);
+    auto large = engine::Label::make(h.engine(), "Privacy Policy", "Arial", 40);
     EXPECT_GT(large->size().width, small->size().width);
     EXPECT_GT(large->size().height, small->size().height);
     EXPECT_EQ(large->renderFontSize(), 40.0f);
@@ -442,10 +444,10 @@ public:
 
 TEST_F(Resources, DumpShowsSceneStateNodesAndSections) {
     harness::GameHarness h;
-    auto scene = std::make_unique<engine::Scene>();
+    auto scene = std::make_unique<engine::Scene>(h.engine());
     auto layer = std::make_unique<Published>();
     layer->init();
-    auto* sprite = layer->add(engine::Sprite::make("a.png"), 3);
+    auto* sprite = layer->add(engine::Sprite::make(h.engine(), "a.png"), 3);
     sprite->setName("milkBowl");
     sprite->setPosition(100, 200);
     scene->add(std::move(layer));

@@ -56,11 +56,7 @@ class JniBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogQuiet(true);
-        check = 1;
-        flavour_global = 0;
-        isFirstTimeScale = false;
-        bridge::resetHostGlobals();
-        bridge::clearHostCalls();
+        resetGlobals();
         engine::clearLog();
     }
     JNIEnv* env() {
@@ -184,7 +180,7 @@ TEST_F(JniBridgeTest, ScenesReportTheHomeScreenInTheOrderTheyAreBuilt) {
     h.tapNode("playButton");
     h.step();
     ASSERT_EQ(h.sceneClass(), "IceCreamMakerClass1");
-    h.runner().replace(IceCreamMakerClass2::createScene());
+    h.runner().replace(IceCreamMakerClass2::createScene(h.engine()));
     h.step();
 
     const std::vector<std::string> received = hostReceived(e);
@@ -220,7 +216,7 @@ int menuRestartsWithoutTheAdvertClass() {
     if (!callJava(e, "AppActivity", "loadGame")) return 10;
     engine::setLogQuiet(true);
     harness::GameHarness h;
-    h.run(IceCreamMakerClass1::createScene());
+    h.run(IceCreamMakerClass1::createScene(h.engine()));
     h.wait(1.7);
     h.tapNode("flavour5Button");
     h.wait(2.0);

@@ -34,14 +34,7 @@ struct MonkeyRun {
     MonkeyRun() {
         // The game's process-wide globals as a new process has them (the home screen scales the view only
         // once per process, for one).
-        check = 1;
-        flavour_global = 0;
-        temp = 1;
-        music = 1;
-        effects = 1;
-        isFirstTimeScale = false;
-        bridge::resetHostGlobals();
-        bridge::clearHostCalls();
+        resetGlobals();
         engine::setLogQuiet(true);
         frontend::SessionOptions o;
         o.assetDir = ICECREAM_TEST_ASSET_DIR;

@@ -31,18 +31,6 @@ public:
     int calls = 0;
 };
 
-// The shared globals back at their start values, as in a new process.
-inline void resetGlobals() {
-    check = 1;
-    flavour_global = 0;
-    temp = 1;
-    music = 1;
-    effects = 1;
-    isFirstTimeScale = false;
-    bridge::resetHostGlobals();
-    bridge::clearHostCalls();
-}
-
 // Every node of the running scene, the scene included.
 inline void forEachNode(engine::Node* n, const std::function<void(engine::Node*)>& fn) {
     if (!n) return;

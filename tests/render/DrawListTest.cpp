@@ -49,7 +49,7 @@ std::string corners(const render::Corners& c) {
 class DrawList : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = std::make_unique<engine::Scene>();
+        auto s = std::make_unique<engine::Scene>(h.engine());
         scene = s.get();
         h.run(std::move(s));
     }
@@ -155,7 +155,7 @@ TEST_F(DrawList, ItemsFollowTheDrawingOrder) {
 // A centred label's lines at the size they are shown: the font size times the output's scale, each line
 // centred on the label's box by its measured width; a line without a font is left out.
 TEST_F(DrawList, LabelLinesAreMeasuredAndPlacedAtTheOutputsSize) {
-    auto* label = scene->add(engine::Label::make("ab\nunknown\nabcd", "Arial", 20, {200, 100},
+    auto* label = scene->add(engine::Label::make(h.engine(), "ab\nunknown\nabcd", "Arial", 20, {200, 100},
                                                  engine::HAlign::Center, engine::VAlign::Top));
     label->setPivot({0, 0});
     label->setPosition({100, 400});
@@ -182,7 +182,7 @@ TEST_F(DrawList, TheFadeLiesBetweenTheSceneAndTheOverlay) {
     overlay.add(plain("panel", 10, 10, {300, 100}));
     EXPECT_EQ(walk({1024, 768}, &overlay).fade, 0);
 
-    auto next = std::make_unique<engine::Scene>();
+    auto next = std::make_unique<engine::Scene>(h.engine());
     next->add(plain("c", 10, 10, {100, 100}));
     h.runner().replaceWithFade(std::move(next), 1.0f);
     h.wait(0.25);
@@ -195,7 +195,7 @@ TEST_F(DrawList, TheFadeLiesBetweenTheSceneAndTheOverlay) {
 // Two walks of an unchanged tree give equal lists (the frame may be skipped); a moved node, a new opacity
 // or a picture that moved to the other density tell them apart.
 TEST_F(DrawList, EqualListsMeanTheSameLook) {
-    auto* home = scene->add(engine::Sprite::make("home.png"));
+    auto* home = scene->add(engine::Sprite::make(h.engine(), "home.png"));
     home->setPosition(512, 384);
     const render::DrawList before = walk();
     EXPECT_EQ(walk(), before);

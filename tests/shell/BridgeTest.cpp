@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScaleMyViewTest,
 TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
     LaunchedOnly app;
     ASSERT_TRUE(h().engine().launch());
-    h().run(std::make_unique<engine::Scene>());
+    h().run(std::make_unique<engine::Scene>(h().engine()));
     h().step();
     bridge::ScaleMyView("20");
     EXPECT_FLOAT_EQ(ScalePixels, 21.0f);
@@ -192,7 +192,7 @@ TEST_F(ShellTest, ScaleMyViewLeavesTheTaskbarAloneOnceASceneRuns) {
 TEST_F(ShellTest, PauseAndResumeViewKeepTheSceneWhereItWas) {
     LaunchedOnly app;
     ASSERT_TRUE(h().engine().launch());
-    auto scene = std::make_unique<engine::Scene>();
+    auto scene = std::make_unique<engine::Scene>(h().engine());
     auto* mover = scene->add(std::make_unique<engine::Node>());
     mover->run(engine::slideTo(1.0f, {100, 0}));
     h().run(std::move(scene));

@@ -20,7 +20,7 @@ class HomeTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        h().run(HelloWorld::createScene());
+        h().run(HelloWorld::createScene(h().engine()));
     }
     HelloWorld* home() { return dynamic_cast<HelloWorld*>(h().layer()); }
     engine::ImageButton* soundButton() { return home() ? home()->panelSoundButton : nullptr; }
@@ -112,7 +112,7 @@ TEST_F(HomeTest, StartsTheTitleMusicAndTellsTheHost) {
 
 TEST_F(ShellTest, WithTheSoundOffTheMusicStillStartsAndTheSwitchShowsOff) {
     check = 0;
-    h().run(HelloWorld::createScene());
+    h().run(HelloWorld::createScene(h().engine()));
     EXPECT_EQ(sound().musicFile(), "sound_mainscreen.mp3");
     auto* b = dynamic_cast<engine::ImageButton*>(h().node("panelSoundButton"));
     ASSERT_NE(b, nullptr);
@@ -135,7 +135,7 @@ TEST_F(HomeTest, OnlyTheFirstHomeSceneOfTheProcessIsScaled) {
     const int flushes = settings().flushCount();
 
     h().wait(0.5);
-    h().runner().replace(HelloWorld::createScene());
+    h().runner().replace(HelloWorld::createScene(h().engine()));
     h().wait(0.5);
     engine::Scene* second = h().runner().runningScene();
     ASSERT_NE(second, nullptr);
@@ -232,7 +232,7 @@ TEST_P(SoundSwitchTest, TogglesCheckTheVolumesAndOnlyTheNormalImage) {
         sound().setMusicVolume(0.0f);
         sound().setEffectsVolume(0.0f);
     }
-    h().run(HelloWorld::createScene());
+    h().run(HelloWorld::createScene(h().engine()));
     auto* b = dynamic_cast<engine::ImageButton*>(h().node("panelSoundButton"));
     ASSERT_NE(b, nullptr);
     const std::string pressed = b->pressedImage();
@@ -340,7 +340,7 @@ class BackKeyTest : public ShellTest, public ::testing::WithParamInterface<BackC
 
 TEST_P(BackKeyTest, BackCallsTheHostOnlyAfterTheFirstSecond) {
     const BackCase& c = GetParam();
-    h().run(HelloWorld::createScene());
+    h().run(HelloWorld::createScene(h().engine()));
     bridge::clearHostCalls();
     h().steps(c.frames);
     h().runner().keyUp(c.key);

@@ -187,7 +187,7 @@ TEST_F(ShellTest, InitHookKeepsOneDelegateAndLogsOneLineEachTime) {
 // ---- splash screen ----------------------------------------------------------------------------------------
 
 TEST_F(ShellTest, SplashShowsItsPictureUnscaledInTheCentre) {
-    h().run(SplashScreen::createScene());
+    h().run(SplashScreen::createScene(h().engine()));
     engine::Node* image = h().node("splashImage");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->imageFile(), "Splash.png");
@@ -198,7 +198,7 @@ TEST_F(ShellTest, SplashShowsItsPictureUnscaledInTheCentre) {
 }
 
 TEST_F(ShellTest, SplashLastsOneSecondThenTheHomeScreen) {
-    h().run(SplashScreen::createScene());
+    h().run(SplashScreen::createScene(h().engine()));
     h().steps(59);
     EXPECT_EQ(h().sceneClass(), "SplashScreen") << "left before 1.0 s";
     h().step();
@@ -208,7 +208,7 @@ TEST_F(ShellTest, SplashLastsOneSecondThenTheHomeScreen) {
 }
 
 TEST_F(ShellTest, SplashIgnoresTapsAndKeys) {
-    h().run(SplashScreen::createScene());
+    h().run(SplashScreen::createScene(h().engine()));
     h().wait(0.2);
     // Where the home screen's play button and privacy link will be, and the middle.
     for (engine::Point p : {engine::Point{865, 167}, engine::Point{150, 90}, engine::Point{512, 384}}) {

@@ -46,14 +46,7 @@ inline std::vector<std::string> logged(const std::string& tag) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        check = 1;
-        flavour_global = 0;
-        temp = 1;
-        music = 1;
-        effects = 1;
-        isFirstTimeScale = false;
-        bridge::resetHostGlobals();
-        bridge::clearHostCalls();
+        resetGlobals();
         engine::clearLog();
         bridge::setHost(&host);
         restart(harness::testConfig());

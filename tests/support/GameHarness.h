@@ -28,8 +28,13 @@ inline std::string tempSettingsPath(const std::string& stem = "settings") {
         .string();
 }
 
+// The tests' view in pixels, and the design size the engine starts with (the game's, which its launch
+// sets again; the engine's own tests lay out in it too).
+inline constexpr engine::Size kTestView{1024.0f, 768.0f};
+
 inline engine::EngineConfig testConfig() {
     engine::EngineConfig c;
+    c.designSize = kTestView;
     c.assetDir = ICECREAM_TEST_ASSET_DIR;
     c.settingsFile = tempSettingsPath();
     c.audio = false;
@@ -40,8 +45,7 @@ class GameHarness {
 public:
     explicit GameHarness(engine::EngineConfig config = testConfig()) : engine_(std::move(config)) {
         engine::setLogQuiet(true);
-        runner().setView("test", {1024, 768});
-        runner().setViewSize({1024, 768});
+        runner().setView("test", kTestView);
     }
     engine::Engine& engine() { return engine_; }
     engine::SceneRunner& runner() { return engine_.runner(); }

@@ -45,7 +45,7 @@ protected:
         temp = 1;
         flavour_global = 0;
         bridge::clearHostCalls();
-        h.run(IceCreamMakerClass1::createScene());
+        h.run(IceCreamMakerClass1::createScene(h.engine()));
     }
 
     // The running making layer, nullptr if another scene runs.

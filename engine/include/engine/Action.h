@@ -18,6 +18,7 @@
 namespace engine {
 
 class Node;
+class SceneRunner;
 
 // Base of all actions.
 class Action {
@@ -36,7 +37,13 @@ public:
     Node* target() const { return target_; }
 
 protected:
+    // True when the runner stepping this action stopped it from inside its own step (its node was removed
+    // or its actions were stopped by a callback). Composite actions check this after every child step and
+    // return at once, so nothing touches a node that is gone.
+    bool stoppedMidStep() const;
     Node* target_ = nullptr;
+    // The runner of the target's engine (outlives every node it steps); nullptr without one.
+    SceneRunner* runner_ = nullptr;
 };
 
 // An action that lasts a fixed time and maps the time gone to progress 0..1.
@@ -49,8 +56,6 @@ public:
     float duration() const override { return duration_; }
     // Applies progress t (0 = start, 1 = end) to the target.
     virtual void apply(float t) = 0;
-    // Seconds since the start.
-    double elapsed() const { return elapsed_; }
 
 protected:
     float duration_;
@@ -63,8 +68,8 @@ struct FrameList {
     // Shared with the texture store; names may repeat.
     std::vector<std::shared_ptr<Texture>> frames;
     float secondsPerFrame = 0.1f;
-    // The pictures of `files`, in order, from the engine's texture store (empty without an engine).
-    static FrameList load(const std::vector<std::string>& files, float secondsPerFrame);
+    // The pictures of `files`, in order, from `store`.
+    static FrameList load(TextureStore& store, const std::vector<std::string>& files, float secondsPerFrame);
 };
 
 // Shows a FrameList's pictures on a sprite, one after another, once; the sprite keeps the last one.
@@ -120,8 +125,9 @@ float overshootCurve(float t);
 std::unique_ptr<Action> call(std::function<void()> fn);
 // Starts `inner` again each time it ends, for ever.
 std::unique_ptr<Action> forever(std::unique_ptr<Action> inner);
-// A flip-book of `files` (names may repeat), `secondsPerFrame` each.
-std::unique_ptr<FlipBook> flipBook(const std::vector<std::string>& files, float secondsPerFrame);
+// A flip-book of `files` (names may repeat) from `store`, `secondsPerFrame` each.
+std::unique_ptr<FlipBook> flipBook(TextureStore& store, const std::vector<std::string>& files,
+                                   float secondsPerFrame);
 // Runs its actions at the same time; ends when the longest ends.
 std::unique_ptr<Action> together(std::vector<std::unique_ptr<Action>> actions);
 

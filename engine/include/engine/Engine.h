@@ -32,10 +32,16 @@ struct EngineConfig {
     std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Open a real audio device through SDL2_mixer (falls back to the null backend if none opens).
     bool audio = false;
+    // The design size the game lays its scenes out in (design units; the game knows it, the front end
+    // passes it on). The view starts at this size in pixels. Without area the runner keeps a 1 x 1 design
+    // and view until the game or the front end sets them.
+    Size designSize{};
 };
 
-// Owns the subsystems. One engine is alive at a time; the front end (or a test) makes it and passes it on:
-// to the application's hooks, and through them to the game's scenes (Layer::services()).
+// Owns the subsystems. The front end (or a test) makes it and passes it on: to the application's hooks,
+// and through them to the game's scenes, which are made for it (Scene, Layer::make) and reach it through
+// Layer::services(). Nothing finds an engine by itself. Every node made for an engine must be gone before
+// the engine is destroyed (debug builds stop with a message otherwise).
 class Engine {
 public:
     explicit Engine(EngineConfig config, Platform* platform = nullptr);
@@ -73,7 +79,11 @@ public:
     // Advances one fixed step: the scene runner and the sound clocks.
     void step();
 
+    // Nodes that belong to this engine and are alive now (scenes' trees and nodes not yet added).
+    std::size_t liveNodes() const { return nodes_; }
+
 private:
+    friend class Node;
     EngineConfig config_;
     std::unique_ptr<NullPlatform> nullPlatform_;
     Platform* platform_;
@@ -82,6 +92,7 @@ private:
     std::unique_ptr<Sound> sound_;
     std::unique_ptr<SceneRunner> runner_;
     std::vector<std::pair<std::string, std::function<void(Inspector&)>>> sections_;
+    std::size_t nodes_ = 0;
 };
 
 } // namespace engine

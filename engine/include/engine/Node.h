@@ -3,6 +3,11 @@
 // Ownership: a node owns its children (std::unique_ptr); the game keeps plain pointers to the nodes it
 // uses later, valid until the node is removed or its scene is destroyed. A node's actions, timers and
 // input listeners die with it.
+//
+// Engine: a node belongs to the engine it was made for (a scene, a layer and every picture node are given
+// theirs) or, when made plain, to the engine of the tree it is added to. Actions and timers need one: to
+// start them on a node that has none is a programming error. So is a node still alive when its engine
+// is destroyed. Debug builds stop with a message in both cases; release builds log a line and go on.
 #pragma once
 
 #include "engine/Inspect.h"
@@ -70,6 +75,8 @@ public:
     Scene* scene() const;
     // True while this node's scene is the scene the runner shows (also during a fade).
     bool isInRunningScene() const;
+    // The engine this node belongs to; nullptr for a plain node not yet added to an engine's tree.
+    Engine* engine() const { return engine_; }
     // True when this node is drawn after its sibling `other` (same parent): by z-order, then arrival.
     bool drawsAfterSibling(const Node& other) const {
         return z_ != other.z_ ? z_ > other.z_ : arrival_ > other.arrival_;
@@ -163,9 +170,15 @@ public:
 protected:
     // Called by add; kept non-template so the sort bookkeeping stays in one place.
     void attach(std::unique_ptr<Node> child, int z);
+    // Gives this node and every node below it that has no engine yet to `engine`; each one hears of it
+    // through joined().
+    void join(Engine& engine);
+    // Called once when the node gets its engine (before anything below it does).
+    virtual void joined(Engine&) {}
 
 private:
     friend class SceneRunner;
+    Engine* engine_ = nullptr;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> owned_;
     mutable std::vector<Node*> sorted_;
@@ -186,35 +199,42 @@ private:
 // by 0.85 in y shrinks towards the middle of the screen.
 class Scene : public Node {
 public:
-    Scene();
+    // A scene of `engine`, laid out in its design size; the engine must outlive it.
+    explicit Scene(Engine& engine);
     std::string className() const override { return "Scene"; }
     // The scene's first child that publishes state (the scene's layer), or nullptr.
     Node* layer() const;
 };
 
-// A full-screen container; the game's scene classes derive from it. Positioned at its bottom-left corner.
-// A layer is made for the engine that is alive when it is made, and reaches that engine's services
-// (scene runner, textures, sound, settings, platform) through services() for its whole life.
+// A full-screen container; the game's scene classes derive from it. Positioned at its bottom-left corner,
+// as large as the design size. A layer reaches its engine's services (scene runner, textures, sound,
+// settings, platform) through services() for its whole life.
 class Layer : public Node {
 public:
-    Layer();
+    Layer() = default;
     std::string className() const override { return "Layer"; }
     // Base set-up; derived classes call it first in their init. Always true.
     virtual bool init();
-    // Builds a T with default construction and runs init(); nullptr when init fails.
-    template <class T> static std::unique_ptr<T> make() {
+    // Builds a T with default construction for `engine` and runs init(); nullptr when init fails. The
+    // engine must outlive the layer.
+    template <class T> static std::unique_ptr<T> make(Engine& engine) {
         auto layer = std::make_unique<T>();
+        layer->join(engine);
         if (!layer->init()) return nullptr;
         return layer;
     }
-    // The engine this layer was made for; ends the process with a message when it was made without one.
+    // The engine this layer belongs to; ends the process with a message when it has none (a layer made
+    // plain and never added to an engine's scene).
     Engine& services() const;
     // Switches the layer's own key handling (it has no handler of its own; key handlers do the work).
     void setKeysEnabled(bool on) { keysEnabled_ = on; }
     bool keysEnabled() const { return keysEnabled_; }
 
+protected:
+    // Takes the design size of its engine unless a size was already given.
+    void joined(Engine& engine) override;
+
 private:
-    Engine* engine_ = nullptr;
     bool keysEnabled_ = false;
 };
 

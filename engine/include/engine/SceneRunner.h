@@ -19,6 +19,7 @@ class Action;
 // Buffers the game asks for when the drawing surface is made (bits per channel, depth, stencil, samples).
 struct SurfaceFormat {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+    bool operator==(const SurfaceFormat&) const = default;
 };
 
 // Owned by the Engine; one per engine.
@@ -73,8 +74,8 @@ public:
     bool statsOverlay() const { return stats_; }
 
     // --- view and design size -----------------------------------------------------------------------------
-    // The size scenes lay themselves out in (design units, 1024 x 768 until set); the view shows it
-    // stretched in x and y to fill it. Sizes without area are ignored with a log line.
+    // The size scenes lay themselves out in (design units; the engine's config gives the first); the view
+    // shows it stretched in x and y to fill it. Sizes without area are ignored with a log line.
     void setDesignSize(Size design);
     Size designSize() const { return design_; }
     // The view's size in pixels, set by the front end.
@@ -94,6 +95,7 @@ public:
     // Installs a view of `pixels` (the front end does this before launch; the game may when none exists).
     void setView(const std::string& title, Size pixels);
     const std::string& viewTitle() const { return viewTitle_; }
+    // The drawing surface the game asked for at launch; the front end makes its surface with it.
     void setSurfaceFormat(SurfaceFormat f) { surface_ = f; }
     SurfaceFormat surfaceFormat() const { return surface_; }
 
@@ -113,6 +115,8 @@ public:
 
 private:
     friend class Node;
+    friend class Engine;
+    friend class Action;
     struct ActionEntry;
     struct TimerEntry;
     ActionHandle addAction(std::unique_ptr<Action> action, Node* target);
@@ -129,6 +133,8 @@ private:
     void forgetNode(const Node* node);
     // True when `node` belongs to a scene whose time runs now (the shown one, or either side of a fade).
     bool hasTime(const Node* node) const;
+    // Destroys every scene (running, pending, retired) and drops every action and timer.
+    void closeScenes();
     void setPending(std::unique_ptr<Scene> scene);
     void applyPendingScene();
     void advanceFade(double dt);
@@ -150,8 +156,9 @@ private:
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
     std::uint64_t nextSerial_ = 0;
-    Size design_{1024.0f, 768.0f};
-    Size view_{1024.0f, 768.0f};
+    // A unit square until the engine's config, the game or the front end give the real sizes.
+    Size design_{1.0f, 1.0f};
+    Size view_{1.0f, 1.0f};
     std::function<void(Size, Size)> viewListener_;
     bool hasView_ = false;
     std::string viewTitle_;
@@ -160,6 +167,9 @@ private:
     std::vector<std::unique_ptr<ActionEntry>> actions_;
     std::vector<std::unique_ptr<TimerEntry>> timers_;
     int inStep_ = 0;
+    // The action entry being advanced now and whether it was stopped from inside its own advance.
+    const ActionEntry* stepping_ = nullptr;
+    bool steppingStopped_ = false;
 };
 
 } // namespace engine

@@ -15,12 +15,13 @@ namespace engine {
 class Sprite : public Node {
 public:
     Sprite();
-    // A sprite showing `file`, loaded through the texture cache (a placeholder if it is missing).
-    static std::unique_ptr<Sprite> make(const std::string& file);
+    // A sprite of `engine` showing `file`, loaded through its texture cache (a placeholder if it is
+    // missing).
+    static std::unique_ptr<Sprite> make(Engine& engine, const std::string& file);
     std::string className() const override { return "Sprite"; }
 
-    // Shows `file` instead; position, scale, rotation, z-order and visibility stay; the content size
-    // becomes the new image's size.
+    // Shows `file` instead (from the texture cache of the sprite's engine); position, scale, rotation,
+    // z-order and visibility stay; the content size becomes the new image's size.
     void setImage(const std::string& file);
     // Shows an already loaded texture (used by frame animations).
     void setImage(std::shared_ptr<Texture> texture);
@@ -44,9 +45,11 @@ enum class Overflow { None, Shrink };
 class Label : public Node {
 public:
     Label();
-    // A label with `text` in `font` (a system font name, mapped to an installed font file) at `size` points.
-    static std::unique_ptr<Label> make(const std::string& text, const std::string& font, float size,
-                                       Size wrapBox = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
+    // A label of `engine` with `text` in `font` (a system font name, mapped to the engine's font file) at
+    // `size` points.
+    static std::unique_ptr<Label> make(Engine& engine, const std::string& text, const std::string& font,
+                                       float size, Size wrapBox = {}, HAlign h = HAlign::Left,
+                                       VAlign v = VAlign::Top);
     std::string className() const override { return "Label"; }
 
     void setText(const std::string& text);
@@ -76,7 +79,7 @@ public:
     float renderFontSize() const;
     // Height of one line at renderFontSize(), in design units.
     float lineHeight() const;
-    // Font file the label is measured and drawn with.
+    // Font file the label is measured and drawn with (its engine's; a stock font for a label of none).
     const std::string& fontFile() const;
 
 private:
@@ -103,12 +106,12 @@ using ButtonCallback = std::function<void(ImageButton*)>;
 class ImageButton : public Node {
 public:
     ImageButton();
-    // A button with the two pictures (pressed may equal normal) calling `callback` when tapped.
-    static std::unique_ptr<ImageButton> make(const std::string& normal, const std::string& pressed,
-                                             ButtonCallback callback);
+    // A button of `engine` with the two pictures (pressed may equal normal) calling `callback` when tapped.
+    static std::unique_ptr<ImageButton> make(Engine& engine, const std::string& normal,
+                                             const std::string& pressed, ButtonCallback callback);
     std::string className() const override { return "ImageButton"; }
 
-    // Replaces the normal picture; the size follows it.
+    // Replaces the normal picture (from the button's engine); the size follows it.
     void setImage(const std::string& file);
     // Replaces the pressed picture.
     void setPressedImage(const std::string& file);
@@ -139,14 +142,15 @@ private:
 // A group of image buttons with its own touch handling: a touch that begins on an enabled button of an
 // enabled, visible row belongs to the row (other handlers do not see it) and the button fires when the
 // touch ends on it. Placed at the centre of the screen by default; buttons are positioned relative to it.
+// A row answers touches once it belongs to an engine.
 class ButtonRow : public Node {
 public:
     ButtonRow();
     ~ButtonRow() override;
-    // A row holding `items` in this order (later items drawn on top).
-    static std::unique_ptr<ButtonRow> make(std::vector<std::unique_ptr<ImageButton>> items);
+    // A row of `engine` holding `items` in this order (later items drawn on top).
+    static std::unique_ptr<ButtonRow> make(Engine& engine, std::vector<std::unique_ptr<ImageButton>> items);
     // A row of one button.
-    static std::unique_ptr<ButtonRow> make(std::unique_ptr<ImageButton> item);
+    static std::unique_ptr<ButtonRow> make(Engine& engine, std::unique_ptr<ImageButton> item);
     std::string className() const override { return "ButtonRow"; }
 
     void setEnabled(bool on) { enabled_ = on; }
@@ -156,8 +160,11 @@ public:
     // The buttons in arrival order; owned by the row.
     const std::vector<ImageButton*>& items() const { return items_; }
 
+protected:
+    // Registers the row's touch handling with the engine's input router.
+    void joined(Engine& engine) override;
+
 private:
-    void installHandler();
     ImageButton* itemAt(Point world) const;
     std::vector<ImageButton*> items_;
     ImageButton* tracking_ = nullptr;

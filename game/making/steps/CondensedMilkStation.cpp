@@ -14,7 +14,8 @@ constexpr int kDraggedMilk = 6;
 
 void CondensedMilkStation::createStep5() {
     k.releaseTextures();
-    condensedMilkBowl = k.addNamed(engine::Sprite::make("cream_mixig_bowls.png"), "condensedMilkBowl");
+    condensedMilkBowl =
+        k.addNamed(engine::Sprite::make(k.services(), "cream_mixig_bowls.png"), "condensedMilkBowl");
     Kitchen::park(condensedMilkBowl, parked::kNear);
     condensedMilkBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }

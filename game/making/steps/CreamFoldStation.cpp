@@ -15,7 +15,8 @@ constexpr int kDraggedCream = 13;
 void CreamFoldStation::createStep13() {
     k.releaseTextures();
     engine::Sprite*& rim = k.shelf.creamPourRim;
-    rim = k.addNamed(engine::Sprite::make("empty_chocolate_bowls_pics4.png"), "creamPourRim", 2);
+    rim =
+        k.addNamed(engine::Sprite::make(k.services(), "empty_chocolate_bowls_pics4.png"), "creamPourRim", 2);
     Kitchen::park(rim, parked::kNear);
     rim->setScale(k.layoutScaleX, k.layoutScaleY);
 }

@@ -42,10 +42,10 @@ constexpr int kDraggedPack = 1;
 void FlavourPowderStation::createStep1() {
     k.releaseTextures();
     Shelf& s = k.shelf;
-    s.flavourPack = k.addNamed(engine::Sprite::make("pack5.png"), "flavourPack", 1);
+    s.flavourPack = k.addNamed(engine::Sprite::make(k.services(), "pack5.png"), "flavourPack", 1);
     Kitchen::park(s.flavourPack, parked::kNear);
     s.flavourPack->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.emptyBowls = k.addNamed(engine::Sprite::make("step1_empty_bowls.png"), "emptyBowls", 0);
+    s.emptyBowls = k.addNamed(engine::Sprite::make(k.services(), "step1_empty_bowls.png"), "emptyBowls", 0);
     Kitchen::park(s.emptyBowls);
     s.emptyBowls->setScale(k.layoutScaleX, k.layoutScaleY);
 }

@@ -8,7 +8,8 @@ namespace making {
 
 void Kitchen::playFlipBook(engine::Sprite* target, const std::vector<std::string>& frames, float delay) {
     // A fresh animation each time: played once, the last frame kept, no completion callback.
-    target->run(std::make_unique<engine::FlipBook>(engine::FrameList::load(frames, delay)));
+    target->run(
+        std::make_unique<engine::FlipBook>(engine::FrameList::load(services().textures(), frames, delay)));
 }
 
 void Kitchen::swapImage(engine::Sprite* target, const std::string& file) {
@@ -16,17 +17,17 @@ void Kitchen::swapImage(engine::Sprite* target, const std::string& file) {
 }
 
 void Kitchen::releaseTextures() {
-    layer_.services().textures().releaseUnused();
+    services().textures().releaseUnused();
 }
 
 void Kitchen::playSound(const std::string& file) {
-    auto* sound = &layer_.services().sound();
+    auto* sound = &services().sound();
     if (check == 1) sound->playEffect(file, false, 0.0f, 1.0f);
     if (check == 0) sound->unloadEffect(file);
 }
 
 void Kitchen::unloadSound(const std::string& file) {
-    layer_.services().sound().unloadEffect(file);
+    services().sound().unloadEffect(file);
 }
 
 std::vector<std::string> frameRange(const std::string& stem, int first, int last) {

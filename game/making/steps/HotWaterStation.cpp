@@ -26,10 +26,10 @@ constexpr int kDraggedWater = 2;
 void HotWaterStation::createStep2() {
     k.releaseTextures();
     engine::Sprite*& powderBowl = k.shelf.powderBowl;
-    powderBowl = k.addNamed(engine::Sprite::make("step2_bowl1.png"), "powderBowl", 0);
+    powderBowl = k.addNamed(engine::Sprite::make(k.services(), "step2_bowl1.png"), "powderBowl", 0);
     Kitchen::park(powderBowl, parked::kNear);
     powderBowl->setScale(k.layoutScaleX, k.layoutScaleY);
-    hotWaterBowl = k.addNamed(engine::Sprite::make("step2_bowls_water.png"), "hotWaterBowl", 1);
+    hotWaterBowl = k.addNamed(engine::Sprite::make(k.services(), "step2_bowls_water.png"), "hotWaterBowl", 1);
     Kitchen::park(hotWaterBowl);
     hotWaterBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }

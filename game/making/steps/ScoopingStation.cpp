@@ -74,7 +74,7 @@ void ScoopingStation::step18TouchBegan() {
     }
     if (scoopState == Scoop::InBowl) step18complete();
     // The same touch may also land on the finish button just shown.
-    if (k.touched(finishButton) && scooping) k.replace(IceCreamMakerClass2::createScene());
+    if (k.touched(finishButton) && scooping) k.replace(IceCreamMakerClass2::createScene(k.services()));
 }
 
 void ScoopingStation::step18TouchMoved() {

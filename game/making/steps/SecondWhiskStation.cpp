@@ -27,7 +27,7 @@ constexpr int kDraggedWhisk = 11;
 void SecondWhiskStation::createStep11() {
     k.releaseTextures();
     engine::Sprite*& whiskBowl = k.shelf.whiskBowl;
-    whiskBowl = k.addNamed(engine::Sprite::make("step11_chocolate_mixer1.png"), "whiskBowl");
+    whiskBowl = k.addNamed(engine::Sprite::make(k.services(), "step11_chocolate_mixer1.png"), "whiskBowl");
     Kitchen::park(whiskBowl, parked::kNear);
     whiskBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }

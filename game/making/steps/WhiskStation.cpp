@@ -35,13 +35,14 @@ void putWhiskAway(engine::Sprite* whisk) {
 void WhiskStation::createStep3() {
     k.releaseTextures();
     Shelf& s = k.shelf;
-    s.mixtureBowl = k.addNamed(engine::Sprite::make("choclate_water_mixer1.png"), "mixtureBowl", 0);
+    s.mixtureBowl =
+        k.addNamed(engine::Sprite::make(k.services(), "choclate_water_mixer1.png"), "mixtureBowl", 0);
     Kitchen::park(s.mixtureBowl, parked::kNear);
     s.mixtureBowl->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.whisk = k.addNamed(engine::Sprite::make("step3_mixer.png"), "whisk", 1);
+    s.whisk = k.addNamed(engine::Sprite::make(k.services(), "step3_mixer.png"), "whisk", 1);
     Kitchen::park(s.whisk);
     s.whisk->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.whiskZone = k.addNamed(engine::Sprite::make("bowl_trans.png"), "whiskZone", 1);
+    s.whiskZone = k.addNamed(engine::Sprite::make(k.services(), "bowl_trans.png"), "whiskZone", 1);
     Kitchen::park(s.whiskZone, parked::kNear);
     s.whiskZone->setScale(k.layoutScaleX, k.layoutScaleY);
 }
