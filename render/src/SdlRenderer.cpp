@@ -37,6 +37,9 @@ constexpr std::size_t kDensityBytesPerFrame = 4u << 20;
 // Decoded bytes put in place in one frame (beyond the first picture): the rest wait for the next frames, so
 // a scene's worth of pictures finishing together is uploaded over a few frames.
 constexpr std::size_t kUploadBytesPerFrame = 16u << 20;
+// Bytes of copies scaled in one frame (beyond the first) for pictures new on screen: a list of many pictures
+// that opens is scaled over a few frames before it is shown, instead of in the frame that shows it.
+constexpr std::size_t kCopyBytesPerFrame = 2u << 20;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
 
@@ -133,6 +136,7 @@ void SdlRenderer::collect(const engine::SceneRunner& runner) {
         if (framePending_) finishDecodes();
         framePending_ = false;
     } else {
+        scaleNewPictures();
         decodeAhead(runner);
     }
     // What each quad is drawn from, now that this frame's decodes are in place where they could be.
@@ -307,8 +311,46 @@ void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
     coming_.clear();
 }
 
+void SdlRenderer::scaleNewPictures() {
+    if (!scaleCopies_ || recording_) return;
+    std::size_t made = 0;
+    std::vector<std::uint64_t> copied;
+    for (const DrawnQuad& q : quads_) {
+        int w = 0, h = 0;
+        if (q.key >= kTextKeyBase || !drawnSize(q, &w, &h)) continue;
+        const auto img = images_.find(q.key);
+        // Pictures drawn in the last frame follow the two-frames rule (drawnScaled); so do those not
+        // uploaded yet.
+        if (img == images_.end() || !img->second.texture || img->second.drawnAt + 1 == frame_) continue;
+        const ScaledKey key{q.key, w, h, q.width};
+        if (const auto c = scaled_.find(key); c != scaled_.end() && c->second.texture) continue;
+        const std::size_t bytes = pixelBytes(w, h);
+        if (made > 0 && made + bytes > kCopyBytesPerFrame) {
+            framePending_ = true;
+            continue;
+        }
+        SDL_Texture* copy = stretched(img->second.texture, w, h);
+        if (!copy) continue;
+        scaled_[key] = Scaled{copy, frame_};
+        made += bytes;
+        copied.push_back(q.key);
+    }
+    // A copy serves instead of the upload (one copy a picture) once every quad of its picture has one.
+    for (const std::uint64_t key : copied) {
+        const bool served = std::all_of(quads_.begin(), quads_.end(), [&](const DrawnQuad& q) {
+            int w = 0, h = 0;
+            if (q.key != key) return true;
+            if (!drawnSize(q, &w, &h)) return false;
+            const auto c = scaled_.find(ScaledKey{key, w, h, q.width});
+            return c != scaled_.end() && c->second.texture;
+        });
+        if (served) dropUploadServedByCopy(key);
+    }
+}
+
 bool SdlRenderer::frameReady() {
     if (!framePending_ || heldFrames_ >= kMostHeldFrames) {
+        if (framePending_) ++incompleteFrames_;
         heldFrames_ = 0;
         return true;
     }
@@ -467,6 +509,7 @@ void SdlRenderer::drawOne(const DrawnQuad& q) {
         drawQuad(target_, q);
         return;
     }
+    if (const auto img = images_.find(q.key); img != images_.end()) img->second.drawnAt = frame_;
     if (scaleCopies_ && drawnScaled(q)) return;
     // Pictures are looked up when drawn: a new one is decoded now, and one whose scaled copy served so far
     // has its upload made again.

@@ -77,6 +77,8 @@ public:
     static constexpr int kMostHeldFrames = 15;
     // Frames in a row not drawn so far because their pictures were being decoded.
     int heldFrames() const { return heldFrames_; }
+    // Frames drawn without some of their pictures, after kMostHeldFrames frames of waiting.
+    int incompleteFrames() const { return incompleteFrames_; }
     // Pictures handed to the decoding workers whose results have not been taken up yet.
     std::size_t picturesBeingDecoded() const { return pending_.size(); }
     // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
@@ -124,6 +126,7 @@ private:
         int density = 1;           // the picture's density the upload was made at
         std::uint64_t lastUsed = 0;
         std::uint64_t movedAt = 0; // frame in which it moved to a new density
+        std::uint64_t drawnAt = 0; // last frame that drew it (lastUsed counts held frames too)
     };
     struct Uploaded {
         bool ok = false;
@@ -184,6 +187,9 @@ private:
     // The whole-pixel size the upright quad `q` is drawn at, when that differs from its picture's size;
     // false when it is rotated or drawn at its own size.
     static bool drawnSize(const DrawnQuad& q, int* w, int* h);
+    // Scales pictures new on screen (not drawn in the last frame) into their kept copies ahead of drawing
+    // them, within a per-frame allowance; the frame waits while some are left.
+    void scaleNewPictures();
     // Whether this frame is drawn: it waits while its pictures are decoded (within kMostHeldFrames).
     bool frameReady();
     void execute();
@@ -249,6 +255,7 @@ private:
     bool waitForPictures_ = true;
     bool framePending_ = false; // some picture of this frame is still being decoded
     int heldFrames_ = 0;
+    int incompleteFrames_ = 0;
     std::unordered_map<std::uint64_t, Pending> pending_; // by engine texture id
     std::vector<std::shared_ptr<engine::Texture>> coming_;
     // Pictures decoded ahead in the running scene, not again until it changes.
