@@ -695,6 +695,8 @@ void SdlRenderer::followDensity(Image& img, const std::shared_ptr<engine::Textur
         if (densityAskedThisFrame_ > 0 && densityAskedThisFrame_ + bytes > kDensityBytesPerFrame) return;
         densityAskedThisFrame_ += bytes;
         requestDecode(picture);
+        // A frame that waits for its pictures moves them before its quads are made.
+        if (waitForPictures_) finishDecodes();
         return;
     }
     // Pixels at hand: moved now, uploaded again when the frame is drawn.
