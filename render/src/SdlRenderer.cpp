@@ -297,9 +297,11 @@ void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
     comingPictures(runner, coming_);
     for (const std::shared_ptr<engine::Texture>& tex : coming_) {
         if (pending_.size() >= PictureDecoder::kWorkers) break;
+        // Pictures on screen, or held in an upload or a scaled copy, are at hand already.
         const auto img = images_.find(tex->id());
-        const bool uploaded = img != images_.end() && img->second.texture;
-        if (uploaded || !tex->decodesFromFile() || decodedAhead_.count(tex->id()) != 0) continue;
+        const bool atHand = img != images_.end() && (img->second.texture || img->second.lastUsed == frame_ ||
+                                                     hasScaledCopy(tex->id()));
+        if (atHand || !tex->decodesFromFile() || decodedAhead_.count(tex->id()) != 0) continue;
         if (held + tex->bytes() > room) continue;
         decodedAhead_.insert(tex->id());
         if (img == images_.end())
@@ -573,6 +575,11 @@ SDL_Texture* SdlRenderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
     SDL_Texture* copy = stretched(old, w, h);
     if (copy) scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
     return copy;
+}
+
+bool SdlRenderer::hasScaledCopy(std::uint64_t key) {
+    const auto [from, to] = scaledCopiesOf(key);
+    return std::any_of(from, to, [](const auto& c) { return c.second.texture != nullptr; });
 }
 
 std::pair<SdlRenderer::ScaledMap::iterator, SdlRenderer::ScaledMap::iterator>

@@ -653,7 +653,9 @@ TEST_F(RenderScene, ScaledPicturesNewOnScreenAreScaledBeforeTheFrameThatShowsThe
     render::OffscreenCanvas c(1024, 768);
     ASSERT_TRUE(c.ok()) << c.error();
     c.renderer().setWaitForPictures(false);
-    ASSERT_GE(heldUntilDrawn(c, h.runner()), 1);
+    const int held = heldUntilDrawn(c, h.runner());
+    ASSERT_GE(held, 1);
+    ASSERT_EQ(c.renderer().incompleteFrames(), 0) << "held " << held;
     EXPECT_EQ(c.renderer().scaledCopies(), 4u) << "pictures were scaled in the frame that showed them";
     EXPECT_EQ(c.renderer().uploadedBytes(), copyBytes) << "uploads were kept beside their copies";
     const auto whole = draw();

@@ -207,6 +207,8 @@ private:
     bool keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy);
     // The scaled copies of picture `key`, of every size, as a range of scaled_.
     std::pair<ScaledMap::iterator, ScaledMap::iterator> scaledCopiesOf(std::uint64_t key);
+    // True when picture `key` has a scaled copy of some size.
+    bool hasScaledCopy(std::uint64_t key);
     // Frees the upload of picture `key` once a scaled copy serves instead (not while quads are recorded).
     void dropUploadServedByCopy(std::uint64_t key);
     // Frees the scaled copies of picture `key` made from an upload `fromWidth` pixels wide.
