@@ -20,7 +20,7 @@ bool allOpaque(const DecodeJob& job) {
 PictureDecoder::PictureDecoder() {
     workers_.reserve(kWorkers);
     for (int i = 0; i < kWorkers; ++i)
-        workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+        workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -59,7 +59,7 @@ std::size_t PictureDecoder::outstanding() const {
     return queue_.size() + running_ + done_.size();
 }
 
-void PictureDecoder::work(std::stop_token stop) {
+void PictureDecoder::work(const std::stop_token& stop) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (wake_.wait(lock, stop, [this] { return !queue_.empty(); })) {
         DecodeJob job = std::move(queue_.front());

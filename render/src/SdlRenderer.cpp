@@ -122,6 +122,15 @@ void SdlRenderer::collect(const engine::SceneRunner& runner) {
         addQuad(item, up.texture, item.pictureId, up.width, up.height, up.opaque);
     }
     if (list_.fadeAt >= list_.items.size()) fadeQuad_ = quads_.size();
+    getPicturesReady(runner);
+    // What each quad is drawn from, now that this frame's decodes are in place where they could be.
+    for (DrawnQuad& q : quads_)
+        if (const auto img = images_.find(q.key); img != images_.end()) q.texture = img->second.texture;
+    if (recording_) recorded_ = quads_;
+    if (frame_ % kSweepEvery == 0) sweepCaches();
+}
+
+void SdlRenderer::getPicturesReady(const engine::SceneRunner& runner) {
     noteOnScreenBytes();
     // Pictures gone from the screen are freed before this frame asks for the ones new on it.
     trimOffScreen(false);
@@ -139,11 +148,6 @@ void SdlRenderer::collect(const engine::SceneRunner& runner) {
         scaleNewPictures();
         decodeAhead(runner);
     }
-    // What each quad is drawn from, now that this frame's decodes are in place where they could be.
-    for (DrawnQuad& q : quads_)
-        if (const auto img = images_.find(q.key); img != images_.end()) q.texture = img->second.texture;
-    if (recording_) recorded_ = quads_;
-    if (frame_ % kSweepEvery == 0) sweepCaches();
 }
 
 void SdlRenderer::noteOnScreenBytes() {
@@ -232,6 +236,22 @@ void SdlRenderer::takeUpDecodes(bool all) {
     }
 }
 
+bool SdlRenderer::withinAllowance(std::size_t bytes, bool moving) const {
+    if (moving && densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame)
+        return false;
+    return uploadBytesThisFrame_ == 0 || uploadBytesThisFrame_ + bytes <= kUploadBytesPerFrame;
+}
+
+SDL_Texture* SdlRenderer::uploadRows(const Pending& p) {
+    SDL_Texture* up =
+        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    if (up && SDL_UpdateTexture(up, nullptr, p.rows.data(), p.width * 4) != 0) {
+        SDL_DestroyTexture(up);
+        up = nullptr;
+    }
+    return up;
+}
+
 bool SdlRenderer::takeUp(std::uint64_t key, Pending& p, bool all) {
     const auto img = images_.find(key);
     const std::shared_ptr<engine::Texture> picture =
@@ -240,11 +260,7 @@ bool SdlRenderer::takeUp(std::uint64_t key, Pending& p, bool all) {
     // Gone, or decoded at a density it no longer shows (it is asked for again at the new one).
     const bool moving = picture && img->second.density != p.density;
     const bool wanted = picture && p.density == picture->density() && (!img->second.texture || moving);
-    if (wanted && !all) {
-        if (moving && densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame)
-            return false;
-        if (uploadBytesThisFrame_ > 0 && uploadBytesThisFrame_ + bytes > kUploadBytesPerFrame) return false;
-    }
+    if (wanted && !all && !withinAllowance(bytes, moving)) return false;
     if (p.texture) SDL_UnlockTexture(p.texture);
     if (!wanted || !p.ok) {
         if (picture && wanted) picture->noteDecoded(false);
@@ -254,17 +270,10 @@ bool SdlRenderer::takeUp(std::uint64_t key, Pending& p, bool all) {
     picture->noteDecoded(true);
     uploadBytesThisFrame_ += bytes;
     if (moving) densityBytesThisFrame_ += bytes;
-    SDL_Texture* up = p.texture;
+    SDL_Texture* up = p.texture ? p.texture : uploadRows(p);
     if (!up) {
-        up = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
-        if (up && SDL_UpdateTexture(up, nullptr, p.rows.data(), p.width * 4) != 0) {
-            SDL_DestroyTexture(up);
-            up = nullptr;
-        }
-        if (!up) {
-            engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
-            return true;
-        }
+        engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
+        return true;
     }
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
     Image& shown = img->second;
@@ -338,16 +347,18 @@ void SdlRenderer::scaleNewPictures() {
         copied.push_back(q.key);
     }
     // A copy serves instead of the upload (one copy a picture) once every quad of its picture has one.
-    for (const std::uint64_t key : copied) {
-        const bool served = std::all_of(quads_.begin(), quads_.end(), [&](const DrawnQuad& q) {
-            int w = 0, h = 0;
-            if (q.key != key) return true;
-            if (!drawnSize(q, &w, &h)) return false;
-            const auto c = scaled_.find(ScaledKey{key, w, h, q.width});
-            return c != scaled_.end() && c->second.texture;
-        });
-        if (served) dropUploadServedByCopy(key);
-    }
+    for (const std::uint64_t key : copied)
+        if (servedByCopies(key)) dropUploadServedByCopy(key);
+}
+
+bool SdlRenderer::servedByCopies(std::uint64_t key) {
+    return std::all_of(quads_.begin(), quads_.end(), [&](const DrawnQuad& q) {
+        int w = 0, h = 0;
+        if (q.key != key) return true;
+        if (!drawnSize(q, &w, &h)) return false;
+        const auto c = scaled_.find(ScaledKey{key, w, h, q.width});
+        return c != scaled_.end() && c->second.texture;
+    });
 }
 
 bool SdlRenderer::frameReady() {

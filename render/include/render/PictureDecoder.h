@@ -52,7 +52,7 @@ public:
     std::size_t outstanding() const;
 
 private:
-    void work(std::stop_token stop);
+    void work(const std::stop_token& stop);
 
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;  // a job was queued, or the pool stops

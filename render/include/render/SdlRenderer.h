@@ -174,6 +174,15 @@ private:
     void takeUpDecodes(bool all);
     // Puts a finished decode in place; false when it must wait for a later frame's allowance.
     bool takeUp(std::uint64_t key, Pending& p, bool all);
+    // Whether a decode of `bytes` (a move to a new density when `moving`) fits this frame's allowance.
+    bool withinAllowance(std::size_t bytes, bool moving) const;
+    // A static texture holding the rows of `p` (decoded outside the texture); nullptr when SDL fails.
+    SDL_Texture* uploadRows(const Pending& p);
+    // Frees what left the screen, asks the workers for the pictures this frame lacks and, as the frame
+    // may or may not wait, waits for them or scales and decodes ahead.
+    void getPicturesReady(const engine::SceneRunner& runner);
+    // True when every quad of picture `key` in this frame is drawn from a kept scaled copy.
+    bool servedByCopies(std::uint64_t key);
     // Waits for every decode handed out and takes each up.
     void finishDecodes();
     // True when `q` can be drawn from what is held (its upload, or a copy at the size it is drawn at).
