@@ -25,7 +25,8 @@ void BM_StepBusyScene(benchmark::State& state) {
     const int sprites = 300, moving = 50;
     for (int i = 0; i < sprites; ++i) {
         auto* s = layer->add(engine::Sprite::make(eng, "bench" + std::to_string(i % 10) + ".png"), i % 5);
-        s->setPosition(static_cast<float>(i % 30) * 34.0f, static_cast<float>(i / 30) * 70.0f);
+        const int row = i / 30;
+        s->setPosition(static_cast<float>(i % 30) * 34.0f, static_cast<float>(row) * 70.0f);
         if (i < moving) {
             // A mix of the action kinds the game uses, each looping so the load stays constant.
             if (i % 2 == 0)

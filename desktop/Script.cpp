@@ -2,6 +2,7 @@
 #include "Script.h"
 
 #include "engine/Files.h"
+#include "engine/Input.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +91,11 @@ std::string parseNumbers(const Syntax& syntax, std::istringstream& words, Comman
     for (const std::string& w : rest) {
         float v = 0.0f;
         if (!parseNumber(w, v)) return "'" + w + "' is not a number";
+        // Every number but the seconds is a coordinate of a touch.
+        const bool coordinate = static_cast<int>(cmd.args.size()) != syntax.durationArg;
+        if (coordinate && !engine::touchInRange({v, 0.0f}))
+            return "'" + w + "' is beyond the farthest touch (" +
+                   std::to_string(int(engine::kFarthestTouch)) + " from the origin)";
         cmd.args.push_back(v);
     }
     if (syntax.durationArg >= 0) {

@@ -6,6 +6,7 @@
 #include "Pointer.h"
 #include "Services.h"
 #include "Session.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -62,6 +63,22 @@ void requestSurface(const engine::SurfaceFormat& f) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, f.samples);
 }
 
+// True when the machine has a GPU the kernel drives (a DRM render node). Without one, any GL the display
+// offers is a rasteriser on the CPU, so the window need not load GL to find that out.
+bool haveGpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// SDL's software renderer draws into the window's surface; unless told otherwise, SDL shows that surface
+// through a GL texture, and with a CPU rasteriser that costs more than the drawing. Set before the window's
+// surface is first made (a user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins).
+void presentSurfaceWithoutGl() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 SDL_Window* createWindow(const WindowOptions& options) {
     requestSurface(options.surface);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -93,6 +110,11 @@ bool inDecoration(engine::SceneRunner& runner) {
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
+    // The recording's file first: a file that cannot be written stops the start before a window opens.
+    if (!options.recordFile.empty()) {
+        w->recorder_ = Recorder::open(options.recordFile, error);
+        if (!w->recorder_) return nullptr;
+    }
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
@@ -101,38 +123,40 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     w->drawer_->setWaitForPictures(false);
     w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    if (!options.recordFile.empty()) {
-        w->recorder_ = std::make_unique<Recorder>(options.recordFile);
-        if (!w->recorder_->ok()) {
-            if (error) *error = "cannot write the recording to " + options.recordFile;
-            return nullptr;
-        }
-    }
     return w;
 }
 
 bool Window::createRenderer(const WindowOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // Without a GPU, or with the software renderer asked for by name, the window goes straight to SDL's
+    // software renderer and never loads GL.
+    const bool software = chosen ? std::string(chosen) == "software" : !haveGpu();
+    if (software) presentSurfaceWithoutGl();
     window_ = createWindow(options);
     if (!window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && !chosen && softwareGL(renderer_)) {
         // A GL rasteriser on the CPU does the same work as SDL's software renderer, and much more of it; a
         // fresh window (without GL) takes the software renderer on its own surface.
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         renderer_ = nullptr;
+        presentSurfaceWithoutGl();
         window_ = createWindow(options);
         if (!window_) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        presentSurfaceWithoutGl();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
         return false;
@@ -147,6 +171,14 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (handCursor_) SDL_FreeCursor(handCursor_);
+}
+
+std::string Window::recordingError() {
+    if (!recorder_) return {};
+    recorder_->flush();
+    if (recorder_->ok()) return {};
+    return "cannot write the recording to " + engine::printablePath(recorder_->path()) + ": " +
+           recorder_->error();
 }
 
 std::string Window::rendererName() const {
@@ -186,7 +218,11 @@ void Window::remakeSurface(const engine::SurfaceFormat& format) {
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
-    if (!(session.runner().surfaceFormat() == options_.surface))
+    // The buffers asked for shape only a GL surface: a window drawn in software has no GL buffers to make
+    // anew, so it only notes what the game asked for.
+    if (rendererName() == "software")
+        options_.surface = session.runner().surfaceFormat();
+    else if (!(session.runner().surfaceFormat() == options_.surface))
         remakeSurface(session.runner().surfaceFormat());
     followWindowSize();
     // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
@@ -638,6 +674,10 @@ int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int
         if (autoplayFlavour != 0)
             player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(autoplayFlavour), session);
         status = window->run(player.get());
+        if (const std::string lost = window->recordingError(); !lost.empty()) {
+            err << "icecream: " << lost << std::endl;
+            status = kExitUsage;
+        }
     }
     SDL_Quit();
     return status;

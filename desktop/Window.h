@@ -76,6 +76,9 @@ public:
     // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
     static std::string picturesFolder();
     void toggleFullscreen();
+    // Why the recording (WindowOptions::recordFile) lost input: the first write error, written up to this
+    // moment; empty while every line was written or nothing is recorded.
+    std::string recordingError();
     // True between a lost focus (or minimising) and the return.
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }

@@ -10,9 +10,38 @@
 
 #include <jni.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using bridge::copyInts;
 using bridge::copyString;
 using bridge::copyStrings;
+
+namespace {
+
+// A callback without values.
+void deliver(const char* name, std::function<void()> apply,
+             bridge::HostRequest request = bridge::HostRequest::Value) {
+    bridge::HostCallback cb{name};
+    cb.apply = std::move(apply);
+    cb.request = request;
+    bridge::deliverHostCallback(std::move(cb));
+}
+
+using ListsCallback = void (*)(const std::vector<std::string>&, const std::vector<std::string>&);
+
+// A callback of two string arrays.
+void deliverLists(const char* name, JNIEnv* env, jobjectArray paths, jobjectArray urls, ListsCallback apply) {
+    std::vector<std::string> p = copyStrings(env, paths), u = copyStrings(env, urls);
+    bridge::HostCallback cb{name};
+    cb.carrying(p);
+    cb.carrying(u);
+    cb.apply = [apply, p = std::move(p), u = std::move(u)] { apply(p, u); };
+    bridge::deliverHostCallback(std::move(cb));
+}
+
+} // namespace
 
 extern "C" {
 
@@ -31,64 +60,75 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(getMorePath)(JNIEnv* env, jclass, jstring path) {
-    bridge::deliverHostCallback([p = copyString(env, path)] { bridge::getMorePath(p); });
+    std::string p = copyString(env, path);
+    bridge::HostCallback cb{"getMorePath"};
+    cb.carrying(p);
+    cb.apply = [p = std::move(p)] { bridge::getMorePath(p); };
+    bridge::deliverHostCallback(std::move(cb));
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(isMoreAppShowFromService)(JNIEnv*, jclass, jboolean on) {
-    bridge::deliverHostCallback([v = on != 0] { bridge::isMoreAppShowFromService(v); });
+    deliver("isMoreAppShowFromService", [v = on != 0] { bridge::isMoreAppShowFromService(v); });
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(isshowFullAdAtLevelScreenFromService)(JNIEnv*, jclass,
                                                                                   jboolean on) {
-    bridge::deliverHostCallback([v = on != 0] { bridge::isshowFullAdAtLevelScreenFromService(v); });
+    deliver("isshowFullAdAtLevelScreenFromService",
+            [v = on != 0] { bridge::isshowFullAdAtLevelScreenFromService(v); });
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(FullAdClosedCallback)(JNIEnv*, jclass, jboolean closed) {
-    bridge::deliverHostCallback([v = closed != 0] { bridge::FullAdClosedCallback(v); });
+    deliver("FullAdClosedCallback", [v = closed != 0] { bridge::FullAdClosedCallback(v); });
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(getMoreAppImgPath)(JNIEnv* env, jclass, jobjectArray paths,
                                                                jobjectArray urls) {
-    bridge::deliverHostCallback(
-        [p = copyStrings(env, paths), u = copyStrings(env, urls)] { bridge::getMoreAppImgPath(p, u); });
+    deliverLists("getMoreAppImgPath", env, paths, urls, &bridge::getMoreAppImgPath);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(getMoreAppBtnImgPath)(JNIEnv* env, jclass, jobjectArray paths,
                                                                   jobjectArray urls) {
-    bridge::deliverHostCallback(
-        [p = copyStrings(env, paths), u = copyStrings(env, urls)] { bridge::getMoreAppBtnImgPath(p, u); });
+    deliverLists("getMoreAppBtnImgPath", env, paths, urls, &bridge::getMoreAppBtnImgPath);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(getMoreAppExtras)(JNIEnv* env, jclass, jintArray extras) {
-    bridge::deliverHostCallback([v = copyInts(env, extras)] { bridge::getMoreAppExtras(v); });
+    std::vector<int> v = copyInts(env, extras);
+    bridge::HostCallback cb{"getMoreAppExtras"};
+    cb.bytes = v.size() * sizeof(int);
+    cb.apply = [v = std::move(v)] { bridge::getMoreAppExtras(v); };
+    bridge::deliverHostCallback(std::move(cb));
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(PauseView)(JNIEnv*, jclass) {
-    bridge::deliverHostCallback(&bridge::PauseView);
+    deliver("PauseView", &bridge::PauseView, bridge::HostRequest::Pause);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(ResumeView)(JNIEnv*, jclass) {
-    bridge::deliverHostCallback(&bridge::ResumeView);
+    deliver("ResumeView", &bridge::ResumeView, bridge::HostRequest::Resume);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(InternetTrueCallback)(JNIEnv*, jclass) {
-    bridge::deliverHostCallback(&bridge::InternetTrueCallback);
+    deliver("InternetTrueCallback", &bridge::InternetTrueCallback);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(InternetFalseCallback)(JNIEnv*, jclass) {
-    bridge::deliverHostCallback(&bridge::InternetFalseCallback);
+    deliver("InternetFalseCallback", &bridge::InternetFalseCallback);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(SignInSuccessfully)(JNIEnv*, jclass) {
-    bridge::deliverHostCallback(&bridge::SignInSuccessfully);
+    deliver("SignInSuccessfully", &bridge::SignInSuccessfully);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(SignOutSuccessfully)(JNIEnv*, jclass) {
-    bridge::deliverHostCallback(&bridge::SignOutSuccessfully);
+    deliver("SignOutSuccessfully", &bridge::SignOutSuccessfully);
 }
 
 JNIEXPORT void JNICALL ICECREAM_ANDROID_JNI(ScaleMyView)(JNIEnv* env, jclass, jstring pixels) {
-    bridge::deliverHostCallback([p = copyString(env, pixels)] { bridge::ScaleMyView(p); });
+    std::string p = copyString(env, pixels);
+    bridge::HostCallback cb{"ScaleMyView"};
+    cb.carrying(p);
+    cb.apply = [p = std::move(p)] { bridge::ScaleMyView(p); };
+    bridge::deliverHostCallback(std::move(cb));
 }
 
 } // extern "C"

@@ -76,14 +76,16 @@ JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(stop)(JNIEnv*, jclass) {
 }
 
 // Fills `argb` (at least width * height values) with the last frame, rows from the top.
+// The frame is written into the Java array itself, pinned while the one pass runs (no JNI call is made
+// meanwhile): no copy of the frame is made on the way.
 JNIEXPORT jboolean JNICALL ICECREAM_GAME_SURFACE_JNI(readPixels)(JNIEnv* env, jclass, jintArray argb) {
     const std::size_t capacity = argb ? static_cast<std::size_t>(env->GetArrayLength(argb)) : 0;
-    std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;
-    if (!bridge::surfaceReadPixels(capacity, pixels, width, height)) return JNI_FALSE;
-    std::vector<jint> values(pixels.begin(), pixels.end());
-    env->SetIntArrayRegion(argb, 0, static_cast<jsize>(values.size()), values.data());
-    return JNI_TRUE;
+    bridge::PixelDestination into;
+    into.lend = [&]() { return static_cast<std::uint32_t*>(env->GetPrimitiveArrayCritical(argb, nullptr)); };
+    into.giveBack = [&](std::uint32_t* pixels) { env->ReleasePrimitiveArrayCritical(argb, pixels, 0); };
+    const bool taken = bridge::surfaceReadPixels(capacity, into);
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    return answer(taken);
 }
 
 // The state dump as JSON text, or null when refused.
@@ -94,6 +96,7 @@ JNIEXPORT jstring JNICALL ICECREAM_GAME_SURFACE_JNI(dumpState)(JNIEnv* env, jcla
 
 // {left, top, width, height} of the named node in view pixels, or null.
 JNIEXPORT jfloatArray JNICALL ICECREAM_GAME_SURFACE_JNI(nodeBounds)(JNIEnv* env, jclass, jstring name) {
+    if (!name) return nullptr;
     const auto box = bridge::surfaceNodeBounds(bridge::copyString(env, name));
     if (!box) return nullptr;
     const jfloat values[4] = {box->origin.x, box->origin.y, box->size.width, box->size.height};

@@ -1,27 +1,38 @@
 #include "JavaValues.h"
 
+#include "bridge/CallbackQueue.h"
+#include "bridge/HostText.h"
+
+#include <algorithm>
+#include <string_view>
+
 namespace bridge {
 
 std::string copyString(JNIEnv* env, jstring s) {
     if (!s) return {};
-    const char* chars = env->GetStringUTFChars(s, nullptr);
-    if (!chars) {
+    // The real UTF-16 units (GetStringUTFChars would give Java's modified UTF-8, an emoji as six bytes of
+    // halves). A string too long for any callback is read only so far as to show that it is.
+    const jsize length = env->GetStringLength(s);
+    const jsize read = std::min<jsize>(length, static_cast<jsize>(kLongestHostString + 1));
+    std::u16string units(static_cast<std::size_t>(std::max<jsize>(read, 0)), u'\0');
+    if (read > 0) env->GetStringRegion(s, 0, read, reinterpret_cast<jchar*>(units.data()));
+    if (env->ExceptionCheck()) {
         env->ExceptionClear();
         return {};
     }
-    std::string out(chars);
-    env->ReleaseStringUTFChars(s, chars);
-    return out;
+    return utf8FromUtf16(units);
 }
 
 std::vector<std::string> copyStrings(JNIEnv* env, jobjectArray array) {
     std::vector<std::string> out;
     if (!array) return out;
     const jsize n = env->GetArrayLength(array);
-    out.reserve(static_cast<std::size_t>(n));
-    for (jsize i = 0; i < n; ++i) {
+    std::size_t bytes = 0;
+    // Copied only until the values are more than a callback may carry (the queue then refuses it).
+    for (jsize i = 0; i < n && bytes <= kMostBytesPerCallback; ++i) {
         auto element = static_cast<jstring>(env->GetObjectArrayElement(array, i));
         out.push_back(copyString(env, element));
+        bytes += out.back().size() + sizeof(std::string);
         if (element) env->DeleteLocalRef(element);
     }
     return out;

@@ -9,7 +9,10 @@
 
 namespace bridge {
 
+// The string as UTF-8, read from its UTF-16 units; one longer than kLongestHostString units comes back cut
+// just past that limit (still too long: the callback queue refuses it).
 std::string copyString(JNIEnv* env, jstring s);
+// The strings of `array`, copied only until they hold more than kMostBytesPerCallback bytes.
 std::vector<std::string> copyStrings(JNIEnv* env, jobjectArray array);
 std::vector<int> copyInts(JNIEnv* env, jintArray array);
 // A Java string of the UTF-8 text `text` (any bytes: malformed ones become U+FFFD, as Java decodes them);

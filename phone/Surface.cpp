@@ -7,6 +7,7 @@
 #include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -144,23 +146,36 @@ void cancelHeldTouch() {
     state.engine->runner().input().touchCancelled();
 }
 
-// The fixed steps due by the host's clock, as the desktop's window loop runs them.
+// Nanoseconds from `from` to `to`, saturated at the ends of the range instead of overflowing (a host
+// clock may jump from one end to the other); negative when the clock went back.
+std::int64_t clockDelta(std::int64_t from, std::int64_t to) {
+    std::int64_t delta = 0;
+    if (__builtin_sub_overflow(to, from, &delta))
+        return to > from ? std::numeric_limits<std::int64_t>::max()
+                         : std::numeric_limits<std::int64_t>::min();
+    return delta;
+}
+
+// The fixed steps due by the host's clock, as the desktop's window loop runs them. A clock that stands
+// still or goes back runs none, even with a step owed from a stall (the game counts from the new value).
 void runDueSteps(std::int64_t clockNanos) {
     if (!state.clockStarted) {
         state.clockStarted = true;
         state.lastClock = clockNanos;
     }
-    const std::int64_t elapsed = std::max<std::int64_t>(0, clockNanos - state.lastClock);
+    const std::int64_t elapsed = clockDelta(state.lastClock, clockNanos);
     state.lastClock = clockNanos;
+    if (elapsed <= 0) return;
     state.owed += static_cast<double>(elapsed) / kNanosPerSecond;
     const double dt = state.engine->runner().frameInterval();
     int steps = 0;
     while (state.owed >= dt && steps < kMaxStepsPerSurfaceFrame) {
-        applyHostCallbacks();
+        applyHostCallbacksForOneStep();
         state.engine->step();
         state.owed -= dt;
         ++steps;
     }
+    // A longer stall is dropped, not caught up: one step stays owed, for the next frame the clock moves on.
     if (steps == kMaxStepsPerSurfaceFrame) state.owed = std::min(state.owed, dt);
 }
 
@@ -226,6 +241,10 @@ bool surfaceTouch(TouchPhase phase, int pointer, float x, float y) {
     if (const std::string why = wrongPhase(false); !why.empty()) return refuse(call, why);
     if (phase != TouchPhase::Cancel && (!std::isfinite(x) || !std::isfinite(y)))
         return refuse(call, "the touch point is not a number");
+    if (phase != TouchPhase::Cancel && !engine::touchInRange({x, y}))
+        return refuse(call, "the touch point is more than " +
+                                std::to_string(static_cast<int>(engine::kFarthestTouch)) +
+                                " pixels from the origin");
     engine::SceneRunner& runner = state.engine->runner();
     const bool followed = state.touching && state.pointer == pointer;
     switch (phase) {
@@ -297,7 +316,7 @@ void surfaceStopIfRunning() {
     freeGame();
 }
 
-bool surfaceReadPixels(std::size_t capacity, std::vector<std::uint32_t>& argb, int& width, int& height) {
+bool surfaceReadPixels(std::size_t capacity, const PixelDestination& destination) {
     Turn turn("readPixels");
     if (!turn.ok()) return false;
     if (const std::string why = wrongPhase(true); !why.empty()) return refuse("readPixels", why);
@@ -307,20 +326,27 @@ bool surfaceReadPixels(std::size_t capacity, std::vector<std::uint32_t>& argb, i
     if (capacity < count)
         return refuse("readPixels", "the buffer holds " + std::to_string(capacity) +
                                         " pixels, the frame has " + std::to_string(count));
-    width = picture->w;
-    height = picture->h;
-    argb.resize(count);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * picture->pitch;
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4; // R, G, B, A in memory
-            argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)] =
-                (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-        }
+    std::uint32_t* argb = destination.lend ? destination.lend() : nullptr;
+    if (!argb) return refuse("readPixels", "the host's buffer cannot be reached");
+    const auto width = static_cast<std::size_t>(picture->w);
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        argbFromRgbaRow(row, argb + static_cast<std::size_t>(y) * width, width);
     }
+    if (destination.giveBack) destination.giveBack(argb);
     return true;
+}
+
+void argbFromRgbaRow(const std::uint32_t* rgba, std::uint32_t* argb, std::size_t count) {
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "R, G, B, A in memory read as 0xAABBGGRR");
+    constexpr std::uint32_t kAlphaGreen = 0xff00ff00u, kByte = 0xffu;
+    constexpr int kRedBlueShift = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t v = rgba[i];
+        argb[i] = (v & kAlphaGreen) | ((v & kByte) << kRedBlueShift) | ((v >> kRedBlueShift) & kByte);
+    }
 }
 
 std::optional<std::string> surfaceDump() {
@@ -362,8 +388,8 @@ std::optional<engine::Rect> surfaceNodeBounds(const std::string& name) {
     return engine::Rect{left, top, right - left, bottom - top};
 }
 
-void deliverHostCallback(std::function<void()> apply) {
-    postHostCallback(std::move(apply));
+void deliverHostCallback(HostCallback callback) {
+    if (!postHostCallback(std::move(callback))) return;
     if (gameRuns.load()) return;
     // No game thread exists: apply here, one host thread at a time. Inside a host method that a callback
     // reached, the outer call is applying already; the new one waits for the next delivery or step.

@@ -5,6 +5,7 @@
 // The JNI natives of org.icecream.game.GameSurface (GameSurface.cpp) are thin wrappers over these.
 #pragma once
 
+#include "bridge/CallbackQueue.h"
 #include "engine/Types.h"
 
 #include <cstddef>
@@ -60,9 +61,20 @@ bool surfaceResume();
 bool surfaceStop();
 // As surfaceStop, without a log line when no game runs: the library is being unloaded.
 void surfaceStopIfRunning();
-// The last drawn frame as 0xAARRGGBB values, rows from the top; refused before the first frame after a
-// start or a resize, and when `capacity` (values the host's buffer holds) is under width * height.
-bool surfaceReadPixels(std::size_t capacity, std::vector<std::uint32_t>& argb, int& width, int& height);
+// Where the frame's pixels go: the host's own buffer, reached only once the frame is known to fit (the JNI
+// wrapper pins the Java array there) and given back after the one pass that fills it.
+struct PixelDestination {
+    // The buffer of at least the `capacity` values passed along; nullptr when it cannot be reached.
+    std::function<std::uint32_t*()> lend;
+    // Called with what lend returned, once it is filled (may be empty).
+    std::function<void(std::uint32_t*)> giveBack;
+};
+// The last drawn frame as 0xAARRGGBB values, rows from the top, width * height of them written straight
+// into the destination (no copy of the frame beside it); refused before the first frame after a start or a
+// resize, and when `capacity` (values the host's buffer holds) is under width * height.
+bool surfaceReadPixels(std::size_t capacity, const PixelDestination& destination);
+// One row of `count` pixels, R, G, B, A bytes in memory, as 0xAARRGGBB values.
+void argbFromRgbaRow(const std::uint32_t* rgba, std::uint32_t* argb, std::size_t count);
 // The engine's state dump (JSON text); nullopt when refused.
 std::optional<std::string> surfaceDump();
 // The bounding box of the running scene's node named `name`, in view pixels (origin top left, x and y
@@ -70,7 +82,8 @@ std::optional<std::string> surfaceDump();
 std::optional<engine::Rect> surfaceNodeBounds(const std::string& name);
 
 // How a host callback reaches the game: queued while the game runs, applied at once (on the calling
-// thread, one thread at a time) while it does not.
-void deliverHostCallback(std::function<void()> apply);
+// thread, one thread at a time) while it does not. A callback the queue refuses (too long a string) is
+// dropped with its log line.
+void deliverHostCallback(HostCallback callback);
 
 } // namespace bridge

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the rules in .clang-tidy) over the game's own sources in engine/, render/, game/, desktop/
-# and phone/, with the compile commands of the debug build, on every core. Prints each finding once (a
-# header's finding shows up in every file that includes it), then the count per folder. Exits 1 when there is any
-# finding or clang-tidy could not check a file, 0 when all is clean.
+# Runs clang-tidy (the rules in .clang-tidy) over all our own sources (the folders below; one that does not
+# exist counts nothing), with the compile commands of a configured build, on every core. Prints each
+# finding once (a header's finding shows up in every file that includes it), then the count per folder.
+# Exits 1 when there is any finding or clang-tidy could not check a file, 0 when all is clean.
 #
-# Usage: tools/check-tidy.sh [build dir]   (default build/debug; configure it first: cmake --preset debug)
+# Usage: tools/check-tidy.sh [build dir]   (default build/checks; configure it first: cmake --preset checks;
+# the build must have the benchmarks on, as every preset but the sanitizers' has)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/debug}"
+build="${1:-$root/build/checks}"
 commands="$build/compile_commands.json"
-folders=(engine render game desktop phone)
+folders=(engine render game desktop phone web tools bench)
 
 if ! command -v clang-tidy >/dev/null; then
   echo "check-tidy: clang-tidy is not installed" >&2
   exit 2
 fi
 if [[ ! -f "$commands" ]]; then
-  echo "check-tidy: $commands is missing; run: cmake --preset debug" >&2
+  echo "check-tidy: $commands is missing; run: cmake --preset checks" >&2
   exit 2
 fi
 
@@ -37,7 +38,7 @@ jobs="$(nproc)"
 # One clang-tidy per file, all cores busy; a file that cannot be checked leaves a .failed marker.
 printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} sh -c '
   log="$2/$(printf "%s" "$3" | tr / _).log"
-  clang-tidy -p "$1" --quiet "$3" >"$log" 2>&1 || touch "$log.failed"
+  clang-tidy -p "$1" --quiet --extra-arg=-Wno-unknown-warning-option "$3" >"$log" 2>&1 || touch "$log.failed"
 ' sh "$build" "$out" {}
 
 # Findings: "path:line:col: warning|error: text [check]" lines, once each, paths relative to the root.

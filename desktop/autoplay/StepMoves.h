@@ -14,7 +14,7 @@ struct StepMove {
     const char* node;
     // Drags: the node whose box centre the drag ends on; "" ends at the node's centre plus `offset`.
     const char* target;
-    int stage;
+    int stage; // the making scene's stage, from the table of steps: making::stageOf(step)
     // The published sub-state the move waits for, and its value.
     const char* key;
     int value;

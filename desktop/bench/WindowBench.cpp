@@ -3,10 +3,15 @@
 //   idle   the home screen with nothing moving, against a plain loop that copies one 1024x768 picture to
 //          its window's surface 60 times a second;
 //   play   the autoplayer in the window from the launch, against a plain loop drawing the quads of the
-//          kitchen frame with SDL's renderer 60 times a second.
+//          kitchen frame with SDL's renderer 60 times a second;
+//   start  the `icecream` program from its exec to its first frame on screen, against a plain SDL program
+//          that opens a window and shows one picture (plain_start, linked with SDL and its image library
+//          only); both started in turn, the first frame seen as the screen's middle changing, the median
+//          of kStartRuns each.
 // Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
-// in both (SDL's dummy audio driver), so only drawing and the game's steps count. Needs a display (an X
-// server; `xvfb-run -a window_bench` works without one).
+// in both (SDL's dummy audio driver), so only drawing and the game's steps count. Every window shows its
+// surface without GL (SDL_FRAMEBUFFER_ACCELERATION=0). Needs a display (an X server; `xvfb-run -a
+// window_bench` works without one).
 //
 //   window_bench [ASSET_DIR] [SECONDS]
 #include "Session.h"
@@ -16,8 +21,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,7 +37,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
 #define ICECREAM_BENCH_ASSET_DIR "assets"
@@ -202,10 +217,95 @@ double plainQuads(const std::string& assets, double seconds, std::size_t* count)
     return cores;
 }
 
+// --- start-up ---
+
+// Start-ups measured of each program, and the side of the square in the screen's middle that is watched.
+constexpr int kStartRuns = 5;
+constexpr int kWatchSide = 32;
+// How long a program may take to show its first frame, and the pause between two looks at the screen.
+constexpr auto kStartTimeout = std::chrono::seconds(20);
+constexpr auto kLookPause = std::chrono::microseconds(500);
+
+// The square in the middle of the screen, as the X server holds it (nothing when it cannot be read).
+std::vector<char> screenMiddle(Display* display) {
+    const int screen = DefaultScreen(display);
+    const int x = DisplayWidth(display, screen) / 2 - kWatchSide / 2;
+    const int y = DisplayHeight(display, screen) / 2 - kWatchSide / 2;
+    XImage* image =
+        XGetImage(display, RootWindow(display, screen), x, y, kWatchSide, kWatchSide, AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<char> bytes(image->data,
+                            image->data + static_cast<std::ptrdiff_t>(image->bytes_per_line) * image->height);
+    XDestroyImage(image);
+    return bytes;
+}
+
+bool allZero(const std::vector<char>& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+}
+
+// Seconds from the exec of `argv` to the first picture it puts in the screen's middle (a change that is not
+// a black clear), or -1. The program is ended once it is seen.
+double secondsToFirstFrame(Display* display, std::vector<std::string> argv) {
+    const std::vector<char> before = screenMiddle(display);
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (auto& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    double seconds = -1;
+    while (std::chrono::steady_clock::now() - start < kStartTimeout) {
+        const std::vector<char> now = screenMiddle(display);
+        if (!now.empty() && now != before && !allZero(now)) {
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            break;
+        }
+        std::this_thread::sleep_for(kLookPause);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the window goes before the next start
+    return seconds;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// The game's and the plain program's start-ups, in turn; prints both medians and their ratio.
+void startUps(const std::string& self, const std::string& assets) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const std::string dir = std::filesystem::path(self).parent_path().string();
+    const std::string game = (std::filesystem::path(dir) / "icecream").string();
+    const std::string plain = (std::filesystem::path(dir) / "plain_start").string();
+    const std::string settings =
+        (std::filesystem::temp_directory_path() / "icecream-window-bench-start.json").string();
+    const std::string picture = (std::filesystem::path(assets) / "main_bg_ipad.png").string();
+    std::vector<double> games, plains;
+    for (int i = 0; i < kStartRuns; ++i) {
+        games.push_back(secondsToFirstFrame(display, {game, "--assets", assets, "--settings", settings}));
+        plains.push_back(secondsToFirstFrame(display, {plain, picture}));
+    }
+    XCloseDisplay(display);
+    const double g = median(games), p = median(plains);
+    std::printf(
+        "%-6s exec to the first frame on screen, median of %d: game %.3f s, plain %.3f s, ratio %.2f\n",
+        "start", kStartRuns, g, p, g / std::max(1e-9, p));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Every window here, the game's and the plain programs', shows its surface without GL, as the game's
+    // window does without a GPU: each ratio is against the plain program at its cheapest.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
     const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
     engine::setLogQuiet(true);
@@ -229,5 +329,8 @@ int main(int argc, char** argv) {
                 renderer.c_str(), playCores, plainPlayCores, playCores / std::max(1e-9, plainPlayCores),
                 drawn, steps, quads);
     SDL_Quit();
+    // The programs started here see the same setting in their environment.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    startUps(argv[0], assets);
     return 0;
 }

@@ -22,7 +22,8 @@ namespace engine {
 
 namespace {
 
-// Temporary files are "<name>.tmp-<pid>-<16 hex digits>" beside their target.
+// Temporary files are "<name>.tmp-<pid>-<16 hex digits>" beside their target (a name too long for that is
+// cut first, see tempStem).
 constexpr const char* kTempMarker = ".tmp-";
 constexpr int kTempNameAttempts = 16;
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
@@ -74,11 +75,40 @@ std::uint64_t randomWord() {
     return (std::uint64_t(device()) << 32) ^ device();
 }
 
-std::string tempName(const std::string& base) {
+// The longest "<marker><pid>-<16 hex digits>" a temporary name ends with (Linux pids have at most 7 digits;
+// 10 leaves room).
+constexpr std::size_t kTempSuffixBytes = 5 + 10 + 1 + 16;
+// "~" and 8 hex digits of the whole name, when a long name is cut to leave room for the suffix.
+constexpr std::size_t kCutMarkBytes = 9;
+// What a folder takes when it cannot say (the usual file systems' limit).
+constexpr long kUsualNameMax = 255;
+
+// The longest file name the folder `dirFd` takes, in bytes.
+std::size_t nameLimit(int dirFd) {
+    const long limit = ::fpathconf(dirFd, _PC_NAME_MAX);
+    return static_cast<std::size_t>(limit > 0 ? limit : kUsualNameMax);
+}
+
+// What the temporary names of `base` start with: `base` itself when the suffix fits beside it within
+// `limit`, else its first bytes and a mark made from the whole name (so two long names that start alike
+// still have stems of their own). Every name the folder takes gets a temporary name it takes too.
+std::string tempStem(const std::string& base, std::size_t limit) {
+    if (base.size() + kTempSuffixBytes <= limit) return base;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : base)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char mark[kCutMarkBytes + 1];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+    const std::size_t room =
+        limit > kTempSuffixBytes + kCutMarkBytes ? limit - kTempSuffixBytes - kCutMarkBytes : 0;
+    return base.substr(0, room) + mark;
+}
+
+std::string tempName(const std::string& stem) {
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, "%ld-%016llx", static_cast<long>(::getpid()),
                   static_cast<unsigned long long>(randomWord()));
-    return base + kTempMarker + suffix;
+    return stem + kTempMarker + suffix;
 }
 
 // The folder and the file name of `path` ("." when it has no folder part).
@@ -142,8 +172,9 @@ std::string replaceableTarget(const std::string& path, bool* exists, mode_t* mod
 
 // Creates a fresh temporary file beside `base` in the open folder `dirFd`; -1 with `err` on failure.
 int createTemporary(int dirFd, const std::string& base, mode_t mode, std::string* name, int* err) {
+    const std::string stem = tempStem(base, nameLimit(dirFd));
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        *name = tempName(base);
+        *name = tempName(stem);
         const int fd =
             ::openat(dirFd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
@@ -218,7 +249,7 @@ std::string linkTarget(const std::string& path) {
 
 // Removes the temporary files of `base` that processes no longer running left in the open folder `dirFd`.
 int removeStaleBeside(int dirFd, const std::string& dir, const std::string& base) {
-    const std::string prefix = base + kTempMarker;
+    const std::string prefix = tempStem(base, nameLimit(dirFd)) + kTempMarker;
     const int listed = ::dup(dirFd);
     if (listed < 0) return 0;
     DIR* listing = ::fdopendir(listed);
@@ -241,6 +272,20 @@ int removeStaleBeside(int dirFd, const std::string& dir, const std::string& base
     }
     ::closedir(listing);
     return removed;
+}
+
+// Appends what `fd` holds to `bytes` until the end of the file or `cap` bytes; 0, or the errno of a read
+// that failed.
+int readUpTo(int fd, std::size_t cap, std::string& bytes) {
+    char chunk[kReadChunk];
+    while (bytes.size() < cap) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, cap - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return 0;
 }
 
 } // namespace
@@ -287,17 +332,10 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, ReadMode
     // A file can grow while it is read, and some report no size at all: the limit holds for what is read.
     const std::size_t cap = whole ? maxBytes + 1 : maxBytes;
     std::string bytes;
-    char chunk[kReadChunk];
-    while (bytes.size() < cap) {
-        const ssize_t n = ::read(file.fd, chunk, std::min(sizeof chunk, cap - bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out.status = ReadStatus::Unreadable;
-            out.reason = errnoText(errno);
-            return out;
-        }
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+    if (const int err = readUpTo(file.fd, cap, bytes); err != 0) {
+        out.status = ReadStatus::Unreadable;
+        out.reason = errnoText(err);
+        return out;
     }
     if (whole && bytes.size() > maxBytes) {
         out.status = ReadStatus::TooLarge;

@@ -96,6 +96,7 @@ const std::vector<Node*>& Node::children() const {
 }
 
 Node* Node::find(const std::string& name) {
+    if (name.empty()) return nullptr;
     if (name_ == name) return this;
     for (Node* child : children())
         if (Node* hit = child->find(name)) return hit;

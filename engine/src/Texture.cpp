@@ -119,9 +119,9 @@ Texture::Texture(std::string file, int width, int height, std::vector<std::uint8
     }
 }
 
-Texture::Texture(std::string file, std::string path, int width, int height, int density)
-    : file_(std::move(file)), path_(std::move(path)), width_(width), height_(height),
-      density_(std::max(kDensity1x, density)), placeholder_(false), id_(nextTextureId++) {}
+Texture::Texture(std::string file, std::string path, int width, int height, int density, std::string fallback)
+    : file_(std::move(file)), path_(std::move(path)), fallback_(std::move(fallback)), width_(width),
+      height_(height), density_(std::max(kDensity1x, density)), placeholder_(false), id_(nextTextureId++) {}
 
 std::shared_ptr<Texture> Texture::placeholder(std::string file, int width, int height) {
     const int w = placeholderSide(width), h = placeholderSide(height);
@@ -132,8 +132,30 @@ std::shared_ptr<Texture> Texture::placeholder(std::string file, int width, int h
 
 Texture::~Texture() = default;
 
+std::size_t Texture::bytes() const {
+    if (placeholder_)
+        return static_cast<std::size_t>(placeholderSide(width_)) *
+               static_cast<std::size_t>(placeholderSide(height_)) * 4;
+    return static_cast<std::size_t>(pixelWidth()) * static_cast<std::size_t>(pixelHeight()) * 4;
+}
+
+bool Texture::decodeFailed() const {
+    if (density_ > kDensity1x && !fallback_.empty()) {
+        log("texture", "cannot decode image '" + printablePath(densityFileName(file_, density_)) +
+                           "'; showing its 1x picture");
+        brokenDense_ = path_;
+        path_ = std::move(fallback_);
+        fallback_.clear();
+        density_ = kDensity1x;
+        return true;
+    }
+    rgba_ = brokenFileChecks(file_, width_, height_);
+    placeholder_ = true;
+    return false;
+}
+
 PixelRows Texture::pixels() const {
-    if (rgba_.empty() && width_ > 0 && height_ > 0) {
+    while (rgba_.empty() && !placeholder_ && width_ > 0 && height_ > 0) {
         ++decodes_;
         const std::string png = pngFile(path_, pixelWidth(), pixelHeight());
         if (!png.empty()) {
@@ -141,10 +163,7 @@ PixelRows Texture::pixels() const {
             if (!decodePngInto(png, pixelWidth(), pixelHeight(), rgba_.data(), pixelWidth() * 4))
                 rgba_.clear();
         }
-        if (rgba_.empty()) {
-            rgba_ = brokenFileChecks(file_, width_, height_);
-            placeholder_ = true;
-        }
+        if (rgba_.empty() && !decodeFailed()) break;
     }
     const int w = placeholder_ ? placeholderSide(width_) : pixelWidth();
     const int h = placeholder_ ? placeholderSide(height_) : pixelHeight();
@@ -163,23 +182,31 @@ bool Texture::decodesFromFile() const {
 
 void Texture::noteDecoded(bool ok) const {
     ++decodes_;
-    if (ok || placeholder_) return;
-    std::vector<std::uint8_t>().swap(rgba_);
-    rgba_ = brokenFileChecks(file_, width_, height_);
-    placeholder_ = true;
+    // A broken 2x file falls back to the 1x one (decoded when next asked for), else the placeholder shows.
+    if (!ok && !placeholder_) decodeFailed();
 }
 
 bool Texture::decodeInto(std::uint8_t* rows, int pitch) const {
     if (!decodesFromFile() || pitch < pixelWidth() * 4) return false;
     const bool ok = decodePictureFile(path_, pixelWidth(), pixelHeight(), rows, pitch);
+    // The rows were made for this file's size: a fallback of another size is decoded by pixels().
     noteDecoded(ok);
     return ok;
 }
 
-void Texture::useFile(std::string path, int density) {
-    if (placeholder_ || path_.empty() || (path == path_ && density == density_)) return;
+void Texture::useFile(std::string path, int density, std::string fallback) {
+    if (path_.empty()) return;
+    if (!fallback.empty() && path == brokenDense_) {
+        path.swap(fallback);
+        fallback.clear();
+        density = kDensity1x;
+    }
+    density = std::max(kDensity1x, density);
+    if (path == path_ && density == density_) return;
     path_ = std::move(path);
-    density_ = std::max(kDensity1x, density);
+    fallback_ = density > kDensity1x ? std::move(fallback) : std::string();
+    density_ = density;
+    placeholder_ = false;
     std::vector<std::uint8_t>().swap(rgba_);
 }
 
@@ -216,12 +243,12 @@ void TextureStore::setDensity(int density) {
     if (density == density_) return;
     density_ = density;
     for (auto& [file, tex] : textures_) {
-        if (tex->isPlaceholder()) continue;
+        if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) continue;
         const std::string path = densityPath(file, tex->width(), tex->height(), density);
         if (path.empty())
             tex->useFile(pathOf(file), kDensity1x);
         else
-            tex->useFile(path, density);
+            tex->useFile(path, density, pathOf(file));
     }
 }
 
@@ -236,7 +263,7 @@ std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
         if (dense.empty())
             tex = std::make_shared<Texture>(file, path, w, h);
         else
-            tex = std::make_shared<Texture>(file, dense, w, h, density_);
+            tex = std::make_shared<Texture>(file, dense, w, h, density_, path);
     } else {
         log("texture",
             "cannot load image '" + printablePath(file) + "' (" + problem + "); showing a placeholder");

@@ -2,7 +2,7 @@
 
 #include "app/Design.h"
 #include "app/Globals.h"
-#include "app/SplashScreen.h"
+#include "app/SceneTable.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 
@@ -57,7 +57,7 @@ bool AppDelegate::onLaunch(engine::Engine& eng) {
     check = 1;
 
     registerDumpSections(eng);
-    runner.run(SplashScreen::createScene(eng));
+    runner.run(scenes::create(eng, scenes::SceneId::Splash));
     return true;
 }
 

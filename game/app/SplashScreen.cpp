@@ -2,8 +2,8 @@
 
 #include "app/Design.h"
 #include "app/SceneHelper.h"
+#include "app/SceneTable.h"
 #include "bridge/demoClass.h"
-#include "home/HelloWorldScene.h"
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene(engine::Engine& engine) {
     return scenes::createScene<SplashScreen>(engine);
@@ -35,7 +35,7 @@ bool SplashScreen::init() {
 void SplashScreen::RunMyScene(float) {
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadQelPromotion();
-    services().runner().replace(HelloWorld::createScene(services()));
+    scenes::go(services(), scenes::SceneId::Home);
 }
 
 void SplashScreen::inspect(engine::Inspector& out) const {

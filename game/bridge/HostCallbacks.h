@@ -1,6 +1,6 @@
 // What the host application hands the game: its promotion set-up (more-apps paths, image addresses, rates),
 // advertisement and connection events, pausing and resuming the view, and a view-size adjustment. The JNI
-// entry points (bridge/jni/) copy the Java values and call these functions; tests call them directly.
+// entry points (phone/) copy the Java values and call these functions; tests call them directly.
 #pragma once
 
 #include "engine/Inspect.h"

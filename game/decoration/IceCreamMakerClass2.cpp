@@ -13,9 +13,9 @@
 #include "app/Flavour.h"
 #include "app/Globals.h"
 #include "app/SceneHelper.h"
+#include "app/SceneTable.h"
 #include "bridge/demoClass.h"
 #include "decoration/DecorationLists.h"
-#include "making/IceCreamMakerClass1.h"
 
 using decoration::ButtonSpot;
 using decoration::ItemList;
@@ -356,7 +356,7 @@ bool IceCreamMakerClass2::onTouchesBegan(engine::Touch* touch) {
     // Menu button: an advertisement, then a new game from the flavour choice.
     if (hit(menuButton)) {
         demoClass::ShowFullScreenAd();
-        services().runner().replaceWithFade(IceCreamMakerClass1::createScene(services()), 0.1f);
+        scenes::fadeTo(services(), scenes::SceneId::Making, 0.1f);
     }
     touchDeleteButton();
     touchPlacedBalls();

@@ -10,8 +10,8 @@
 #include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SceneHelper.h"
+#include "app/SceneTable.h"
 #include "bridge/demoClass.h"
-#include "making/IceCreamMakerClass1.h"
 
 #ifndef ICECREAM_PRIVACY_URL
 #error "the build must define ICECREAM_PRIVACY_URL (address of the privacy-policy page)"
@@ -199,7 +199,7 @@ bool HelloWorld::onTouchesBegan(engine::Touch* touch) {
         // Only the configured web address is ever handed to the system browser.
         if (engine::isWebAddress(kPrivacyUrl)) services().platform().openWebAddress(kPrivacyUrl);
     } else if (playButton->box().contains(touchLocation)) {
-        services().runner().replace(IceCreamMakerClass1::createScene(services()));
+        scenes::go(services(), scenes::SceneId::Making);
     }
     return true;
 }

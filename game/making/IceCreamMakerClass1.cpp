@@ -6,8 +6,8 @@
 #include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SceneHelper.h"
+#include "app/SceneTable.h"
 #include "bridge/demoClass.h"
-#include "home/HelloWorldScene.h"
 #include "making/steps/CondensedMilkStation.h"
 #include "making/steps/ContainerStation.h"
 #include "making/steps/CreamFoldStation.h"
@@ -33,26 +33,26 @@ namespace {
 // The kitchen's stations in build order: this order decides how nodes of equal z-order are drawn (later on
 // top). A new step is one station and one row here.
 using MakeStation = std::unique_ptr<making::Station> (*)(Kitchen&);
-template <class S> std::unique_ptr<making::Station> make(Kitchen& k) {
+template <class S> std::unique_ptr<making::Station> newStation(Kitchen& k) {
     return std::make_unique<S>(k);
 }
 constexpr MakeStation kStations[] = {
-    make<making::FlavourPowderStation>, // step 1, stage 2
-    make<making::HotWaterStation>,      // step 2, stage 3
-    make<making::WhiskStation>,         // step 3, stage 4
-    make<making::FruitPiecesStation>,   // step 4, stage 5
-    make<making::CondensedMilkStation>, // step 5, stage 6
-    make<making::MixtureStation>,       // step 8, stage 8
-    make<making::ExtractStation>,       // step 9, stage 9
-    make<making::WhippedCreamStation>,  // step 12, stage 12
-    make<making::ContainerStation>,     // steps 15 and 16, stage 15
-    make<making::RefrigeratorStation>,  // step 17, stage 17
-    make<making::ScoopingStation>,      // step 18, stage 18
-    make<making::OvenStation>,          // step 6, stage 7
-    make<making::SecondWhiskStation>,   // step 11, stage 11
-    make<making::CreamFoldStation>,     // step 13, stage 13
-    make<making::ElectricMixerStation>, // step 14, stage 14
-    make<making::SaltStation>,          // step 10, stage 10 (builds nothing)
+    newStation<making::FlavourPowderStation>, // step 1
+    newStation<making::HotWaterStation>,      // step 2
+    newStation<making::WhiskStation>,         // step 3
+    newStation<making::FruitPiecesStation>,   // step 4
+    newStation<making::CondensedMilkStation>, // step 5
+    newStation<making::MixtureStation>,       // step 8
+    newStation<making::ExtractStation>,       // step 9
+    newStation<making::WhippedCreamStation>,  // step 12
+    newStation<making::ContainerStation>,     // steps 15 and 16
+    newStation<making::RefrigeratorStation>,  // step 17
+    newStation<making::ScoopingStation>,      // step 18
+    newStation<making::OvenStation>,          // step 6
+    newStation<making::SecondWhiskStation>,   // step 11
+    newStation<making::CreamFoldStation>,     // step 13
+    newStation<making::ElectricMixerStation>, // step 14
+    newStation<making::SaltStation>,          // step 10 (builds nothing)
 };
 
 // Where the home and menu buttons and the chooser sit (design), and the gap between the two flavour buttons.
@@ -69,6 +69,84 @@ constexpr engine::Size kHintBox{590.0f, 115.0f};
 // not cut.
 constexpr float kHintX = 296.0f;
 constexpr float kHintBelowTop = 75.0f;
+// The fade to the next scene when the home or the menu button leaves the kitchen.
+constexpr float kLeaveFade = 0.1f;
+
+// What each station builds and passes on, and the frame's sprites that stations use, gathered once every
+// station is built.
+struct Passed {
+    making::FlavourPowderStation::Passes step1;
+    making::HotWaterStation::Passes step2;
+    making::WhiskStation::Passes step3;
+    making::FruitPiecesStation::Passes step4;
+    making::MixtureStation::Passes step8;
+    making::ExtractStation::Passes step9;
+    making::SecondWhiskStation::Passes step11;
+    making::WhippedCreamStation::Passes step12;
+    making::CreamFoldStation::Passes step13;
+    making::ContainerStation::Passes step15;
+    making::RefrigeratorStation::Passes step17;
+    engine::Sprite* step9Chocolate01;
+    engine::Sprite* saltBottle;
+    engine::Sprite* refrigerator;
+};
+
+// Hands steps 1 to 10 the objects they move, re-image or park.
+void handOverToEarlySteps(IceCreamMakerClass1& scene, const Passed& p) {
+    scene.station<making::HotWaterStation>().take({.flavourPack = p.step1.flavourPack});
+    scene.station<making::WhiskStation>().take(
+        {.emptyBowls = p.step1.emptyBowls, .powderBowl = p.step2.powderBowl});
+    scene.station<making::FruitPiecesStation>().take({.whisk = p.step3.whisk});
+    scene.station<making::CondensedMilkStation>().take({.fruitPieces = p.step4.fruitPieces,
+                                                        .pieceBowl = p.step4.pieceBowl,
+                                                        .pieceBowlRim = p.step4.pieceBowlRim,
+                                                        .piecePlate = p.step4.piecePlate,
+                                                        .piecePlateFront = p.step4.piecePlateFront});
+    scene.station<making::MixtureStation>().take({.mixtureBowl = p.step3.mixtureBowl});
+    scene.station<making::ExtractStation>().take({.mixturePour = p.step8.mixturePour,
+                                                  .bakedBowl1 = p.step8.bakedBowl1,
+                                                  .bakedBowl2 = p.step8.bakedBowl2,
+                                                  .bakedBowl3 = p.step8.bakedBowl3,
+                                                  .step9Chocolate01 = p.step9Chocolate01});
+    scene.station<making::SaltStation>().take(
+        {.extractBowl = p.step9.extractBowl, .saltShaker = p.step9.saltShaker});
+}
+
+// Hands steps 11 to 18 the objects they move, re-image or park.
+void handOverToLateSteps(IceCreamMakerClass1& scene, const Passed& p) {
+    scene.station<making::SecondWhiskStation>().take({.whisk = p.step3.whisk,
+                                                      .whiskZone = p.step3.whiskZone,
+                                                      .pieceBowlRim = p.step4.pieceBowlRim,
+                                                      .bakedBowl3 = p.step8.bakedBowl3,
+                                                      .extractBowl = p.step9.extractBowl,
+                                                      .saltShaker = p.step9.saltShaker,
+                                                      .bowlRim = p.step9.bowlRim,
+                                                      .saltBottle = p.saltBottle});
+    scene.station<making::WhippedCreamStation>().take({.whiskZone = p.step3.whiskZone,
+                                                       .pieceBowlRim = p.step4.pieceBowlRim,
+                                                       .bakedBowl3 = p.step8.bakedBowl3,
+                                                       .bowlRim = p.step9.bowlRim});
+    scene.station<making::CreamFoldStation>().take({.bowlRim = p.step9.bowlRim,
+                                                    .whiskBowl = p.step11.whiskBowl,
+                                                    .creamBowl = p.step12.creamBowl,
+                                                    .electricMixer = p.step12.electricMixer,
+                                                    .mixerSwitch = p.step12.mixerSwitch});
+    scene.station<making::ElectricMixerStation>().take({.whiskZone = p.step3.whiskZone,
+                                                        .extractBowl = p.step9.extractBowl,
+                                                        .whiskBowl = p.step11.whiskBowl,
+                                                        .creamBowl = p.step12.creamBowl,
+                                                        .electricMixer = p.step12.electricMixer,
+                                                        .mixerSwitch = p.step12.mixerSwitch,
+                                                        .creamPourRim = p.step13.creamPourRim});
+    scene.station<making::RefrigeratorStation>().take({.mixedBowl = p.step15.mixedBowl,
+                                                       .closedContainer = p.step15.closedContainer,
+                                                       .containerLid = p.step15.containerLid,
+                                                       .openContainer = p.step15.openContainer,
+                                                       .refrigerator = p.refrigerator});
+    scene.station<making::ScoopingStation>().take({.containerLid = p.step15.containerLid,
+                                                   .openContainer = p.step15.openContainer,
+                                                   .scoopSpoon = p.step17.scoopSpoon});
+}
 
 // True for a node waiting at one of the far-off parking spots.
 bool isParked(const engine::Node* node) {
@@ -156,15 +234,15 @@ void IceCreamMakerClass1::buildFrame() {
 
 void IceCreamMakerClass1::buildFrameSprites() {
     Kitchen& k = kitchen_;
-    k.refrigerator = frameSprite("step17_refrigerator1.png", "refrigerator", 205, 397);
+    refrigerator = frameSprite("step17_refrigerator1.png", "refrigerator", 205, 397);
     bananaMixer1 = frameSprite("step0__banana_mixer1.png", "bananaMixer1", 0, 0);
     Kitchen::park(bananaMixer1, kFar);
     bananaMixer2 = frameSprite("step0__banana_mixer2.png", "bananaMixer2", 0, 0);
     Kitchen::park(bananaMixer2, kFar);
-    k.saltBottle = frameSprite("salt_botel.png", "saltBottle", 0, 0);
-    k.step9Chocolate01 = frameSprite("step9_choclate_01.png", "step9Chocolate01", 0, 0);
-    k.creamMixer28 = frameSprite("step12_cream_mixer28.png", "creamMixer28", 0, 0);
-    k.closeBox = frameSprite("close_box.png", "closeBox", 0, 0);
+    saltBottle = frameSprite("salt_botel.png", "saltBottle", 0, 0);
+    step9Chocolate01 = frameSprite("step9_choclate_01.png", "step9Chocolate01", 0, 0);
+    creamMixer28 = frameSprite("step12_cream_mixer28.png", "creamMixer28", 0, 0);
+    closeBox = frameSprite("close_box.png", "closeBox", 0, 0);
     background2 = frameSprite("mainbg2.png", "background2", 513, 133);
     k.arrow = frameSprite("arrow2.png", "arrow", 0, 0, 2);
     Kitchen::park(k.arrow, kFar);
@@ -172,10 +250,10 @@ void IceCreamMakerClass1::buildFrameSprites() {
     Kitchen::park(k.refrigeratorTrans4, kFar);
     chooseFlavourTitle = frameSprite("choose_flavors.png", "chooseFlavourTitle", 508, 695);
 
-    k.saltBottle->setScale(k.meanScale(0.4f));
-    k.step9Chocolate01->setScale(k.meanScale(0.4f));
-    k.creamMixer28->setScale(k.meanScale(0.4f));
-    k.closeBox->setScale(k.meanScale(0.3f));
+    saltBottle->setScale(k.meanScale(0.4f));
+    step9Chocolate01->setScale(k.meanScale(0.4f));
+    creamMixer28->setScale(k.meanScale(0.4f));
+    closeBox->setScale(k.meanScale(0.3f));
 }
 
 void IceCreamMakerClass1::buildHintLabel() {
@@ -217,17 +295,40 @@ void IceCreamMakerClass1::buildStations() {
     }
     for (auto& station : stations_)
         station->build();
+    handOverObjects();
+}
+
+void IceCreamMakerClass1::handOverObjects() {
+    using namespace making;
+    const Passed passed{
+        station<FlavourPowderStation>().passes(),
+        station<HotWaterStation>().passes(),
+        station<WhiskStation>().passes(),
+        station<FruitPiecesStation>().passes(),
+        station<MixtureStation>().passes(),
+        station<ExtractStation>().passes(),
+        station<SecondWhiskStation>().passes(),
+        station<WhippedCreamStation>().passes(),
+        station<CreamFoldStation>().passes(),
+        station<ContainerStation>().passes(),
+        station<RefrigeratorStation>().passes(),
+        step9Chocolate01,
+        saltBottle,
+        refrigerator,
+    };
+    handOverToEarlySteps(*this, passed);
+    handOverToLateSteps(*this, passed);
 }
 
 // ---- buttons and timers -----------------------------------------------------------------------------------
 
 void IceCreamMakerClass1::homeAction() {
-    services().runner().replaceWithFade(HelloWorld::createScene(services()), 0.1f);
+    scenes::fadeTo(services(), scenes::SceneId::Home, kLeaveFade);
 }
 
 void IceCreamMakerClass1::menuAction() {
     demoClass::ShowFullScreenAd();
-    services().runner().replaceWithFade(createScene(services()), 0.1f);
+    scenes::fadeTo(services(), scenes::SceneId::Making, kLeaveFade);
 }
 
 void IceCreamMakerClass1::EnableKeyBack() {

@@ -64,6 +64,9 @@ private:
     void buildHintLabel();
     void buildChooser();
     void buildStations();
+    // Hands each station the objects of other steps (and the frame sprites) that it moves; once, after
+    // every station is built.
+    void handOverObjects();
     void chooseFlavour(Flavour flavour);
     // View point -> world -> this layer's space, each stage kept in the kitchen's touchLocation as it goes.
     void locate(engine::Touch* touch);
@@ -79,7 +82,7 @@ private:
     // The stations in build order; the kitchen finds them by stage.
     std::vector<std::unique_ptr<making::Station>> stations_;
 
-    // Frame nodes that no station uses (owned by the scene graph).
+    // Frame nodes (owned by the scene graph).
     engine::ImageButton* homeButton = nullptr;
     engine::ButtonRow* homeButtonHolder = nullptr;
     engine::Sprite* background1 = nullptr;
@@ -90,4 +93,11 @@ private:
     engine::ButtonRow* flavourMenu = nullptr;
     engine::Sprite* bananaMixer1 = nullptr;
     engine::Sprite* bananaMixer2 = nullptr;
+    // Shelf pictures of the frame: the spare salt and extract bottle (handed to steps 11, 1 and 9), the mixer
+    // and the container; and the refrigerator of step 17 (handed to it).
+    engine::Sprite* saltBottle = nullptr;
+    engine::Sprite* step9Chocolate01 = nullptr;
+    engine::Sprite* creamMixer28 = nullptr;
+    engine::Sprite* closeBox = nullptr;
+    engine::Sprite* refrigerator = nullptr;
 };

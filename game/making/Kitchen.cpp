@@ -3,24 +3,12 @@
 #include "making/Kitchen.h"
 
 #include "app/Design.h"
+#include "app/SceneTable.h"
 #include "making/steps/Station.h"
 
 namespace making {
 
 namespace {
-
-// Hint texts that the setText timer shows, by the stage current when it fires.
-struct StageText {
-    int stage;
-    const char* text;
-};
-constexpr StageText kStageTexts[] = {
-    {stage::kWhisk, "Tap on the bowl to put it aside"},
-    {stage::kSecondWhisk, "Tap on the bowl to put it aside"},
-    {stage::kWhippedCream, "Tap on the Electric mixture"},
-    {stage::kContainer, "Tap on the container cap \nto close"},
-    {stage::kScooping, "Drag the scoop to the bowl"},
-};
 
 // The arrow's bounce: 6 jumps of 30 in 5 s, in place.
 constexpr float kBounceSeconds = 5.0f;
@@ -62,8 +50,8 @@ void Kitchen::parkArrow() {
 }
 
 void Kitchen::setText() {
-    for (const StageText& row : kStageTexts)
-        if (row.stage == stage) hintLabel->setText(row.text);
+    const Station* station = stationFor(stage);
+    if (const char* hint = station ? station->laterHint() : nullptr) hintLabel->setText(hint);
 }
 
 void Kitchen::soundAction() {
@@ -190,8 +178,13 @@ void Kitchen::hide(int stageValue) {
     if (Station* s = stationFor(stageValue)) s->hide();
 }
 
-void Kitchen::replace(std::unique_ptr<engine::Scene> next) {
-    services().runner().replace(std::move(next));
+void Kitchen::stockShelf() {
+    for (Station* s : stations_)
+        s->standOnShelf();
+}
+
+void Kitchen::serveIceCream() {
+    scenes::serveIceCream(services());
 }
 
 } // namespace making

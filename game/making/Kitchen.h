@@ -1,15 +1,16 @@
 // What the kitchen stations of the making scene share: the layout, the input state (stage, flavour, the
-// grabbed object, the touch), the head-up display (hint, arrow, menu button, touch gate), the oven clock,
-// the objects that travel from one station to the next, and the timer and sound services. The making scene
-// owns one Kitchen and hands it to every station; the scene graph owns every node named here.
+// grabbed object, the touch), the head-up display (hint, arrow, menu button, touch gate), the drop zone, the
+// oven clock, and the timer and sound services. The objects of a step belong to its station; one that a
+// later step moves is handed to that station by the making scene (each station's Passes and Takes). The
+// making scene owns one Kitchen and hands it to every station; the scene graph owns every node named here.
 #pragma once
 
 #include "app/Flavour.h"
 #include "engine/Engine.h"
+#include "making/Steps.h"
 
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,26 +23,27 @@ class Station;
 // The making scene's fixed layout size: 1026 (not 1024) by 768, so x comes out stretched by 1026/1024.
 inline constexpr engine::Size kLayoutSize{1026.0f, 768.0f};
 
-// Interaction stages (the scene's `stage`), named after the step whose touches they take. No step sets 16.
+// Interaction stages (the scene's `stage`), named after the step whose touches they take (the table of
+// steps gives the numbers). No step sets 16.
 namespace stage {
-inline constexpr int kChooser = 0;        // the flavour chooser is shown
-inline constexpr int kChosen = 1;         // a flavour is chosen, step 1 is coming in
-inline constexpr int kFlavourPowder = 2;  // step 1
-inline constexpr int kHotWater = 3;       // step 2
-inline constexpr int kWhisk = 4;          // step 3
-inline constexpr int kFruitPieces = 5;    // step 4
-inline constexpr int kCondensedMilk = 6;  // step 5
-inline constexpr int kOven = 7;           // step 6
-inline constexpr int kMixture = 8;        // step 8
-inline constexpr int kExtract = 9;        // step 9
-inline constexpr int kSalt = 10;          // step 10
-inline constexpr int kSecondWhisk = 11;   // step 11
-inline constexpr int kWhippedCream = 12;  // step 12
-inline constexpr int kCreamFold = 13;     // step 13
-inline constexpr int kElectricMixer = 14; // step 14
-inline constexpr int kContainer = 15;     // steps 15 and 16
-inline constexpr int kRefrigerator = 17;  // step 17
-inline constexpr int kScooping = 18;      // step 18
+inline constexpr int kChooser = 0; // the flavour chooser is shown
+inline constexpr int kChosen = 1;  // a flavour is chosen, step 1 is coming in
+inline constexpr int kFlavourPowder = stageOf(1);
+inline constexpr int kHotWater = stageOf(2);
+inline constexpr int kWhisk = stageOf(3);
+inline constexpr int kFruitPieces = stageOf(4);
+inline constexpr int kCondensedMilk = stageOf(5);
+inline constexpr int kOven = stageOf(6);
+inline constexpr int kMixture = stageOf(8);
+inline constexpr int kExtract = stageOf(9);
+inline constexpr int kSalt = stageOf(10);
+inline constexpr int kSecondWhisk = stageOf(11);
+inline constexpr int kWhippedCream = stageOf(12);
+inline constexpr int kCreamFold = stageOf(13);
+inline constexpr int kElectricMixer = stageOf(14);
+inline constexpr int kContainer = stageOf(15); // steps 15 and 16
+inline constexpr int kRefrigerator = stageOf(17);
+inline constexpr int kScooping = stageOf(18);
 } // namespace stage
 
 // The plain far-off positions (not scaled) where nodes wait while not in use. Each step has always used the
@@ -59,56 +61,6 @@ inline constexpr engine::Point kFarthest{100000000.0f, 100000000.0f};
 // Where the shared drop zone hangs while a bowl is the target: over the mixing bowl's mouth, rim to rim, so a
 // drop anywhere over the visible opening lands.
 inline constexpr engine::Point kDropZoneOverBowl{221, 360};
-
-// Objects that more than one station uses: built by one station (named in each comment), moved, re-imaged
-// or parked by the later ones. Owned by the scene graph.
-struct Shelf {
-    // Step 1: the flavour-powder pack (parked by step 2) and the bowl of steps 1 to 3 (parked by step 3).
-    engine::Sprite* flavourPack = nullptr;
-    engine::Sprite* emptyBowls = nullptr;
-    // Step 2: the bowl with the powder, target of the water pour (parked by step 3).
-    engine::Sprite* powderBowl = nullptr;
-    // Step 3: the whisked bowl, later carried in step 8; the hand whisk of steps 3 and 11; the transparent
-    // zone over the bowl that the whisk (steps 3, 11) and the electric mixer (steps 12, 14) must touch.
-    engine::Sprite* mixtureBowl = nullptr;
-    engine::Sprite* whisk = nullptr;
-    engine::Sprite* whiskZone = nullptr;
-    // Step 4: the pieces per flavour id (index i shows picture i + 1), the bowl that receives them, its rim,
-    // the plate that carries them in and its front (parked by steps 5, 6, 11 and 12).
-    std::map<int, std::vector<engine::Sprite*>> fruitPieces;
-    engine::Sprite* pieceBowl = nullptr;
-    engine::Sprite* pieceBowlRim = nullptr;
-    engine::Sprite* piecePlate = nullptr;
-    engine::Sprite* piecePlateFront = nullptr;
-    // Step 8: the pour sprite and the baked bowl's two back parts and its front (cleared by steps 9 to 12).
-    engine::Sprite* mixturePour = nullptr;
-    engine::Sprite* bakedBowl1 = nullptr;
-    engine::Sprite* bakedBowl2 = nullptr;
-    engine::Sprite* bakedBowl3 = nullptr;
-    // Step 9: the bowl of steps 9 and 10, the extract bottle (on the shelf at 0.4 from step 1 on), the salt
-    // of step 10 (likewise) and the bowl's front rim (z-order 2).
-    engine::Sprite* extractBowl = nullptr;
-    engine::Sprite* extractBottle = nullptr;
-    engine::Sprite* saltShaker = nullptr;
-    engine::Sprite* bowlRim = nullptr;
-    // Step 11: the bowl being whisked, later the mixture bowl of steps 13 and 14.
-    engine::Sprite* whiskBowl = nullptr;
-    // Step 12: the bowl of cream (steps 12 to 14); the electric hand mixer and its switch ("OFF.png" /
-    // "ON.png"), on the shelf at 0.4 from step 1 on and used by steps 12 and 14.
-    engine::Sprite* creamBowl = nullptr;
-    engine::Sprite* electricMixer = nullptr;
-    engine::Sprite* mixerSwitch = nullptr;
-    // Step 13: the mixture bowl's front rim over the cream pour (parked by step 14).
-    engine::Sprite* creamPourRim = nullptr;
-    // Step 15: the mixed bowl, the closed empty container (on the shelf from step 1 on), its lid (turned 180
-    // at creation) and the open container, later filled, closed, frozen and scooped (steps 17 and 18).
-    engine::Sprite* mixedBowl = nullptr;
-    engine::Sprite* closedContainer = nullptr;
-    engine::Sprite* containerLid = nullptr;
-    engine::Sprite* openContainer = nullptr;
-    // Step 17: the empty ice-cream scoop of step 18.
-    engine::Sprite* scoopSpoon = nullptr;
-};
 
 // One one-shot (or repeating) timer that the oven clock starts for a stage.
 struct ClockTimer {
@@ -162,16 +114,8 @@ public:
     // The one-touch listener whose enabled flag is the touch gate, and the Back-key listener.
     engine::TouchHandler* touchListener = nullptr;
     engine::KeyHandler* keyListener = nullptr;
-    // The refrigerator of step 17, the transparent drop zone over the table's bowl, and the shelf's
-    // pictures of the salt, the extract, the mixer and the container.
-    engine::Sprite* refrigerator = nullptr;
+    // The transparent drop zone that the poured objects must meet (over the table's bowl for most steps).
     engine::Sprite* refrigeratorTrans4 = nullptr;
-    engine::Sprite* saltBottle = nullptr;
-    engine::Sprite* step9Chocolate01 = nullptr;
-    engine::Sprite* creamMixer28 = nullptr;
-    engine::Sprite* closeBox = nullptr;
-    // Objects handed from station to station.
-    Shelf shelf;
 
     // ---- HUD services -----------------------------------------------------------------------------------
     // Shows the arrow and makes it bounce in place for ever.
@@ -182,7 +126,8 @@ public:
     void swayArrow(engine::Point a, engine::Point b, float secondsEach);
     // Stops the arrow and parks it at the usual spot.
     void parkArrow();
-    // Timer: sets the hint text for the stage current when it fires (other stages: unchanged).
+    // Timer: sets the hint text that the station of the stage current when it fires gives (laterHint);
+    // other stages: unchanged.
     void setText();
     // Timer: plays "woter.mp3" under the sound rule.
     void soundAction();
@@ -258,8 +203,10 @@ public:
     void showAfter(float delay, int stage, const char* name);
     // Parks the objects of the station of `stage` (its hideStepN).
     void hide(int stage);
-    // Replaces the running scene with `next` (the hand-over to the decoration scene).
-    void replace(std::unique_ptr<engine::Scene> next);
+    // Every station stands its shelf objects in their places (standOnShelf), in the table's order.
+    void stockShelf();
+    // Hands the finished ice cream to the decoration scene, which replaces the making scene at once.
+    void serveIceCream();
 
 private:
     engine::Layer& layer_;

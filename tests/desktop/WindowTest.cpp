@@ -29,6 +29,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -86,9 +87,28 @@ private:
     pid_t pid_ = -1;
 };
 
+// The GL libraries and drivers mapped into this process, one per line; empty when none is.
+std::string glLibrariesLoaded() {
+    static const char* const kGl[] = {"libGL", "libEGL", "libOpenGL", "libglapi", "libgallium", "_dri.so"};
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        for (const char* name : kGl)
+            if (file.find(name) != std::string::npos) found.insert(file);
+    }
+    std::string out;
+    for (const auto& f : found)
+        out += f + "\n";
+    return out;
+}
+
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        glBeforeWindow = glLibrariesLoaded();
         if (!haveTool("Xvfb") || !haveTool("xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool (apt-get install xvfb xauth xdotool)";
         ASSERT_TRUE(display.start()) << "could not start Xvfb";
@@ -216,6 +236,7 @@ protected:
     desktoptest::TempDir dir;
     std::ostringstream out, err;
     bool sdlUp = false;
+    std::string glBeforeWindow; // GL libraries an earlier test of this process left mapped
     std::unique_ptr<frontend::Window> window;
     std::unique_ptr<frontend::Session> session;
     unsigned long windowId = 0;
@@ -695,6 +716,40 @@ TEST_F(RealWindow, RecordedInputReplaysHeadlessToTheSameDump) {
     EXPECT_EQ(a, b) << "replay against window: " << nlohmann::json::diff(a, b).dump();
 }
 
+// A storm of clicks on the running window loop: every press the window took is in the recording, each with
+// its release.
+TEST_F(RealWindow, EveryPressOfAClickStormIsRecorded) {
+    frontend::WindowOptions wo;
+    wo.recordFile = dir.file("storm.txt");
+    reopen(wo);
+    startSession(true);
+    reachHome();
+    constexpr int kClicks = 2000;
+    // Beside the buttons of the home screen: the clicks change nothing but the recording.
+    const engine::Point at = session->runner().designToView({900.0f, 700.0f});
+    std::thread clicker([&] {
+        const std::string cmd = "xdotool mousemove --window " + std::to_string(windowId) + " " +
+                                std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) +
+                                " click --repeat " + std::to_string(kClicks) + " --delay 0 1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        SDL_Delay(300);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    window->run(nullptr);
+    clicker.join();
+    window.reset();
+    std::ifstream script(wo.recordFile);
+    int downs = 0, ups = 0;
+    for (std::string line; std::getline(script, line);) {
+        downs += line.rfind("down ", 0) == 0;
+        ups += line.rfind("up ", 0) == 0;
+    }
+    EXPECT_EQ(downs, kClicks) << "presses recorded";
+    EXPECT_EQ(ups, kClicks) << "releases recorded";
+}
+
 // Pushes a quit event after `ms` of real time (SDL timer thread), ending Window::run.
 Uint32 quitLater(Uint32, void*) {
     SDL_Event quit{};
@@ -754,6 +809,18 @@ TEST_F(RealWindow, ASoftwareGLRasteriserGivesWayToTheWindowSurface) {
     reopen(windowOptions());
     unsetenv("SDL_RENDER_DRIVER");
     EXPECT_EQ(window->rendererName(), "opengl");
+}
+
+TEST_F(RealWindow, ASoftwareWindowPresentsItsFramesWithoutGl) {
+    if (window->rendererName() != "software")
+        GTEST_SKIP() << "the window draws with '" << window->rendererName() << "' here";
+    if (!glBeforeWindow.empty()) GTEST_SKIP() << "an earlier test of this process loaded GL";
+    startSession(true);
+    reachHome();
+    ASSERT_GT(window->framesDrawn(), 0u);
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    EXPECT_STREQ(hint ? hint : "(unset)", "0") << "SDL shows a window surface through GL unless told not to";
+    EXPECT_EQ(glLibrariesLoaded(), "") << "GL is mapped into the process, so the frames went through it";
 }
 
 TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {

@@ -56,7 +56,7 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
         SCOPED_TRACE(c.name);
         making::Kitchen* s = kitchen();
         ASSERT_NE(s, nullptr);
-        engine::Sprite* target = s->shelf.powderBowl;
+        engine::Sprite* target = sprite("powderBowl");
         target->stopActions();
         target->setPosition(design(300, 300));
         target->setScale(0.5f);
@@ -83,7 +83,7 @@ TEST_F(MakingTest, FlipBookShowsEachFrameForItsDelayAndKeepsTheLast) {
 TEST_F(MakingTest, FlipBookLeavesAMoveOnTheSameSpriteRunning) {
     making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
-    engine::Sprite* target = s->shelf.mixtureBowl;
+    engine::Sprite* target = sprite("mixtureBowl");
     target->setPosition(design(100, 100));
     target->run(engine::slideTo(1.0f, design(500, 100)));
     s->playFlipBook(target, making::frameRange("choclate_water_mixer", 1, 3), 0.1f);
@@ -95,7 +95,7 @@ TEST_F(MakingTest, FlipBookLeavesAMoveOnTheSameSpriteRunning) {
 TEST_F(MakingTest, SwapImageKeepsPlacementAndShowsTheNewPicture) {
     making::Kitchen* s = kitchen();
     ASSERT_NE(s, nullptr);
-    engine::Sprite* target = s->shelf.flavourPack;
+    engine::Sprite* target = sprite("flavourPack");
     target->setPosition(design(200, 210));
     target->setRotation(30.0f);
     target->setScale(0.7f);

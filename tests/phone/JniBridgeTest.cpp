@@ -137,6 +137,19 @@ TEST_F(JniBridgeTest, CallbacksCopyWhatTheHostSends) {
     EXPECT_TRUE(hostReceived(e).empty());
 }
 
+// Java strings are UTF-16: an emoji is a pair of units, which arrives as its one character in UTF-8.
+TEST_F(JniBridgeTest, HostStringsAreReadAsUtf16) {
+    JNIEnv* e = env();
+    const jchar units[] = {u'm', u'o', u'r', u'e', u' ', 0xd83d, 0xde00};
+    jstring path = e->NewString(units, 7);
+    jclass c = e->FindClass("org/icecream/game/AndroidJNI");
+    ASSERT_NE(c, nullptr);
+    e->CallStaticVoidMethod(c, e->GetStaticMethodID(c, "getMorePath", "(Ljava/lang/String;)V"), path);
+    e->DeleteLocalRef(c);
+    e->DeleteLocalRef(path);
+    EXPECT_EQ(MoreAppPath, "more \xf0\x9f\x98\x80");
+}
+
 TEST_F(JniBridgeTest, NullsAndMalformedValuesCountAsEmpty) {
     JNIEnv* e = env();
     MoreAppPath = "old";

@@ -172,10 +172,9 @@ std::string moveLine(const autoplay::AutoMove& m) {
     return line;
 }
 
-// Plays the whole game for `flavour` through the Java host; "" or the failing move.
-std::string hostPlay(int flavour, int captureFrames) {
+// Plays `moves` through the Java host; "" or the failing move.
+std::string hostPlayMoves(const std::vector<autoplay::AutoMove>& moves, int captureFrames) {
     JNIEnv* e = env();
-    const auto moves = autoplay::wholeGame(flavour);
     jclass stringClass = e->FindClass("java/lang/String");
     jobjectArray lines = e->NewObjectArray(static_cast<jsize>(moves.size()), stringClass, nullptr);
     for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -191,6 +190,20 @@ std::string hostPlay(int flavour, int captureFrames) {
     e->DeleteLocalRef(lines);
     e->DeleteLocalRef(stringClass);
     return failed ? "the Java host threw" : javaText(e, result);
+}
+
+// Plays the whole game for `flavour` through the Java host; "" or the failing move.
+std::string hostPlay(int flavour, int captureFrames) {
+    return hostPlayMoves(autoplay::wholeGame(flavour), captureFrames);
+}
+
+// The first part of a game: splash, home, the flavour choice and the kitchen's first four steps (two scene
+// changes, every kind of move).
+std::vector<autoplay::AutoMove> openingMoves(int flavour) {
+    auto moves = autoplay::shellMoves(flavour);
+    const auto steps = autoplay::makingSteps1To4(flavour);
+    moves.insert(moves.end(), steps.begin(), steps.end());
+    return moves;
 }
 
 // The frame the Java host read at the decoration, 0xAARRGGBB.
@@ -338,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Flavours, WholeGameThroughTheNatives, ::testing::Values
 // --- host callbacks from the host's threads -----------------------------------------------------------
 
 // Every AndroidJNI native and every GameSurface native that cannot steer the game, from four Java threads
-// at once during a whole game (the tsan preset runs this under ThreadSanitizer).
+// at once while the game's first part is played (the tsan preset runs this under ThreadSanitizer).
 TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGameThread) {
     constexpr int kThreads = 4;
     ASSERT_TRUE(hostStart(scratch("surface-hammer")));
@@ -356,7 +369,9 @@ TEST_F(SurfaceTest, CallbacksFromFourHostThreadsDuringPlayArriveInOrderOnTheGame
         if (std::this_thread::get_id() != gameThread) otherThread = true;
     });
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "start", "(I)V"), kThreads);
-    const std::string played = hostPlay(5, 0);
+    // Beside the game's first part: the whole game through the natives is played above, and beside it the
+    // threads would only send more rounds of the same calls (six minutes of two cores under ThreadSanitizer).
+    const std::string played = hostPlayMoves(openingMoves(5), 0);
     e->CallStaticVoidMethod(hammer, staticMethod(e, hammer, "stop", "()V"));
     ASSERT_FALSE(threw(e));
     hostFrames(1); // the step that applies what the threads sent last
@@ -541,6 +556,13 @@ TEST_F(SurfaceTest, TouchesFollowOneFingerInViewPixelsOfTheResizedSurface) {
     e->GetFloatArrayRegion(box, 0, 4, b);
     const float x = b[0] + b[2] / 2, y = b[1] + b[3] / 2;
     EXPECT_TRUE(x > 0 && x < 512 && y > 0 && y < 384) << "the play button lies on the 512 x 384 surface";
+    for (jstring nameless : {static_cast<jstring>(nullptr), text("")}) {
+        jclass gs = hostClass(e, "GameSurface");
+        jobject none = e->CallStaticObjectMethod(
+            gs, staticMethod(e, gs, "nodeBounds", "(Ljava/lang/String;)[F"), nameless);
+        e->DeleteLocalRef(gs);
+        EXPECT_EQ(none, nullptr) << "a node without a name has bounds (the scene root's)";
+    }
 
     // While a first finger rests on an empty spot, a second one presses play: only the first one counts.
     EXPECT_TRUE(surfaceCall("touchDown", "(IFF)Z", 3, 5.0f, 5.0f));
@@ -676,6 +698,8 @@ std::vector<WrongCall> wrongCalls(const std::string& data) {
          "touchDown refused: the touch point is not a number"},
         {Phase::Running, "a move to infinity", touch("touchMove", 10, inf),
          "touchMove refused: the touch point is not a number"},
+        {Phase::Running, "a touch far beyond any screen", touch("touchDown", 3.4e38f, 3.4e38f),
+         "touchDown refused: the touch point is more than 1000000 pixels from the origin"},
         {Phase::Running, "reading pixels into null", [] { return readInto(-1); },
          "readPixels refused: the buffer holds 0 pixels, the frame has 786432"},
         {Phase::Running, "reading pixels into a short buffer", [] { return readInto(100); },

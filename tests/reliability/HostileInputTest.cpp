@@ -4,11 +4,17 @@
 // that are not numbers, sounds that do not decode, and calls from many threads at once. One row per case;
 // each row returns what went wrong, or nothing.
 #include "CommandLine.h"
+#include "Recorder.h"
+#include "Script.h"
 #include "Session.h"
 #include "SoundBackend.h"
+#include "Surface.h"
 #include "Window.h"
+#include "autoplay/Autoplay.h"
+#include "bridge/CallbackQueue.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
+#include "bridge/HostText.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "monkey/Monkey.h"
@@ -21,11 +27,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -137,6 +145,73 @@ std::string pictureHeaderOver4096IsRefused(const fs::path& dir) {
     c.that(tex->width() <= 64 && tex->height() <= 64,
            "texture of " + std::to_string(tex->width()) + "x" + std::to_string(tex->height()));
     c.that(eng.textures().missingFiles() == std::vector<std::string>{"huge.png"}, "not listed as missing");
+    return c.failures;
+}
+
+// A folder holding the generated picture `file` at both densities, the one named `cut` cut short.
+fs::path bothDensities(const fs::path& dir, const std::string& file, const std::string& cut) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets);
+    for (const std::string& name : {file, engine::densityFileName(file, engine::kDensity2x)}) {
+        const std::string bytes = slurp(fs::path(ICECREAM_TEST_ASSET_DIR) / name);
+        put(assets / name, name == cut ? bytes.substr(0, bytes.size() / 4) : bytes);
+    }
+    return assets;
+}
+
+std::size_t logLinesNaming(const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& l : engine::logLines())
+        n += l.message.find("'" + text + "'") != std::string::npos;
+    return n;
+}
+
+// A cut 2x picture: the good 1x file is shown (one line naming the broken file), and it stays that way over
+// trips between the densities.
+std::string brokenDensePictureFallsBackTo1x(const fs::path& dir) {
+    const std::string file = "main_bg_ipad.png", dense = "main_bg_ipad@2x.png";
+    const fs::path assets = bothDensities(dir, file, dense);
+    engine::clearLog();
+    engine::TextureStore store(assets.string());
+    store.setDensity(engine::kDensity2x);
+    const auto tex = store.load(file);
+    Checks c;
+    for (const int density : {engine::kDensity2x, engine::kDensity1x, engine::kDensity2x}) {
+        store.setDensity(density);
+        const engine::PixelRows px = tex->pixels();
+        const std::string at = " at " + std::to_string(density) + "x";
+        c.that(!tex->isPlaceholder(), "the placeholder is shown" + at);
+        c.that(px.width == tex->width() && px.height == tex->height(),
+               "pixels of " + std::to_string(px.width) + "x" + std::to_string(px.height) + at);
+        c.that(store.bytes() == tex->bytes() && tex->bytes() == std::size_t(tex->width()) * tex->height() * 4,
+               "counted as " + std::to_string(store.bytes()) + " bytes" + at);
+    }
+    c.that(logLinesNaming(dense) == 1,
+           std::to_string(logLinesNaming(dense)) + " lines name the broken 2x file");
+    c.that(logLinesNaming(file) == 0, "a line names the good 1x file");
+    return c.failures;
+}
+
+// A cut 1x picture shows the placeholder, counted as its own size; at 2x, where the file is good, the picture
+// comes back, and at 1x again the placeholder.
+std::string brokenPictureRecoversAtTheOtherDensity(const fs::path& dir) {
+    const std::string file = "main_bg_ipad.png";
+    const fs::path assets = bothDensities(dir, file, file);
+    engine::TextureStore store(assets.string());
+    const auto tex = store.load(file);
+    Checks c;
+    tex->pixels();
+    c.that(tex->isPlaceholder(), "a cut file was shown");
+    c.that(store.bytes() == 64u * 64u * 4u,
+           "the placeholder counts " + std::to_string(store.bytes()) + " bytes");
+    store.setDensity(engine::kDensity2x);
+    const engine::PixelRows px = tex->pixels();
+    c.that(!tex->isPlaceholder() && px.width == 2 * tex->width(), "the good 2x picture did not come back");
+    c.that(store.bytes() == std::size_t(px.width) * px.height * 4,
+           "2x counted as " + std::to_string(store.bytes()));
+    store.setDensity(engine::kDensity1x);
+    tex->pixels();
+    c.that(tex->isPlaceholder(), "the cut 1x file was shown at 1x again");
     return c.failures;
 }
 
@@ -392,6 +467,53 @@ std::string fullDiskKeepsThePreviousDump(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir))
         c.that(entry.path().filename().string().find(".tmp-") == std::string::npos,
                "temporary file left: " + entry.path().filename().string());
+    return c.failures;
+}
+
+// Names of 230 to 255 bytes, the longest the file system takes: settings, dumps and screenshots are written
+// under them, and a killed writer's temporary file of such a name is cleaned up like any other.
+std::string longestFileNamesCanBeWritten(const fs::path& dir) {
+    Checks c;
+    for (const std::size_t length : {230u, 240u, 254u, 255u}) {
+        const std::string stem(length - 5, 'n');
+        const fs::path settings = dir / (stem + ".json");
+        {
+            engine::Settings s(settings.string());
+            s.set("counter", 7);
+            c.that(s.flush(), std::to_string(length) + "-byte settings name was not saved");
+        }
+        c.that(json::parse(slurp(settings), nullptr, false).value("counter", 0) == 7,
+               std::to_string(length) + "-byte settings file does not hold the value");
+        const fs::path dump = dir / (std::string(length - 5, 'd') + ".json");
+        const fs::path shot = dir / (std::string(length - 4, 's') + ".png");
+        const Outcome r = headless(dir, {"--dump", dump.string(), "--screenshot", shot.string()});
+        c.that(r.status == 0 && fs::is_regular_file(dump) && fs::is_regular_file(shot),
+               std::to_string(length) + "-byte dump and screenshot names" + said(r));
+    }
+    // A writer of the 255-byte settings killed as soon as its temporary file appears.
+    const fs::path settings = dir / (std::string(250, 'n') + ".json");
+    const int watcher = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(watcher, dir.c_str(), IN_CREATE);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string big(std::size_t{256} << 20, 'x');
+        engine::writeFileAtomically(settings.string(), big, nullptr);
+        ::_exit(0);
+    }
+    char events[4096];
+    const ssize_t got = ::read(watcher, events, sizeof events);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(watcher);
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.path().filename().string().find(".tmp-") != std::string::npos;
+        return n;
+    };
+    c.that(got > 0 && temporaries() == 1, "the killed writer left no temporary file to clean up");
+    engine::Settings s(settings.string());
+    c.that(temporaries() == 0, "the killed writer's temporary file was not removed");
     return c.failures;
 }
 
@@ -653,6 +775,422 @@ std::string nulByteInADumpNameIsRefused(const fs::path& dir) {
     return c.failures;
 }
 
+// ---- touches far off the screen, names that are empty ---------------------------------------------------
+
+// The making scene in step 1 with its touch gate open: the powder pack waits to be dragged over the bowl.
+struct PowderStep {
+    std::ostringstream out, err;
+    std::unique_ptr<frontend::Session> session;
+    std::string problem;
+
+    explicit PowderStep(const fs::path& dir) {
+        frontend::SessionOptions so;
+        so.assetDir = ICECREAM_TEST_ASSET_DIR;
+        so.settingsFile = (dir / "s.json").string();
+        session = std::make_unique<frontend::Session>(so, out, err);
+        const auto goal = frontend::StopGoal::parse("stage=2", &problem);
+        if (session->autoplayUntil(autoplay::wholeGame(5), goal) != frontend::kExitOk)
+            problem = "step 1 was not reached: " + err.str();
+        session->wait(1.0);
+    }
+    std::string hint() {
+        const json doc = json::parse(session->engine().dumpState(), nullptr, false);
+        return doc.value("/state/hint"_json_pointer, std::string());
+    }
+    // The pack's centre in design space.
+    engine::Point pack() {
+        engine::Node* node = session->runner().runningScene()->find("flavourPack");
+        if (!node) return {};
+        const engine::Rect box = node->box();
+        const engine::Point centre{box.centerX(), box.centerY()};
+        return node->parent() ? node->parent()->toWorld(centre) : centre;
+    }
+};
+
+std::string packDraggedFarOffTheScreenIsNoDrop(const fs::path& dir) {
+    constexpr float kFar = 3.4e38f;
+    Checks c;
+    const engine::Point far[] = {{kFar, kFar}, {-kFar, kFar}, {kFar, -kFar}, {1e20f, 1e20f}};
+    for (const engine::Point to : far) {
+        PowderStep step(dir);
+        if (!step.problem.empty()) return "\n  " + step.problem;
+        const std::string before = step.hint();
+        step.session->touchDown(step.pack());
+        step.session->step();
+        step.session->touchMove(to);
+        step.session->step();
+        const std::string where = "(" + std::to_string(to.x) + ", " + std::to_string(to.y) + ")";
+        c.that(step.hint() == before, "a move to " + where + " changed the hint to '" + step.hint() + "'");
+        step.session->touchUp(to);
+        step.session->wait(0.5);
+        c.that(step.hint() == before, "a drop at " + where + " changed the hint to '" + step.hint() + "'");
+    }
+    return c.failures;
+}
+
+std::string scriptTouchBeyondAnyScreenIsRefused(const fs::path& dir) {
+    Checks c;
+    for (const std::string line : {"tap 3.4e38 3.4e38", "move 100 -2e6", "drag 0 0 1e7 0 1"}) {
+        put(dir / "far.txt", "wait 0.1\n" + line + "\n");
+        const Outcome r = headless(dir, {"--script", (dir / "far.txt").string()});
+        c.that(r.status == 2 && r.err.find(":2: ") != std::string::npos &&
+                   r.err.find("farthest touch") != std::string::npos,
+               "'" + line + "' was not refused by its line" + said(r));
+    }
+    put(dir / "near.txt", "drag 0 0 1000000 -1000000 0.1\n");
+    const Outcome r = headless(dir, {"--script", (dir / "near.txt").string()});
+    c.that(r.status == 0, "a drag to the edge of the range was refused" + said(r));
+    return c.failures;
+}
+
+std::string emptyNodeNameFindsNothing(const fs::path& dir) {
+    std::ostringstream out, err;
+    frontend::SessionOptions so;
+    so.assetDir = ICECREAM_TEST_ASSET_DIR;
+    so.settingsFile = (dir / "s.json").string();
+    frontend::Session session(so, out, err);
+    session.wait(2.0);
+    engine::Scene* scene = session.runner().runningScene();
+    Checks c;
+    c.that(scene && scene->find("") == nullptr, "an empty name found a node (the scene root)");
+    return c.failures;
+}
+
+// ---- the host's callback queue -------------------------------------------------------------------------
+
+// What the game applied of a flood, in order: value callbacks by number, pause and resume as -1 and -2.
+struct Applied {
+    std::vector<long> order;
+    std::size_t bytes = 0;
+};
+
+bridge::HostCallback valueCallback(Applied* applied, long number, const std::string& text) {
+    bridge::HostCallback cb("getMoreAppImgPath");
+    std::vector<std::string> lists = {text, text};
+    cb.carrying(lists);
+    cb.apply = [applied, number, lists = std::move(lists)] {
+        applied->order.push_back(number);
+        applied->bytes += lists[0].size() + lists[1].size();
+    };
+    return cb;
+}
+
+bridge::HostCallback lifecycleCallback(Applied* applied, bridge::HostRequest request) {
+    bridge::HostCallback cb(request == bridge::HostRequest::Pause ? "PauseView" : "ResumeView");
+    cb.request = request;
+    cb.apply = [applied, request] {
+        applied->order.push_back(request == bridge::HostRequest::Pause ? -1 : -2);
+    };
+    return cb;
+}
+
+// 100,000 promotion set-ups of two 4,000-character strings while no step runs, with a pause before and a
+// resume in the middle: the queue holds at most its budget, keeps both requests, and the steps apply the
+// rest a bounded piece at a time.
+std::string callbackFloodIsBoundedInBytes(const fs::path&) {
+    bridge::applyHostCallbacks();
+    engine::clearLog();
+    constexpr long kFlood = 100000;
+    const std::string text(4000, 'u');
+    Applied applied;
+    Checks c;
+    bridge::postHostCallback(lifecycleCallback(&applied, bridge::HostRequest::Pause));
+    std::size_t largest = 0;
+    for (long i = 0; i < kFlood; ++i) {
+        if (i == kFlood / 2)
+            bridge::postHostCallback(lifecycleCallback(&applied, bridge::HostRequest::Resume));
+        c.that(bridge::postHostCallback(valueCallback(&applied, i, text)), "a set-up was refused");
+        largest = std::max(largest, bridge::pendingHostCallbackBytes());
+    }
+    c.that(largest <= bridge::kMostWaitingBytes, std::to_string(largest) + " bytes waited (budget " +
+                                                     std::to_string(bridge::kMostWaitingBytes) + ")");
+    int steps = 0;
+    std::size_t before = 0, biggestStep = 0;
+    while (bridge::pendingHostCallbacks() > 0 && steps < 10000) {
+        bridge::applyHostCallbacksForOneStep();
+        biggestStep = std::max(biggestStep, applied.bytes - before);
+        before = applied.bytes;
+        ++steps;
+    }
+    c.that(steps > 1, "the flood was applied in " + std::to_string(steps) + " step");
+    c.that(biggestStep <= bridge::kMostBytesAppliedPerStep,
+           "one step applied " + std::to_string(biggestStep) + " bytes of callbacks");
+    c.that(!applied.order.empty() && applied.order.front() == -1, "the pause asked for first was dropped");
+    c.that(std::count(applied.order.begin(), applied.order.end(), -2) == 1, "the resume was dropped");
+    c.that(!applied.order.empty() && applied.order.back() == kFlood - 1,
+           "the latest set-up was not applied last");
+    std::vector<long> values;
+    std::copy_if(applied.order.begin(), applied.order.end(), std::back_inserter(values),
+                 [](long v) { return v >= 0; });
+    c.that(std::is_sorted(values.begin(), values.end()), "the set-ups were applied out of order");
+    return c.failures;
+}
+
+// A string longer than the limit is refused with one line for a whole run of them; one at the limit is taken.
+std::string overlongHostStringIsRefused(const fs::path&) {
+    bridge::applyHostCallbacks();
+    engine::clearLog();
+    Applied applied;
+    Checks c;
+    for (int i = 0; i < 1000; ++i)
+        c.that(!bridge::postHostCallback(
+                   valueCallback(&applied, i, std::string(bridge::kLongestHostString + 1, 'x'))),
+               "an overlong string was taken");
+    c.that(bridge::postHostCallback(valueCallback(&applied, 7, std::string(bridge::kLongestHostString, 'x'))),
+           "a string at the limit was refused");
+    std::size_t lines = 0;
+    for (const auto& l : engine::logLines())
+        lines += l.message.find("getMoreAppImgPath refused: a string over 8192 bytes") != std::string::npos;
+    c.that(lines == 1, std::to_string(lines) + " lines for 1,000 refusals");
+    bridge::applyHostCallbacks();
+    c.that(applied.order == std::vector<long>{7}, "the refused callbacks ran");
+    return c.failures;
+}
+
+// ---- the input recorder --------------------------------------------------------------------------------
+
+// `--record` at what is not a regular file of its own: refused at once with status 2, left as it was.
+std::string recordingIntoWhatIsNoFileIsRefused(const fs::path& dir) {
+    put(dir / "victim", "mine");
+    fs::create_symlink(dir / "victim", dir / "link.txt");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    fs::create_directories(dir / "folder");
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Checks c;
+    for (const fs::path& target : {dir / "fifo", fs::path("/dev/full"), dir / "link.txt", dir / "folder"}) {
+        const Outcome r = cli({"--assets", ICECREAM_TEST_ASSET_DIR, "--settings", (dir / "s.json").string(),
+                               "--record", target.string()});
+        c.that(r.status == 2 && r.err.find("cannot write the recording") != std::string::npos,
+               "--record " + target.string() + said(r));
+    }
+    c.that(isFifo(dir / "fifo"), "the FIFO was replaced");
+    c.that(slurp(dir / "victim") == "mine", "the link's target was truncated");
+    ::unsetenv("SDL_VIDEODRIVER");
+    return c.failures;
+}
+
+// A disk that fills up while recording: the error is kept and logged, nothing claims success.
+std::string recordingOnAFullDiskIsReported(const fs::path& dir) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    engine::clearLog();
+    std::string problem, error;
+    {
+        auto recorder = frontend::Recorder::open((dir / "play.txt").string(), &problem);
+        if (recorder) {
+            for (int i = 0; i < 1000; ++i) {
+                recorder->step();
+                recorder->down({float(i), 10.0f});
+                recorder->up({float(i), 10.0f});
+            }
+            error = recorder->error();
+        }
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    Checks c;
+    c.that(problem.empty(), "the recording did not start: " + problem);
+    c.that(!error.empty(), "a recording cut at 4 kB claimed to be whole");
+    std::size_t lines = 0;
+    for (const auto& l : engine::logLines())
+        lines += l.tag == "record";
+    c.that(lines == 1, std::to_string(lines) + " log lines for the lost recording");
+    return c.failures;
+}
+
+// A window killed while it records (here: a child process that records and is killed): the file is a
+// script that parses, with every input line written before the kill.
+std::string killedRecordingReplays(const fs::path& dir) {
+    const fs::path file = dir / "play.txt";
+    int ready[2];
+    if (::pipe(ready) != 0) return "\n  no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string problem;
+        auto recorder = frontend::Recorder::open(file.string(), &problem);
+        for (int i = 0; recorder && i < 100; ++i) {
+            for (int f = 0; f < 7; ++f)
+                recorder->step();
+            recorder->down({100.0f + float(i), 200.0f});
+            recorder->up({100.0f + float(i), 200.0f});
+        }
+        for (int f = 0; f < 150; ++f) // frames after the last click: written once a second
+            recorder->step();
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    const bool recorded = ::read(ready[0], &byte, 1) == 1;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const frontend::ParsedScript script = frontend::parseScript(slurp(file));
+    Checks c;
+    c.that(recorded, "the recording did not start");
+    c.that(!script.error,
+           "the killed recording does not parse: " + (script.error ? script.error->message : ""));
+    int downs = 0;
+    double waited = 0.0;
+    for (const frontend::Command& cmd : script.commands) {
+        downs += cmd.kind == frontend::Command::Kind::Down;
+        if (cmd.kind == frontend::Command::Kind::Wait) waited += std::ceil(cmd.args[0] * 60.0 - 1e-6);
+    }
+    c.that(downs == 100, std::to_string(downs) + " of 100 presses in the killed recording");
+    c.that(waited >= 700 + 120, "only " + std::to_string(waited) + " frames of waits were written");
+    return c.failures;
+}
+
+// ---- the phone library's natives -----------------------------------------------------------------------
+
+// A game started on a small drawing surface through the natives, stopped at the end.
+struct PhoneGame {
+    bool started = false;
+    PhoneGame(const fs::path& dir, int width, int height) {
+        bridge::SurfaceStart start;
+        start.assetDir = ICECREAM_TEST_ASSET_DIR;
+        start.dataDir = dir.string();
+        start.width = width;
+        start.height = height;
+        start.sound = false;
+        started = bridge::surfaceStart(start);
+    }
+    ~PhoneGame() {
+        if (started) bridge::surfaceStop();
+    }
+    PhoneGame(const PhoneGame&) = delete;
+    PhoneGame& operator=(const PhoneGame&) = delete;
+    std::uint64_t frames() {
+        const auto dump = bridge::surfaceDump();
+        return dump ? json::parse(*dump, nullptr, false).value("frames", std::uint64_t{0}) : 0;
+    }
+};
+
+// One sequence of host clock values and the fixed steps the frames at them must run in all.
+struct ClockCase {
+    const char* name;
+    std::vector<std::int64_t> clocks;
+    std::uint64_t steps;
+};
+
+std::string clockSequencesRunTheRightSteps(const fs::path& dir) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kStep = 16666668; // one 1/60 s step and a little
+    constexpr std::int64_t kSecond = 1000000000;
+    std::vector<std::int64_t> tiny(1000);
+    for (std::size_t i = 0; i < tiny.size(); ++i)
+        tiny[i] = static_cast<std::int64_t>(i);
+    const ClockCase cases[] = {
+        {"first frame runs nothing", {123}, 0},
+        {"60 Hz", {0, kStep, 2 * kStep, 3 * kStep}, 3},
+        {"extremes: MIN then MAX is a stall", {kMin, kMax}, 4},
+        {"extremes: MAX then MIN goes back", {kMax, kMin}, 0},
+        {"extremes: MIN, MAX, MIN, MAX", {kMin, kMax, kMin, kMax}, 8},
+        {"backwards after a stall", {0, kSecond, kSecond / 2}, 4},
+        {"backwards after a stall, then on: the step kept from the stall",
+         {0, kSecond, kSecond / 2, kSecond / 2 + kStep},
+         6},
+        {"equal values", {5, 5, 5, 5}, 0},
+        {"equal values after a stall", {0, kSecond, kSecond, kSecond}, 4},
+        {"tiny steps", tiny, 0},
+        {"a step owed in halves", {0, kStep / 2, kStep + 1}, 1},
+    };
+    Checks c;
+    for (const ClockCase& k : cases) {
+        PhoneGame game(dir, 64, 48);
+        if (!game.started) return "\n  the game did not start";
+        const std::uint64_t before = game.frames();
+        for (const std::int64_t clock : k.clocks)
+            bridge::surfaceDrawFrame(clock);
+        const std::uint64_t ran = game.frames() - before;
+        c.that(ran == k.steps, std::string(k.name) + ": " + std::to_string(ran) + " steps, expected " +
+                                   std::to_string(k.steps));
+    }
+    return c.failures;
+}
+
+std::string nativeTouchBeyondAnyScreenIsRefused(const fs::path& dir) {
+    PhoneGame game(dir, 64, 48);
+    Checks c;
+    c.that(game.started, "the game did not start");
+    for (const auto& [x, y] : {std::pair{3.4e38f, 3.4e38f}, {-3.4e38f, 3.4e38f}, {10.0f, -2e6f}})
+        c.that(!bridge::surfaceTouch(bridge::TouchPhase::Down, 0, x, y),
+               "a touch at (" + std::to_string(x) + ", " + std::to_string(y) + ") was taken");
+    c.that(bridge::surfaceTouch(bridge::TouchPhase::Down, 0, 1e6f, -1e6f), "a touch at the edge was refused");
+    return c.failures;
+}
+
+std::string nodeBoundsOfAnEmptyNameIsNothing(const fs::path& dir) {
+    PhoneGame game(dir, 64, 48);
+    for (std::int64_t t = 0; t < 90; ++t)
+        bridge::surfaceDrawFrame(t * 16666668);
+    Checks c;
+    c.that(!bridge::surfaceNodeBounds(""), "an empty name has bounds (the scene root's)");
+    return c.failures;
+}
+
+std::size_t peakResidentBytes() {
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    return static_cast<std::size_t>(use.ru_maxrss) * 1024;
+}
+
+// The frame into the host's own array in one pass: right pixels, and at 8192 x 8192 no native copy of the
+// frame (256 MB) beside the canvas and the host's array.
+std::string readPixelsFillsTheHostsArrayInPlace(const fs::path& dir) {
+    Checks c;
+    {
+        PhoneGame game(dir, 40, 30);
+        bridge::surfaceDrawFrame(0);
+        std::vector<std::uint32_t> argb(40 * 30, 0);
+        bridge::PixelDestination into;
+        into.lend = [&] { return argb.data(); };
+        c.that(bridge::surfaceReadPixels(argb.size(), into), "readPixels was refused");
+        const std::size_t opaque =
+            std::count_if(argb.begin(), argb.end(), [](std::uint32_t v) { return v >> 24 == 0xff; });
+        c.that(opaque == argb.size(), std::to_string(opaque) + " of the splash frame's pixels are opaque");
+        const std::uint32_t rgba = 0x44332211u; // R 0x11, G 0x22, B 0x33, A 0x44 in memory
+        std::uint32_t out = 0;
+        bridge::argbFromRgbaRow(&rgba, &out, 1);
+        c.that(out == 0x44112233u, "RGBA bytes became " + std::to_string(out));
+    }
+    constexpr int kSide = 8192;
+    constexpr std::size_t kFrame = std::size_t{kSide} * kSide * 4;
+    PhoneGame game(dir, kSide, kSide);
+    if (!game.started) return c.failures + "\n  no 8192 x 8192 game";
+    bridge::surfaceDrawFrame(0);
+    std::vector<std::uint32_t> host(std::size_t{kSide} * kSide, 1); // the host's array, every page touched
+    const std::size_t before = peakResidentBytes();
+    bridge::PixelDestination into;
+    into.lend = [&] { return host.data(); };
+    c.that(bridge::surfaceReadPixels(host.size(), into), "readPixels at 8192 x 8192 was refused");
+    const std::size_t grew = peakResidentBytes() - before;
+    c.that(grew < kFrame / 8, "readPixels raised the peak by " + std::to_string(grew >> 20) + " MB");
+    return c.failures;
+}
+
+std::string hostStringWithAnEmojiSurvives(const fs::path&) {
+    // "more 😀" as Java holds it, plus a half of a pair on its own.
+    const std::u16string units = u"more \xd83d\xde00 and \xd83d";
+    const std::string text = bridge::utf8FromUtf16(units);
+    Checks c;
+    c.that(text == "more \xf0\x9f\x98\x80 and \xef\xbf\xbd", "UTF-16 became '" + text + "'");
+    bridge::getMorePath(text);
+    engine::Inspector in;
+    bridge::inspectHostGlobals(in);
+    c.that(MoreAppPath == text, "the path was changed on its way in");
+    bridge::resetHostGlobals();
+    return c.failures;
+}
+
 // ---- threads and sound ids -----------------------------------------------------------------------------
 
 std::string logAndHostRecordFromManyThreads(const fs::path&) {
@@ -777,6 +1315,8 @@ struct Hostile {
 const Hostile kHostile[] = {
     {"PictureHeaderOver4096IsRefused", pictureHeaderOver4096IsRefused},
     {"BrokenPictureShowsASmallPlaceholder", brokenPictureShowsASmallPlaceholder},
+    {"BrokenDensePictureFallsBackTo1x", brokenDensePictureFallsBackTo1x},
+    {"BrokenPictureRecoversAtTheOtherDensity", brokenPictureRecoversAtTheOtherDensity},
     {"LogAndHostRecordKeepAWindowAndCountAll", logAndHostRecordKeepAWindowAndCountAll},
     {"SettingsOverOneMegabyteAreLeftAlone", settingsOverOneMegabyteAreLeftAlone},
     {"SettingsThatCannotBeSavedAreLoggedOnce", settingsThatCannotBeSavedAreLoggedOnce},
@@ -791,6 +1331,7 @@ const Hostile kHostile[] = {
     {"LinkPlantedAtTheTemporaryName", linkPlantedAtTheTemporaryName},
     {"ScreenshotToDevFullFails", screenshotToDevFullFails},
     {"FullDiskKeepsThePreviousDump", fullDiskKeepsThePreviousDump},
+    {"LongestFileNamesCanBeWritten", longestFileNamesCanBeWritten},
     {"DumpToAFifoIsRefused", dumpToAFifoIsRefused},
     {"StaleTemporariesOfDeadProcessesAreRemoved", staleTemporariesOfDeadProcessesAreRemoved},
     {"StaleTemporariesBesideALinkedSettingsFile", staleTemporariesBesideALinkedSettingsFile},
@@ -820,6 +1361,19 @@ const Hostile kHostile[] = {
     {"LogAndHostRecordFromManyThreads", logAndHostRecordFromManyThreads},
     {"HostCallbacksFromManyThreads", hostCallbacksFromManyThreads},
     {"StoppingAnOldSoundSparesTheNewOne", stoppingAnOldSoundSparesTheNewOne},
+    {"PackDraggedFarOffTheScreenIsNoDrop", packDraggedFarOffTheScreenIsNoDrop},
+    {"ScriptTouchBeyondAnyScreenIsRefused", scriptTouchBeyondAnyScreenIsRefused},
+    {"EmptyNodeNameFindsNothing", emptyNodeNameFindsNothing},
+    {"CallbackFloodIsBoundedInBytes", callbackFloodIsBoundedInBytes},
+    {"OverlongHostStringIsRefused", overlongHostStringIsRefused},
+    {"RecordingIntoWhatIsNoFileIsRefused", recordingIntoWhatIsNoFileIsRefused},
+    {"RecordingOnAFullDiskIsReported", recordingOnAFullDiskIsReported},
+    {"KilledRecordingReplays", killedRecordingReplays},
+    {"ClockSequencesRunTheRightSteps", clockSequencesRunTheRightSteps},
+    {"NativeTouchBeyondAnyScreenIsRefused", nativeTouchBeyondAnyScreenIsRefused},
+    {"NodeBoundsOfAnEmptyNameIsNothing", nodeBoundsOfAnEmptyNameIsNothing},
+    {"ReadPixelsFillsTheHostsArrayInPlace", readPixelsFillsTheHostsArrayInPlace},
+    {"HostStringWithAnEmojiSurvives", hostStringWithAnEmojiSurvives},
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) {

@@ -4,6 +4,7 @@
 #include "Png.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "making/Steps.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -66,32 +67,42 @@ struct Shooter {
 };
 
 struct Screen {
-    const char* name;
+    std::string name;
     int flavour;
-    const char* until; // "" = no autoplay: just wait after the launch
+    std::string until; // "" = no autoplay: just wait after the launch
     double wait;       // game seconds after reaching it
 };
+
+// The screen of step `number`, named and reached by the table of steps.
+Screen stepScreen(int number, int flavour, double wait) {
+    const making::Step* step = making::findStep(number);
+    if (!step) {
+        ADD_FAILURE() << "the table of steps has no step " << number;
+        return {"no-step-" + std::to_string(number), flavour, "decoration", wait};
+    }
+    return {std::string(step->picture), flavour, "stage=" + std::to_string(step->stage), wait};
+}
 
 TEST(Screens, EveryScreenIsDrawnWithItsPictures) {
     const Screen screens[] = {
         {"splash", 5, "", 0.5},
         {"home", 5, "", 2.5},
         {"chooser", 5, "stage=0", 2.0},
-        {"step01-powder", 5, "stage=2", 1.0},
-        {"step05-milk", 7, "stage=6", 1.0},
-        {"step06-oven", 5, "stage=7", 2.0},
-        {"step09-extract", 7, "stage=9", 1.5},
-        {"step12-cream", 7, "stage=12", 2.0},
-        {"step14-mixer", 7, "stage=14", 2.0},
-        {"step15-container", 5, "stage=15", 3.0},
-        {"step17-refrigerator", 5, "stage=17", 2.0},
-        {"step18-scoop", 7, "stage=18", 2.0},
+        stepScreen(1, 5, 1.0),
+        stepScreen(5, 7, 1.0),
+        stepScreen(6, 5, 2.0),
+        stepScreen(9, 7, 1.5),
+        stepScreen(12, 7, 2.0),
+        stepScreen(14, 7, 2.0),
+        stepScreen(15, 5, 3.0),
+        stepScreen(17, 5, 2.0),
+        stepScreen(18, 7, 2.0),
         {"decoration", 7, "decoration", 1.0},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
         Shooter run(s.name);
-        if (*s.until) {
+        if (!s.until.empty()) {
             std::string problem;
             frontend::StopGoal goal = frontend::StopGoal::parse(s.until, &problem);
             ASSERT_EQ(run.session->autoplayUntil(autoplay::wholeGame(s.flavour), goal), frontend::kExitOk)

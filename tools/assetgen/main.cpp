@@ -2,6 +2,8 @@
 //
 //   assetgen --manifest assets/manifest.tsv --out build/bin/assets [--jobs N] [--only FILE]...
 //
+// --jobs defaults to the cores this process may run on.
+//
 // Images are drawn with cairo by the recipe named in each row's kind; sounds are synthesised and
 // encoded to MP3. Files in the output folder that the manifest no longer lists are removed.
 // Exit status: 0 done, 1 a file could not be generated, 2 bad command line or manifest.
@@ -12,6 +14,7 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,12 +36,32 @@ namespace {
 
 // Every picture is written at each of these densities (pixels per design unit).
 constexpr int kDensities[] = {engine::kDensity1x, engine::kDensity2x};
+// The most worker threads --jobs may ask for.
+constexpr unsigned kMaxJobs = 64;
+// Exit status of a bad command line or manifest.
+constexpr int kUsageStatus = 2;
+
+// The cores this process may run on (a container's or taskset's CPU set), else all the machine has.
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
+// What the command line asks for.
+struct Options {
+    std::string manifestPath;
+    std::string outDir;
+    unsigned jobs = std::max(1u, std::min(kMaxJobs, usableCores()));
+    std::set<std::string> only; // file names to make; empty: every file of the manifest
+};
 
 int usage(const std::string& message) {
     std::fprintf(stderr,
                  "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...\n",
                  message.c_str());
-    return 2;
+    return kUsageStatus;
 }
 
 // Writes an ARGB32 cairo surface as an 8-bit RGBA PNG (always with an alpha channel, also for opaque
@@ -66,7 +90,7 @@ bool writeRgbaPng(cairo_surface_t* surface, const fs::path& path, std::string& e
     png_write_info(png, info);
     std::vector<unsigned char> line(size_t(w) * 4);
     for (int y = 0; y < h; ++y) {
-        const auto* px = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        const auto* px = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
         for (int x = 0; x < w; ++x) {
             uint32_t v = px[x];
             unsigned a = v >> 24, r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
@@ -142,114 +166,158 @@ bool generateSound(const ManifestRow& row, const fs::path& path, std::string& er
     return true;
 }
 
-} // namespace
+// Reads the number of --jobs; an error message when it is not 1..kMaxJobs.
+std::optional<std::string> parseJobs(const std::string& text, unsigned& jobs) {
+    try {
+        jobs = unsigned(std::stoul(text));
+    } catch (...) {
+        return "--jobs needs a number, got '" + text + "'";
+    }
+    if (jobs == 0 || jobs > kMaxJobs) return "--jobs must be 1.." + std::to_string(kMaxJobs);
+    return std::nullopt;
+}
 
-int main(int argc, char** argv) {
-    std::string manifestPath, outDir;
-    unsigned jobs = std::max(1u, std::min(64u, std::thread::hardware_concurrency()));
-    std::set<std::string> only;
+// The options, each followed by its value, and what that value is.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+};
+constexpr OptionSpec kOptionSpecs[] = {
+    {"--manifest", "a file"}, {"--out", "a folder"}, {"--jobs", "a number"}, {"--only", "a file name"}};
+
+// Puts one option's value into `options`; an error message when the value is bad.
+std::optional<std::string> applyOption(const std::string& name, const std::string& value, Options& options) {
+    if (name == "--manifest")
+        options.manifestPath = value;
+    else if (name == "--out")
+        options.outDir = value;
+    else if (name == "--only")
+        options.only.insert(value);
+    else
+        return parseJobs(value, options.jobs);
+    return std::nullopt;
+}
+
+// Reads the command line into `options`; an error message when it is bad.
+std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& dst) {
-            if (i + 1 >= argc) return false;
-            dst = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--manifest") {
-            if (!value(manifestPath)) return usage("--manifest needs a file");
-        } else if (a == "--out") {
-            if (!value(outDir)) return usage("--out needs a folder");
-        } else if (a == "--jobs") {
-            if (!value(v)) return usage("--jobs needs a number");
-            try {
-                jobs = unsigned(std::stoul(v));
-            } catch (...) {
-                return usage("--jobs needs a number, got '" + v + "'");
-            }
-            if (jobs == 0 || jobs > 64) return usage("--jobs must be 1..64");
-        } else if (a == "--only") {
-            if (!value(v)) return usage("--only needs a file name");
-            only.insert(v);
-        } else {
-            return usage("unknown argument '" + a + "'");
-        }
+        const std::string a = argv[i];
+        const auto* spec = std::find_if(std::begin(kOptionSpecs), std::end(kOptionSpecs),
+                                        [&](const OptionSpec& o) { return a == o.name; });
+        if (spec == std::end(kOptionSpecs)) return "unknown argument '" + a + "'";
+        if (i + 1 >= argc) return a + " needs " + spec->value;
+        if (auto error = applyOption(a, argv[++i], options)) return error;
     }
-    if (manifestPath.empty() || outDir.empty()) return usage("--manifest and --out are required");
+    if (options.manifestPath.empty() || options.outDir.empty())
+        return std::string("--manifest and --out are required");
+    return std::nullopt;
+}
 
-    std::vector<ManifestRow> rows;
-    std::string error;
-    if (!loadManifest(manifestPath, rows, error)) {
-        std::fprintf(stderr, "assetgen: %s: %s\n", manifestPath.c_str(), error.c_str());
-        return 2;
-    }
-    for (const auto& name : only) {
-        bool found = false;
-        for (const auto& r : rows)
-            found = found || r.file == name;
-        if (!found) return usage("--only: '" + name + "' is not in the manifest");
-    }
-    std::error_code ec;
-    fs::create_directories(outDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", outDir.c_str(), ec.message().c_str());
-        return 1;
-    }
+// The first --only name that the manifest does not list, if any.
+std::optional<std::string> unlistedName(const std::set<std::string>& only,
+                                        const std::vector<ManifestRow>& rows) {
+    std::set<std::string> listed;
+    for (const auto& r : rows)
+        listed.insert(r.file);
+    for (const auto& name : only)
+        if (!listed.count(name)) return name;
+    return std::nullopt;
+}
 
-    auto start = std::chrono::steady_clock::now();
+// Makes one row's file; false (with a message on stderr) when it fails.
+bool generateRow(const ManifestRow& row, const fs::path& outDir, std::mutex& logMutex) {
+    std::string err;
+    const fs::path path = outDir / row.file;
+    bool ok = false;
+    try {
+        ok = row.isSound() ? generateSound(row, path, err) : generateImage(row, path, err);
+    } catch (const std::exception& e) {
+        err = e.what();
+    }
+    if (!ok) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::fprintf(stderr, "assetgen: %s (manifest line %d): %s\n", row.file.c_str(), row.line,
+                     err.c_str());
+    }
+    return ok;
+}
+
+// Makes the rows' files (those of `only`, or all) on `jobs` threads; the number that failed.
+int generateAll(const std::vector<ManifestRow>& rows, const Options& options) {
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
     std::mutex logMutex;
     auto worker = [&]() {
         for (size_t i = next++; i < rows.size(); i = next++) {
             const ManifestRow& row = rows[i];
-            if (!only.empty() && !only.count(row.file)) continue;
-            std::string err;
-            fs::path path = fs::path(outDir) / row.file;
-            bool ok = false;
-            try {
-                ok = row.isSound() ? generateSound(row, path, err) : generateImage(row, path, err);
-            } catch (const std::exception& e) {
-                err = e.what();
-            }
-            if (!ok) {
-                std::lock_guard<std::mutex> lock(logMutex);
-                std::fprintf(stderr, "assetgen: %s (manifest line %d): %s\n", row.file.c_str(), row.line,
-                             err.c_str());
-                ++failures;
-            }
+            if (!options.only.empty() && !options.only.count(row.file)) continue;
+            if (!generateRow(row, options.outDir, logMutex)) ++failures;
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned t = 1; t < jobs; ++t)
+    for (unsigned t = 1; t < options.jobs; ++t)
         threads.emplace_back(worker);
     worker();
     for (auto& t : threads)
         t.join();
+    return failures.load();
+}
 
-    // Remove files of earlier runs that the manifest no longer lists.
-    if (only.empty()) {
-        std::set<std::string> listed;
-        for (const auto& r : rows)
-            for (int density : kDensities)
-                if (density == engine::kDensity1x || !r.isSound())
-                    listed.insert(engine::densityFileName(r.file, density));
-        for (const auto& entry : fs::directory_iterator(outDir, ec)) {
-            auto ext = entry.path().extension();
-            std::string name = entry.path().filename().string();
-            if ((ext == ".png" || ext == ".mp3" || ext == ".part") && !listed.count(name))
-                fs::remove(entry.path(), ec);
-        }
+// Removes the files of earlier runs that the manifest no longer lists.
+void removeUnlisted(const std::vector<ManifestRow>& rows, const fs::path& outDir) {
+    std::set<std::string> listed;
+    for (const auto& r : rows)
+        for (int density : kDensities)
+            if (density == engine::kDensity1x || !r.isSound())
+                listed.insert(engine::densityFileName(r.file, density));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(outDir, ec)) {
+        const auto ext = entry.path().extension();
+        const std::string name = entry.path().filename().string();
+        if ((ext == ".png" || ext == ".mp3" || ext == ".part") && !listed.count(name))
+            fs::remove(entry.path(), ec);
     }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (failures > 0) {
-        std::fprintf(stderr, "assetgen: %d file(s) failed\n", failures.load());
-        return 1;
-    }
+}
+
+// One line on what was made.
+void report(const std::vector<ManifestRow>& rows, const Options& options, double seconds) {
     std::size_t pictures = 0, sounds = 0;
     for (const auto& r : rows)
-        if (only.empty() || only.count(r.file)) ++(r.isSound() ? sounds : pictures);
+        if (options.only.empty() || options.only.count(r.file)) ++(r.isSound() ? sounds : pictures);
     std::printf("assetgen: %zu pictures at %zu densities and %zu sounds in %s (%.1f s, %u threads)\n",
-                pictures, std::size(kDensities), sounds, outDir.c_str(), secs, jobs);
+                pictures, std::size(kDensities), sounds, options.outDir.c_str(), seconds, options.jobs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto error = parseOptions(argc, argv, options)) return usage(*error);
+
+    std::vector<ManifestRow> rows;
+    std::string error;
+    if (!loadManifest(options.manifestPath, rows, error)) {
+        std::fprintf(stderr, "assetgen: %s: %s\n", options.manifestPath.c_str(), error.c_str());
+        return kUsageStatus;
+    }
+    if (auto name = unlistedName(options.only, rows))
+        return usage("--only: '" + *name + "' is not in the manifest");
+    std::error_code ec;
+    fs::create_directories(options.outDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", options.outDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const int failures = generateAll(rows, options);
+    if (options.only.empty()) removeUnlisted(rows, options.outDir);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (failures > 0) {
+        std::fprintf(stderr, "assetgen: %d file(s) failed\n", failures);
+        return 1;
+    }
+    report(rows, options, seconds);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -62,6 +63,66 @@ std::optional<std::pair<double, double>> ManifestRow::pointArg(const std::string
     }
 }
 
+namespace {
+
+// The columns of the header line, in order.
+constexpr const char* kHeader[] = {"file", "width", "height", "kind", "args", "description"};
+constexpr std::size_t kColumns = std::size(kHeader);
+// The largest picture side the game accepts, in pixels.
+constexpr int kMaxSide = 4096;
+
+bool isHeader(const std::vector<std::string>& cols) {
+    if (cols.size() != kColumns) return false;
+    for (std::size_t i = 0; i < kColumns; ++i)
+        if (cols[i] != kHeader[i]) return false;
+    return true;
+}
+
+// A picture's size columns into `row`; an error when they are not a size the game accepts.
+std::optional<std::string> readSize(const std::vector<std::string>& cols, ManifestRow& row) {
+    if (row.isSound()) {
+        if (cols[1] != "-" || cols[2] != "-") return std::string("a sound has '-' as width and height");
+        return std::nullopt;
+    }
+    if (row.file.size() < 5 || row.file.compare(row.file.size() - 4, 4, ".png") != 0)
+        return "'" + row.file + "' is neither .png nor .mp3";
+    if (!toInt(cols[1], row.width) || !toInt(cols[2], row.height) || row.width <= 0 || row.height <= 0 ||
+        row.width > kMaxSide || row.height > kMaxSide)
+        return "bad size " + cols[1] + "x" + cols[2];
+    return std::nullopt;
+}
+
+// The args column ("-" or key=value pairs separated by ';') into `row`; an error for a pair without a key.
+std::optional<std::string> readArgs(const std::string& column, ManifestRow& row) {
+    if (column == "-") return std::nullopt;
+    std::istringstream as(column);
+    std::string pair;
+    while (std::getline(as, pair, ';')) {
+        auto eq = pair.find('=');
+        if (eq == std::string::npos || eq == 0) return "bad argument '" + pair + "'";
+        row.args[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    return std::nullopt;
+}
+
+// One row's columns into `row`; an error when the row is bad. `names` holds the files listed so far.
+std::optional<std::string> readRow(const std::vector<std::string>& cols, std::set<std::string>& names,
+                                   ManifestRow& row) {
+    if (cols.size() != kColumns)
+        return "expected 6 tab-separated columns, found " + std::to_string(cols.size());
+    row.file = cols[0];
+    row.kind = cols[3];
+    row.description = cols[5];
+    if (row.file.empty() || row.file.find('/') != std::string::npos)
+        return "bad file name '" + row.file + "'";
+    if (!names.insert(row.file).second) return "file '" + row.file + "' listed twice";
+    if (row.kind.empty()) return std::string("missing kind");
+    if (auto error = readSize(cols, row)) return error;
+    return readArgs(cols[4], row);
+}
+
+} // namespace
+
 bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std::string& error) {
     std::istringstream in(text);
     std::string line;
@@ -73,49 +134,21 @@ bool parseManifest(const std::string& text, std::vector<ManifestRow>& rows, std:
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        auto cols = splitTabs(line);
+        const auto cols = splitTabs(line);
+        if (!headerSeen && !isHeader(cols)) {
+            error = "line " + std::to_string(lineNo) +
+                    ": expected the header 'file width height kind args description'";
+            return false;
+        }
         if (!headerSeen) {
-            if (cols.size() != 6 || cols[0] != "file" || cols[1] != "width" || cols[2] != "height" ||
-                cols[3] != "kind" || cols[4] != "args" || cols[5] != "description") {
-                error = "line " + std::to_string(lineNo) +
-                        ": expected the header 'file width height kind args description'";
-                return false;
-            }
             headerSeen = true;
             continue;
         }
-        auto fail = [&](const std::string& what) {
-            error = "line " + std::to_string(lineNo) + ": " + what;
-            return false;
-        };
-        if (cols.size() != 6)
-            return fail("expected 6 tab-separated columns, found " + std::to_string(cols.size()));
         ManifestRow row;
         row.line = lineNo;
-        row.file = cols[0];
-        row.kind = cols[3];
-        row.description = cols[5];
-        if (row.file.empty() || row.file.find('/') != std::string::npos)
-            return fail("bad file name '" + row.file + "'");
-        if (!names.insert(row.file).second) return fail("file '" + row.file + "' listed twice");
-        if (row.kind.empty()) return fail("missing kind");
-        if (row.isSound()) {
-            if (cols[1] != "-" || cols[2] != "-") return fail("a sound has '-' as width and height");
-        } else {
-            if (row.file.size() < 5 || row.file.compare(row.file.size() - 4, 4, ".png") != 0)
-                return fail("'" + row.file + "' is neither .png nor .mp3");
-            if (!toInt(cols[1], row.width) || !toInt(cols[2], row.height) || row.width <= 0 ||
-                row.height <= 0 || row.width > 4096 || row.height > 4096)
-                return fail("bad size " + cols[1] + "x" + cols[2]);
-        }
-        if (cols[4] != "-") {
-            std::istringstream as(cols[4]);
-            std::string pair;
-            while (std::getline(as, pair, ';')) {
-                auto eq = pair.find('=');
-                if (eq == std::string::npos || eq == 0) return fail("bad argument '" + pair + "'");
-                row.args[pair.substr(0, eq)] = pair.substr(eq + 1);
-            }
+        if (auto problem = readRow(cols, names, row)) {
+            error = "line " + std::to_string(lineNo) + ": " + *problem;
+            return false;
         }
         rows.push_back(std::move(row));
     }

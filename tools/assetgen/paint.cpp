@@ -413,7 +413,8 @@ void Painter::saltShaker(double x, double y, double h, double deg) {
     roundRect(x - w / 2 + 5, b + 5, w - 10, h * 0.5, 8);
     fillStroke(pal::white, 0);
     for (int i = 0; i < 8; ++i) {
-        circle(x - w * 0.3 + (i % 4) * w * 0.2, b + h * (0.15 + 0.12 * (i / 4)), 1.8);
+        const int row = i / 4;
+        circle(x - w * 0.3 + (i % 4) * w * 0.2, b + h * (0.15 + 0.12 * row), 1.8);
         fillStroke(pal::steel, 0);
     }
     cairo_move_to(cr_, x - w / 2, b + h * 0.72);

@@ -457,6 +457,37 @@ void whiskMixRecipe(Painter& p, const ManifestRow& r) {
 
 // ----- oven and clock ----------------------------------------------------------------
 
+// The open oven's lit cavity with its rack, and the door swung up above it; `top` is the oven's top edge.
+void openOvenDoor(Painter& p, double cavL, double cavB, double cavW, double cavH, double top) {
+    p.roundRect(cavL + 8, cavB + 8, cavW - 16, cavH - 16, 8);
+    p.fillVertical(hex(0x5a4a44), hex(0x2a2220), cavB, cavB + cavH, 0);
+    for (int i = 0; i < 7; ++i)
+        p.line(cavL + 20 + i * (cavW - 40) / 6, cavB + 40, cavL + 20 + i * (cavW - 40) / 6, cavB + 52,
+               pal::steel, 2);
+    p.line(cavL + 14, cavB + 46, cavL + cavW - 14, cavB + 46, pal::steel, 3);
+    // the door, hinged at the top, swung up: a slanted panel above the cavity
+    double dB = cavB + cavH - 6, dT = top - 4;
+    cairo_move_to(p.cr(), cavL - 6, dB);
+    cairo_line_to(p.cr(), cavL + cavW + 6, dB);
+    cairo_line_to(p.cr(), cavL + cavW - 10, dT);
+    cairo_line_to(p.cr(), cavL + 10, dT);
+    cairo_close_path(p.cr());
+    p.fillVertical(pal::ovenBody.darker(0.25), pal::ovenBody.lighter(0.1), dB, dT, 3);
+    p.roundRect(cavL + 40, dT - 16, cavW - 80, 9, 4);
+    p.fillStroke(pal::steel, 2.5);
+}
+
+// The closed door over the cavity: a window and the handle bar along its lower edge.
+void closedOvenDoor(Painter& p, double cavL, double cavB, double cavW, double cavH) {
+    p.roundRect(cavL - 4, cavB - 4, cavW + 8, cavH + 8, 14);
+    p.fillStroke(pal::ovenBody.lighter(0.1), 3);
+    p.roundRect(cavL + 22, cavB + 34, cavW - 44, cavH - 52, 10);
+    p.fillStroke(hex(0x3a3f4a, 0.55), 3);
+    p.line(cavL + 34, cavB + cavH - 30, cavL + 70, cavB + cavH - 60, pal::white.withAlpha(0.5), 5);
+    p.roundRect(cavL + 30, cavB + 6, cavW - 60, 16, 8);
+    p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), cavB + 6, cavB + 22, 3);
+}
+
 void ovenRecipe(Painter& p, const ManifestRow& r) {
     std::string v = r.arg("v", "closed");
     double l = p.left() + 6, b = p.bottom() + 4, w = r.width - 12, h = r.height - 10;
@@ -491,33 +522,10 @@ void ovenRecipe(Painter& p, const ManifestRow& r) {
     double cavL = l + 34, cavB = b + 36, cavW = panelL - l - 58, cavH = h * 0.62;
     p.roundRect(cavL, cavB, cavW, cavH, 12);
     p.fillStroke(pal::ovenDark, 3);
-    if (v == "open") {
-        p.roundRect(cavL + 8, cavB + 8, cavW - 16, cavH - 16, 8);
-        p.fillVertical(hex(0x5a4a44), hex(0x2a2220), cavB, cavB + cavH, 0);
-        for (int i = 0; i < 7; ++i)
-            p.line(cavL + 20 + i * (cavW - 40) / 6, cavB + 40, cavL + 20 + i * (cavW - 40) / 6, cavB + 52,
-                   pal::steel, 2);
-        p.line(cavL + 14, cavB + 46, cavL + cavW - 14, cavB + 46, pal::steel, 3);
-        // the door, hinged at the top, swung up: a slanted panel above the cavity
-        double dB = cavB + cavH - 6, dT = b + h - 4;
-        cairo_move_to(p.cr(), cavL - 6, dB);
-        cairo_line_to(p.cr(), cavL + cavW + 6, dB);
-        cairo_line_to(p.cr(), cavL + cavW - 10, dT);
-        cairo_line_to(p.cr(), cavL + 10, dT);
-        cairo_close_path(p.cr());
-        p.fillVertical(pal::ovenBody.darker(0.25), pal::ovenBody.lighter(0.1), dB, dT, 3);
-        p.roundRect(cavL + 40, dT - 16, cavW - 80, 9, 4);
-        p.fillStroke(pal::steel, 2.5);
-    } else {
-        // closed door with a window and the handle bar along its lower edge
-        p.roundRect(cavL - 4, cavB - 4, cavW + 8, cavH + 8, 14);
-        p.fillStroke(pal::ovenBody.lighter(0.1), 3);
-        p.roundRect(cavL + 22, cavB + 34, cavW - 44, cavH - 52, 10);
-        p.fillStroke(hex(0x3a3f4a, 0.55), 3);
-        p.line(cavL + 34, cavB + cavH - 30, cavL + 70, cavB + cavH - 60, pal::white.withAlpha(0.5), 5);
-        p.roundRect(cavL + 30, cavB + 6, cavW - 60, 16, 8);
-        p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), cavB + 6, cavB + 22, 3);
-    }
+    if (v == "open")
+        openOvenDoor(p, cavL, cavB, cavW, cavH, b + h);
+    else
+        closedOvenDoor(p, cavL, cavB, cavW, cavH);
 }
 
 void ovenButtonRecipe(Painter& p, const ManifestRow& r) {
@@ -635,7 +643,7 @@ void creamBowlRecipe(Painter& p, const ManifestRow& r) {
     int n = r.intArg("n", 1);
     creamBowlBody(p, kCreamX, kCreamY, 0.65 + 0.35 * t, pal::cream.mix(pal::white, t), t > 0.5);
     // splashes and the mixer standing in the cream (its switch is a separate sprite)
-    p.drops(kCreamX + 10, kCreamY + 55, 80, int(3 + 5 * t), pal::white, unsigned(n), 4);
+    p.drops(kCreamX + 10, kCreamY + 55, 80.0, int(3 + 5 * t), pal::white, unsigned(n), 4);
     p.electricMixer(320, 392, 236, 0, n * 1.7, false);
 }
 

@@ -212,6 +212,46 @@ void arrowShape(Painter& p, double x, double y, double s, double dir) { // dir: 
     p.fillStroke(pal::white, s * 0.05);
 }
 
+// The loudspeaker, with its waves (`on`) or a red cross.
+void soundIcon(Painter& p, bool on, double s, double lw) {
+    cairo_t* cr = p.cr();
+    cairo_move_to(cr, -s * 0.4, s * 0.13);
+    cairo_line_to(cr, -s * 0.2, s * 0.13);
+    cairo_line_to(cr, 0, s * 0.33);
+    cairo_line_to(cr, 0, -s * 0.33);
+    cairo_line_to(cr, -s * 0.2, -s * 0.13);
+    cairo_line_to(cr, -s * 0.4, -s * 0.13);
+    cairo_close_path(cr);
+    p.fillStroke(pal::white, 0);
+    if (on) {
+        for (int i = 1; i <= 2; ++i) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, s * 0.16 * i + s * 0.04, -0.8, 0.8);
+            p.colour(pal::white);
+            cairo_set_line_width(cr, lw * 1.2);
+            cairo_stroke(cr);
+        }
+    } else {
+        p.line(s * 0.1, s * 0.2, s * 0.42, -s * 0.2, pal::red, lw * 1.6);
+        p.line(s * 0.1, -s * 0.2, s * 0.42, s * 0.2, pal::red, lw * 1.6);
+    }
+}
+
+// The round arrow of a new start.
+void restartIcon(Painter& p, double s, double lw) {
+    cairo_t* cr = p.cr();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, s * 0.26, 0.5, 2 * M_PI - 0.2);
+    p.colour(pal::white);
+    cairo_set_line_width(cr, lw * 1.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, s * 0.26 + s * 0.14, -s * 0.06);
+    cairo_line_to(cr, s * 0.26 - s * 0.14, -s * 0.06);
+    cairo_line_to(cr, s * 0.26, s * 0.14);
+    cairo_close_path(cr);
+    p.fillStroke(pal::white, 0);
+}
+
 void icon(Painter& p, const std::string& name, double s) {
     cairo_t* cr = p.cr();
     double lw = std::max(2.0, s * 0.05);
@@ -234,26 +274,7 @@ void icon(Painter& p, const std::string& name, double s) {
         p.circle(0, 0, s * 0.12);
         p.fillStroke(pal::blue, 0);
     } else if (name == "soundon" || name == "soundoff") {
-        cairo_move_to(cr, -s * 0.4, s * 0.13);
-        cairo_line_to(cr, -s * 0.2, s * 0.13);
-        cairo_line_to(cr, 0, s * 0.33);
-        cairo_line_to(cr, 0, -s * 0.33);
-        cairo_line_to(cr, -s * 0.2, -s * 0.13);
-        cairo_line_to(cr, -s * 0.4, -s * 0.13);
-        cairo_close_path(cr);
-        p.fillStroke(pal::white, 0);
-        if (name == "soundon") {
-            for (int i = 1; i <= 2; ++i) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, 0, 0, s * 0.16 * i + s * 0.04, -0.8, 0.8);
-                p.colour(pal::white);
-                cairo_set_line_width(cr, lw * 1.2);
-                cairo_stroke(cr);
-            }
-        } else {
-            p.line(s * 0.1, s * 0.2, s * 0.42, -s * 0.2, pal::red, lw * 1.6);
-            p.line(s * 0.1, -s * 0.2, s * 0.42, s * 0.2, pal::red, lw * 1.6);
-        }
+        soundIcon(p, name == "soundon", s, lw);
     } else if (name == "home") {
         cairo_move_to(cr, -s * 0.38, 0);
         cairo_line_to(cr, 0, s * 0.36);
@@ -265,16 +286,7 @@ void icon(Painter& p, const std::string& name, double s) {
         p.rect(-s * 0.07, -s * 0.32, s * 0.14, s * 0.2);
         p.fillStroke(pal::orange, 0);
     } else if (name == "restart") {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 0, 0, s * 0.26, 0.5, 2 * M_PI - 0.2);
-        p.colour(pal::white);
-        cairo_set_line_width(cr, lw * 1.8);
-        cairo_stroke(cr);
-        cairo_move_to(cr, s * 0.26 + s * 0.14, -s * 0.06);
-        cairo_line_to(cr, s * 0.26 - s * 0.14, -s * 0.06);
-        cairo_line_to(cr, s * 0.26, s * 0.14);
-        cairo_close_path(cr);
-        p.fillStroke(pal::white, 0);
+        restartIcon(p, s, lw);
     } else if (name == "close") {
         p.line(-s * 0.2, -s * 0.2, s * 0.2, s * 0.2, pal::white, lw * 2);
         p.line(-s * 0.2, s * 0.2, s * 0.2, -s * 0.2, pal::white, lw * 2);
@@ -466,7 +478,8 @@ void drawCategoryIcon(Painter& p, const std::string& name, double x, double y, d
     } else if (name == "choco_candy") {
         const Rgb cs[] = {pal::red, pal::green, pal::blue, pal::yellow, pal::pink};
         for (int i = 0; i < 5; ++i) {
-            p.ellipse(x - s * 0.3 + (i % 3) * s * 0.3, y - s * 0.1 + (i / 3) * s * 0.28, s * 0.14, s * 0.1);
+            const int row = i / 3;
+            p.ellipse(x - s * 0.3 + (i % 3) * s * 0.3, y - s * 0.1 + row * s * 0.28, s * 0.14, s * 0.1);
             p.fillStroke(cs[i], 2.5);
         }
     } else if (name == "cream") {

@@ -36,6 +36,44 @@ double fitScale(const ManifestRow& r, double dw, double dh) {
 // ----- cups ------------------------------------------------------------------------------
 // Designed at 240 x 220 around (0, 0); rim at y +70; the scoop sits on the rim.
 
+// The cup's pattern (stripes, dots or waffle grid), clipped to its body.
+void cupPattern(Painter& p, int v, int style, double rimW, double rimY, double bottom, Rgb c2) {
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_move_to(cr, -rimW, rimY);
+    cairo_line_to(cr, -rimW * 0.55, bottom);
+    cairo_line_to(cr, rimW * 0.55, bottom);
+    cairo_line_to(cr, rimW, rimY);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    int pattern = (v - 1) % 3;
+    if (style == 2) {
+        for (int i = -6; i <= 6; ++i) {
+            p.line(i * 22 - 60, bottom, i * 22 + 60, rimY + 20, pal::woodDark.withAlpha(0.6), 2.5);
+            p.line(i * 22 + 60, bottom, i * 22 - 60, rimY + 20, pal::woodDark.withAlpha(0.6), 2.5);
+        }
+    } else if (pattern == 0) {
+        for (int i = -5; i <= 5; ++i)
+            p.line(i * 24, bottom, i * 34, rimY, c2, 8);
+    } else if (pattern == 1) {
+        for (int i = 0; i < 14; ++i) {
+            const int row = i / 5;
+            p.circle(-70 + (i % 5) * 35 + (row % 2) * 17, bottom + 20 + row * 30, 7);
+            p.fillStroke(c2, 0);
+        }
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, -rimW, bottom + 25 + i * 30);
+            for (int k = 0; k < 8; ++k)
+                cairo_rel_curve_to(cr, 10, 10, 20, 10, 30, 0);
+            p.colour(c2);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
 void cupShape(Painter& p, int v, bool back, bool front) {
     Rgb c = pick(kBright, v - 1);
     Rgb c2 = pick(kBright, v + 3).lighter(0.3);
@@ -65,39 +103,7 @@ void cupShape(Painter& p, int v, bool back, bool front) {
     cairo_close_path(cr);
     Rgb body = style == 2 ? pal::wood.lighter(0.2) : c;
     p.fillVertical(body.darker(0.15), body.lighter(0.25), bottom, rimY, 3.5);
-    // pattern: stripes, dots or waffle grid
-    cairo_save(cr);
-    cairo_move_to(cr, -rimW, rimY);
-    cairo_line_to(cr, -rimW * 0.55, bottom);
-    cairo_line_to(cr, rimW * 0.55, bottom);
-    cairo_line_to(cr, rimW, rimY);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-    int pattern = (v - 1) % 3;
-    if (style == 2) {
-        for (int i = -6; i <= 6; ++i) {
-            p.line(i * 22 - 60, bottom, i * 22 + 60, rimY + 20, pal::woodDark.withAlpha(0.6), 2.5);
-            p.line(i * 22 + 60, bottom, i * 22 - 60, rimY + 20, pal::woodDark.withAlpha(0.6), 2.5);
-        }
-    } else if (pattern == 0) {
-        for (int i = -5; i <= 5; ++i)
-            p.line(i * 24, bottom, i * 34, rimY, c2, 8);
-    } else if (pattern == 1) {
-        for (int i = 0; i < 14; ++i) {
-            p.circle(-70 + (i % 5) * 35 + (i / 5 % 2) * 17, bottom + 20 + (i / 5) * 30, 7);
-            p.fillStroke(c2, 0);
-        }
-    } else {
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, -rimW, bottom + 25 + i * 30);
-            for (int k = 0; k < 8; ++k)
-                cairo_rel_curve_to(cr, 10, 10, 20, 10, 30, 0);
-            p.colour(c2);
-            cairo_set_line_width(cr, 5);
-            cairo_stroke(cr);
-        }
-    }
-    cairo_restore(cr);
+    cupPattern(p, v, style, rimW, rimY, bottom, c2);
     if (style != 2) { // foot: the tall glass has a shorter stem, so that its base stays in the picture
         double stem = style == 1 ? 30 : 40;
         p.roundRect(-18, bottom - stem, 36, stem, 5);
@@ -222,7 +228,8 @@ void chocShape(Painter& p, int v) {
         }
     } else if (style == 3) {
         for (int i = 0; i < 12; ++i) {
-            double x = -70 + (i % 6) * 28, y = 18 + (i / 6) * 30 + (i % 2) * 8;
+            const int row = i / 6;
+            double x = -70 + (i % 6) * 28, y = 18 + row * 30 + (i % 2) * 8;
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + 8, y + 14, x + 20, y + 10, x + 22, y - 2);
             p.colour(c);
@@ -259,57 +266,73 @@ void chocRecipe(Painter& p, const ManifestRow& r) {
 // ----- candy -------------------------------------------------------------------------------
 // Designed at 160 x 160; the stick's foot at y -80 is hidden behind the scoop.
 
+// A candy's white stick, from the bottom of the picture up to `top`.
+void candyStick(Painter& p, double top) {
+    p.roundRect(-4, -76, 8, top + 76, 4);
+    p.fillStroke(pal::white, 2);
+}
+
+void swirlLollipop(Painter& p, Rgb c) {
+    cairo_t* cr = p.cr();
+    candyStick(p, 20);
+    p.circle(0, 36, 36);
+    p.fillStroke(c, 3);
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 60; ++i) {
+        double a = i * 0.32, rr = i * 0.55;
+        cairo_line_to(cr, std::cos(a) * rr, 36 + std::sin(a) * rr);
+    }
+    p.colour(pal::white);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+}
+
+void waferRoll(Painter& p) {
+    p.save();
+    p.rotateAbout(0, 0, -15);
+    p.roundRect(-10, -78, 20, 150, 8);
+    p.fillVertical(pal::wood, pal::yellow.darker(0.1), -78, 72, 3);
+    for (int i = 0; i < 6; ++i)
+        p.line(-10, -70 + i * 24, 10, -58 + i * 24, pal::woodDark, 2);
+    p.restore();
+}
+
+void candyCane(Painter& p, Rgb c) {
+    cairo_t* cr = p.cr();
+    cairo_move_to(cr, 0, -70);
+    cairo_line_to(cr, 0, 40);
+    cairo_arc_negative(cr, 22, 40, 22, M_PI, 0);
+    p.colour(pal::outline);
+    cairo_set_line_width(cr, 16);
+    cairo_stroke_preserve(cr);
+    p.colour(pal::white);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke_preserve(cr);
+    {
+        double dash[] = {10, 10};
+        cairo_set_dash(cr, dash, 2, 0);
+        p.colour(c);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+}
+
 void candyShape(Painter& p, int v) {
     Rgb c = pick(kBright, v - 1), c2 = pick(kBright, v + 4);
     int shape = (v - 1) % 8;
     cairo_t* cr = p.cr();
-    auto stick = [&](double top) {
-        p.roundRect(-4, -76, 8, top + 76, 4);
-        p.fillStroke(pal::white, 2);
-    };
     switch (shape) {
     case 0: // swirl lollipop
-        stick(20);
-        p.circle(0, 36, 36);
-        p.fillStroke(c, 3);
-        cairo_new_sub_path(cr);
-        for (int i = 0; i < 60; ++i) {
-            double a = i * 0.32, rr = i * 0.55;
-            cairo_line_to(cr, std::cos(a) * rr, 36 + std::sin(a) * rr);
-        }
-        p.colour(pal::white);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        swirlLollipop(p, c);
         break;
     case 1: // wafer roll
-        p.save();
-        p.rotateAbout(0, 0, -15);
-        p.roundRect(-10, -78, 20, 150, 8);
-        p.fillVertical(pal::wood, pal::yellow.darker(0.1), -78, 72, 3);
-        for (int i = 0; i < 6; ++i)
-            p.line(-10, -70 + i * 24, 10, -58 + i * 24, pal::woodDark, 2);
-        p.restore();
+        waferRoll(p);
         break;
     case 2: // candy cane
-        cairo_move_to(cr, 0, -70);
-        cairo_line_to(cr, 0, 40);
-        cairo_arc_negative(cr, 22, 40, 22, M_PI, 0);
-        p.colour(pal::outline);
-        cairo_set_line_width(cr, 16);
-        cairo_stroke_preserve(cr);
-        p.colour(pal::white);
-        cairo_set_line_width(cr, 12);
-        cairo_stroke_preserve(cr);
-        {
-            double dash[] = {10, 10};
-            cairo_set_dash(cr, dash, 2, 0);
-            p.colour(c);
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
-        }
+        candyCane(p, c);
         break;
     case 3: // star wand
-        stick(10);
+        candyStick(p, 10);
         cairo_new_sub_path(cr);
         for (int i = 0; i < 10; ++i) {
             double a = M_PI / 2 + i * M_PI / 5, rr = i % 2 ? 15 : 35;
@@ -319,7 +342,7 @@ void candyShape(Painter& p, int v) {
         p.fillStroke(pal::yellow, 3);
         break;
     case 4: // heart pop
-        stick(10);
+        candyStick(p, 10);
         cairo_move_to(cr, 0, 10);
         cairo_curve_to(cr, -50, 40, -30, 80, 0, 58);
         cairo_curve_to(cr, 30, 80, 50, 40, 0, 10);
@@ -343,7 +366,7 @@ void candyShape(Painter& p, int v) {
             p.line(0, 62, i * 40, 30, c2, 3);
         break;
     default: // gum ball tower
-        stick(0);
+        candyStick(p, 0);
         for (int i = 0; i < 3; ++i) {
             p.circle(0, 10 + i * 24, 16);
             p.fillStroke(pick(kBright, v + i), 2.5);

@@ -292,7 +292,8 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, std::s
         error = "cannot write " + path;
         return false;
     }
-    bool ok = std::fwrite(out.data(), 1, size_t(n + m), f) == size_t(n + m);
+    const auto bytes = size_t(n) + size_t(m);
+    bool ok = std::fwrite(out.data(), 1, bytes, f) == bytes;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) error = "write failed for " + path;
     return ok;

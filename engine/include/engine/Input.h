@@ -11,6 +11,15 @@ namespace engine {
 
 class Node;
 
+// Farthest a touch point may lie from the origin in x or y (window pixels or design units): well beyond any
+// screen, far inside a float's range. The front ends refuse touches outside it.
+inline constexpr float kFarthestTouch = 1.0e6f;
+
+// True when `p` is a number within kFarthestTouch in both coordinates (NaN is not).
+constexpr bool touchInRange(Point p) {
+    return p.x >= -kFarthestTouch && p.x <= kFarthestTouch && p.y >= -kFarthestTouch && p.y <= kFarthestTouch;
+}
+
 // One finger on the screen (the desktop's mouse). The view point is in window pixels, origin at the top
 // left; point() is the same place in design coordinates, origin at the bottom left.
 class Touch {

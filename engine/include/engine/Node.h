@@ -69,7 +69,8 @@ public:
     Node* parent() const { return parent_; }
     // Children sorted by (z-order, arrival); the pointers are owned by this node.
     const std::vector<Node*>& children() const;
-    // First node named `name` in this subtree (depth first, this node included); nullptr if none.
+    // First node named `name` in this subtree (depth first, this node included); nullptr if none. An empty
+    // name finds nothing: unnamed nodes cannot be looked up.
     Node* find(const std::string& name);
     // The scene at the root of this node's tree, nullptr if the tree has no scene.
     Scene* scene() const;

@@ -36,8 +36,10 @@ public:
     // An image of `width` x `height` whose pixels are given: `rgba` holds width x height x 4 bytes.
     Texture(std::string file, int width, int height, std::vector<std::uint8_t> rgba);
     // An image of `width` x `height` design units whose pixels are decoded from `path` on first use; the file
-    // holds `density` pixels per design unit (width x density by height x density pixels).
-    Texture(std::string file, std::string path, int width, int height, int density = kDensity1x);
+    // holds `density` pixels per design unit (width x density by height x density pixels). `fallback` is the
+    // 1x file of a denser picture: shown instead (one log line) if `path` turns out broken.
+    Texture(std::string file, std::string path, int width, int height, int density = kDensity1x,
+            std::string fallback = {});
     // A visible stand-in (magenta and dark checks) for `file`, which is missing or broken.
     static std::shared_ptr<Texture> placeholder(std::string file, int width = 64, int height = 64);
     ~Texture();
@@ -57,10 +59,8 @@ public:
     int pixelWidth() const { return width_ * density_; }
     int pixelHeight() const { return height_ * density_; }
     // Bytes of pixel memory the image takes once decoded at its density (RGBA, 4 bytes a pixel), decoded or
-    // not.
-    std::size_t bytes() const {
-        return static_cast<std::size_t>(pixelWidth()) * static_cast<std::size_t>(pixelHeight()) * 4;
-    }
+    // not; a placeholder counts its own checks, not the size its broken file claimed.
+    std::size_t bytes() const;
     // Bytes of decoded pixels the texture holds now: bytes() while decoded, else 0.
     std::size_t decodedBytes() const { return rgba_.empty() ? 0 : bytes(); }
     // The decoded pixels. Decodes on the first call; a file that turns out to be broken then shows the
@@ -79,7 +79,8 @@ public:
     // texture's own: it holds no pixels, is not a placeholder and has a file.
     bool decodesFromFile() const;
     // Records a decode made elsewhere from path(), on the thread that owns the texture: counts it, and
-    // when it failed (`ok` false) shows the placeholder with the one log line, as pixels() does.
+    // when it failed (`ok` false) moves to the 1x file when a 2x one was broken, else shows the placeholder,
+    // with the one log line, as pixels() does.
     void noteDecoded(bool ok) const;
     // True while the decoded pixels are held.
     bool isDecoded() const { return !rgba_.empty(); }
@@ -94,17 +95,26 @@ public:
     // True when the file was missing or broken and a visible stand-in is shown instead.
     bool isPlaceholder() const { return placeholder_; }
     // Shows the picture from `path` at `density` from now on (the texture store does this when the view
-    // changes density; the size stays): decoded pixels are dropped, the next pixels() decodes the new file.
-    // Placeholders and pictures made in memory keep what they have.
-    void useFile(std::string path, int density);
+    // changes density; the size stays), with `fallback` as for the constructor: decoded pixels are dropped,
+    // the next pixels() decodes the new file. A picture whose file would not decode gets another chance with
+    // the new one; a denser file that was found broken before is not tried again (its fallback is shown).
+    // Pictures made in memory and placeholders of missing files keep what they have.
+    void useFile(std::string path, int density, std::string fallback = {});
     // Unique id for renderers that upload textures; never reused within a process.
     std::uint64_t id() const { return id_; }
 
 private:
+    // The file at path_ would not decode: a denser picture moves to its fallback (true: decode that),
+    // anything else shows the placeholder.
+    bool decodeFailed() const;
+
     std::string file_;
-    std::string path_;
+    mutable std::string path_;
+    mutable std::string fallback_;
+    // A denser file that would not decode, never tried again.
+    mutable std::string brokenDense_;
     int width_ = 0, height_ = 0;
-    int density_ = kDensity1x;
+    mutable int density_ = kDensity1x;
     mutable std::vector<std::uint8_t> rgba_;
     mutable bool placeholder_;
     mutable int decodes_ = 0;

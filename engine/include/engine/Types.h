@@ -42,9 +42,10 @@ struct Rect {
     constexpr bool contains(Point p) const {
         return p.x >= left() && p.x <= right() && p.y >= bottom() && p.y <= top();
     }
-    // True when the two rectangles overlap or touch.
+    // True when the two rectangles overlap or touch. Written as comparisons that must all hold, so a box that
+    // overflowed (an infinite or NaN side) never counts as a hit.
     constexpr bool overlaps(const Rect& o) const {
-        return !(right() < o.left() || o.right() < left() || top() < o.bottom() || o.top() < bottom());
+        return left() <= o.right() && o.left() <= right() && bottom() <= o.top() && o.bottom() <= top();
     }
     constexpr bool operator==(const Rect&) const = default;
 };

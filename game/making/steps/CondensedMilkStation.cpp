@@ -24,8 +24,8 @@ void CondensedMilkStation::showStep5() {
     k.releaseTextures();
     k.stage = stage::kCondensedMilk;
     milkReady = Milk::Free;
-    Kitchen::park(k.shelf.piecePlate);
-    Kitchen::park(k.shelf.piecePlateFront);
+    Kitchen::park(from.piecePlate);
+    Kitchen::park(from.piecePlateFront);
     k.closeTouchGate();
     k.hintLabel->setText("Drag condensed milk into the bowl");
     condensedMilkBowl->run(k.movesThrough(0.2f, {{1021, 220}, {921, 220}, {821, 220}, kMilkHome}));
@@ -76,11 +76,10 @@ void CondensedMilkStation::createStep5Animation() {
 }
 
 void CondensedMilkStation::hideStep5() {
-    Shelf& s = k.shelf;
     Kitchen::park(condensedMilkBowl, parked::kNear);
-    Kitchen::park(s.pieceBowl, parked::kNear);
-    Kitchen::park(s.pieceBowlRim, parked::kNear);
-    for (auto& [id, pieces] : s.fruitPieces)
+    Kitchen::park(from.pieceBowl, parked::kNear);
+    Kitchen::park(from.pieceBowlRim, parked::kNear);
+    for (auto& [id, pieces] : *from.fruitPieces)
         for (engine::Sprite* piece : pieces)
             Kitchen::park(piece, parked::kNear);
 }

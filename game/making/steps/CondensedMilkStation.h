@@ -3,6 +3,9 @@
 
 #include "making/steps/Station.h"
 
+#include <map>
+#include <vector>
+
 namespace making {
 
 class CondensedMilkStation final : public Station {
@@ -36,6 +39,27 @@ public:
 private:
     // The drag object and the sprite of its pour flip-book. Owned by the scene graph.
     engine::Sprite* condensedMilkBowl = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 4: the pieces per flavour id (index i shows picture i + 1).
+        const std::map<int, std::vector<engine::Sprite*>>* fruitPieces = nullptr;
+        // From step 4: the bowl that receives the pieces.
+        engine::Sprite* pieceBowl = nullptr;
+        // From step 4: the rim of the bowl of pieces.
+        engine::Sprite* pieceBowlRim = nullptr;
+        // From step 4: the plate that carries the pieces in.
+        engine::Sprite* piecePlate = nullptr;
+        // From step 4: the front of the plate of pieces.
+        engine::Sprite* piecePlateFront = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -37,17 +37,21 @@ constexpr Point kArrowAtLid{520, 157};
 
 void ContainerStation::createStep15() {
     k.releaseTextures();
-    Shelf& s = k.shelf;
-    s.mixedBowl = k.parkedSprite("step14_choclate_mixer_flavour20.png", "mixedBowl");
-    s.closedContainer = k.parkedSprite("close_box.png", "closedContainer");
-    s.containerLid = k.parkedSprite("open_box1.png", "containerLid");
-    s.containerLid->setRotation(180.0f);
-    s.openContainer = k.parkedSprite("open_box2.png", "openContainer");
+    mixedBowl = k.parkedSprite("step14_choclate_mixer_flavour20.png", "mixedBowl");
+    closedContainer = k.parkedSprite("close_box.png", "closedContainer");
+    containerLid = k.parkedSprite("open_box1.png", "containerLid");
+    containerLid->setRotation(180.0f);
+    openContainer = k.parkedSprite("open_box2.png", "openContainer");
     containerPour = k.parkedSprite("step15_choclate_box1.png", "containerPour");
 }
 
+void ContainerStation::standOnShelf() {
+    closedContainer->setPosition(k.at(921, 444));
+    closedContainer->setScale(k.meanScale(0.3f));
+}
+
 void ContainerStation::showStep15() {
-    engine::Sprite* bowl = k.shelf.mixedBowl;
+    engine::Sprite* bowl = mixedBowl;
     k.releaseTextures();
     k.stage = stage::kContainer;
     k.closeTouchGate();
@@ -61,9 +65,9 @@ void ContainerStation::showStep15() {
 void ContainerStation::showStep15_1() {
     k.closeTouchGate();
     k.hintLabel->setText("Tap on the container to open");
-    k.shelf.closedContainer->run(engine::chain(engine::slideTo(0.3f, k.at(921, 444)),
-                                               engine::slideTo(0.3f, k.at(262, 236)),
-                                               engine::growTo(0.2f, k.meanScale(1.0f))));
+    closedContainer->run(engine::chain(engine::slideTo(0.3f, k.at(921, 444)),
+                                       engine::slideTo(0.3f, k.at(262, 236)),
+                                       engine::growTo(0.2f, k.meanScale(1.0f))));
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
     k.arrow->setPosition(k.at(307, 443));
@@ -73,32 +77,31 @@ void ContainerStation::showStep15_1() {
 }
 
 void ContainerStation::step15TouchBegan() {
-    Shelf& s = k.shelf;
     if (containerState == Container::Closed) {
         // The first tap on the closed container only takes the lid off.
-        if (k.touched(s.closedContainer) && k.stage == stage::kContainer) {
+        if (k.touched(closedContainer) && k.stage == stage::kContainer) {
             k.hintLabel->setText("Drag the cream mixture bowl \nto the container");
             k.bounceArrowAt(791, 394);
-            Kitchen::park(s.closedContainer);
-            s.containerLid->setPosition(k.at(kLidAside));
-            s.openContainer->setPosition(k.at(kOpenContainer));
+            Kitchen::park(closedContainer);
+            containerLid->setPosition(k.at(kLidAside));
+            openContainer->setPosition(k.at(kOpenContainer));
             containerState = Container::Open;
         }
         return;
     }
-    const bool onBowl = k.touched(s.mixedBowl);
+    const bool onBowl = k.touched(mixedBowl);
     if (onBowl && k.stage == stage::kContainer && containerState == Container::Open) {
         k.bounceArrowAt(307, 443);
         containerState = Container::BowlGrabbed;
     }
     if (onBowl && k.stage == stage::kContainer && containerState == Container::BowlOver)
         createStep15Animation();
-    if (k.touched(s.containerLid) && k.stage == stage::kContainer && containerState == Container::Poured)
+    if (k.touched(containerLid) && k.stage == stage::kContainer && containerState == Container::Poured)
         createStep15Animation2();
 }
 
 void ContainerStation::step15TouchMoved() {
-    engine::Sprite* bowl = k.shelf.mixedBowl;
+    engine::Sprite* bowl = mixedBowl;
     if (containerState == Container::BowlGrabbed) {
         bowl->setZ(1);
         bowl->setPosition(k.touchLocation);
@@ -115,7 +118,7 @@ void ContainerStation::step15TouchMoved() {
 }
 
 void ContainerStation::step15TouchEnded() {
-    engine::Sprite* bowl = k.shelf.mixedBowl;
+    engine::Sprite* bowl = mixedBowl;
     if (Kitchen::meets(bowl, k.refrigeratorTrans4))
         bowl->setPosition(k.at(kMixedBowlOverContainer));
     else if (containerState != Container::Poured)
@@ -123,12 +126,11 @@ void ContainerStation::step15TouchEnded() {
 }
 
 void ContainerStation::createStep15Animation() {
-    Shelf& s = k.shelf;
     const Step15Flavour& f = byFlavour(kStep15Flavours, k.flavour);
     k.closeTouchGate();
     k.hintLabel->setText(" ");
-    Kitchen::park(s.mixedBowl);
-    Kitchen::park(s.openContainer);
+    Kitchen::park(mixedBowl);
+    Kitchen::park(openContainer);
     containerPour->setPosition(k.at(363, 377));
     k.swapImage(containerPour, std::string(f.stem) + "1.png");
     k.playFlipBook(containerPour, frameRange(f.stem, 1, 21), 0.2f);
@@ -146,14 +148,14 @@ void ContainerStation::createStep15Animation1() {
     k.touchCheck();
     // The pour's last frames play on the parked sprite.
     Kitchen::park(containerPour);
-    k.swapImage(k.shelf.openContainer, byFlavour(kStep15Flavours, k.flavour).filledOpen);
-    k.shelf.openContainer->setPosition(k.at(kOpenContainer));
+    k.swapImage(openContainer, byFlavour(kStep15Flavours, k.flavour).filledOpen);
+    openContainer->setPosition(k.at(kOpenContainer));
 }
 
 void ContainerStation::createStep15Animation2() {
     // The gate stays open: with the lid and the bowl parked no stage 15 touch can act until step 17.
-    Kitchen::park(k.shelf.containerLid, parked::kNear);
-    k.swapImage(k.shelf.openContainer, byFlavour(kStep15Flavours, k.flavour).filledClosed);
+    Kitchen::park(containerLid, parked::kNear);
+    k.swapImage(openContainer, byFlavour(kStep15Flavours, k.flavour).filledClosed);
     k.showAfter(0.5f, stage::kRefrigerator, "showStep17");
 }
 

@@ -13,10 +13,13 @@ public:
 
     void build() override { createStep15(); }
     void show() override { showStep15(); }
+    // The closed container on the shelf, small, from step 1 on.
+    void standOnShelf() override;
     void touchBegan() override { step15TouchBegan(); }
     void touchMoved() override { step15TouchMoved(); }
     void touchEnded() override { step15TouchEnded(); }
     void publish(engine::Inspector& out) const override;
+    const char* laterHint() const override { return "Tap on the container cap \nto close"; }
 
     // Station set-up at scene start: the mixed bowl, the container (closed, open, lid) and the pour, parked.
     void createStep15();
@@ -41,6 +44,28 @@ public:
 private:
     // Carries the pour flip-book. Owned by the scene graph.
     engine::Sprite* containerPour = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The mixed bowl.
+        engine::Sprite* mixedBowl;
+        // The closed empty container (on the shelf from step 1 on).
+        engine::Sprite* closedContainer;
+        // The container's lid (turned 180 at creation).
+        engine::Sprite* containerLid;
+        // The open container, later filled, closed, frozen and scooped (steps 17 and 18).
+        engine::Sprite* openContainer;
+    };
+    Passes passes() const { return {mixedBowl, closedContainer, containerLid, openContainer}; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* mixedBowl = nullptr;
+    engine::Sprite* closedContainer = nullptr;
+    engine::Sprite* containerLid = nullptr;
+    engine::Sprite* openContainer = nullptr;
 };
 
 } // namespace making

@@ -14,7 +14,7 @@ constexpr int kDraggedCream = 13;
 
 void CreamFoldStation::createStep13() {
     k.releaseTextures();
-    engine::Sprite*& rim = k.shelf.creamPourRim;
+    engine::Sprite*& rim = creamPourRim;
     rim =
         k.addNamed(engine::Sprite::make(k.services(), "empty_chocolate_bowls_pics4.png"), "creamPourRim", 2);
     Kitchen::park(rim, parked::kNear);
@@ -22,19 +22,18 @@ void CreamFoldStation::createStep13() {
 }
 
 void CreamFoldStation::showStep13() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.closeTouchGate();
-    Kitchen::park(s.electricMixer, parked::kNear);
-    Kitchen::park(s.bowlRim, parked::kNear);
-    k.swapImage(s.creamBowl, "step12_cream_mixer1.png");
+    Kitchen::park(from.electricMixer, parked::kNear);
+    Kitchen::park(from.bowlRim, parked::kNear);
+    k.swapImage(from.creamBowl, "step12_cream_mixer1.png");
     // Mixer and switch back on the shelf, ready for step 14.
-    s.mixerSwitch->setPosition(k.at(766, 468));
-    s.mixerSwitch->setScale(k.meanScale(0.4f));
-    s.electricMixer->setPosition(k.at(kMixerShelf));
-    s.electricMixer->setScale(k.meanScale(0.4f));
+    from.mixerSwitch->setPosition(k.at(766, 468));
+    from.mixerSwitch->setScale(k.meanScale(0.4f));
+    from.electricMixer->setPosition(k.at(kMixerShelf));
+    from.electricMixer->setScale(k.meanScale(0.4f));
     k.refrigeratorTrans4->setPosition(k.at(kDropZoneOverBowl)); // over the bowl's mouth again
-    s.creamBowl->run(
+    from.creamBowl->run(
         engine::chain(engine::slideTo(0.3f, k.at(313, 355)), engine::slideTo(0.3f, k.at(kCreamBowlHome))));
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
@@ -50,13 +49,13 @@ void CreamFoldStation::showStep13_1() {
     creamOverBowl = Cream::Free;
     k.touchCheck();
     k.hintLabel->setText("Drag the whipped cream into \nthe prepared mixture bowl");
-    k.shelf.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
-                                         engine::slideTo(0.15f, k.at(222, 294)),
-                                         engine::growTo(0.15f, k.meanScale(1.0f))));
+    from.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
+                                      engine::slideTo(0.15f, k.at(222, 294)),
+                                      engine::growTo(0.15f, k.meanScale(1.0f))));
 }
 
 void CreamFoldStation::step13TouchBegan() {
-    const bool onBowl = k.touched(k.shelf.creamBowl);
+    const bool onBowl = k.touched(from.creamBowl);
     if (onBowl && k.stage == stage::kCreamFold && creamOverBowl == Cream::Free) {
         k.arrow->stopActions();
         k.dragItem = kDraggedCream;
@@ -66,7 +65,7 @@ void CreamFoldStation::step13TouchBegan() {
 }
 
 void CreamFoldStation::step13TouchMoved() {
-    engine::Sprite* bowl = k.shelf.creamBowl;
+    engine::Sprite* bowl = from.creamBowl;
     if (creamOverBowl == Cream::Free && k.dragItem == kDraggedCream) {
         bowl->setZ(2);
         bowl->setPosition(k.touchLocation);
@@ -84,21 +83,20 @@ void CreamFoldStation::step13TouchMoved() {
 }
 
 void CreamFoldStation::step13TouchEnded() {
-    engine::Sprite* bowl = k.shelf.creamBowl;
+    engine::Sprite* bowl = from.creamBowl;
     bowl->setPosition(
         k.at(Kitchen::meets(bowl, k.refrigeratorTrans4) ? kCreamBowlOverMixture : kCreamBowlHome));
 }
 
 void CreamFoldStation::createStep13Animation() {
-    Shelf& s = k.shelf;
     k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.releaseTextures();
     k.after(1.5f, &Kitchen::soundAction, "soundAction");
-    s.creamPourRim->setScale(k.meanScale(1.0f));
-    s.creamPourRim->setPosition(k.at(220, 227));
-    s.creamBowl->setPosition(k.at(253, 359));
-    k.playFlipBook(s.creamBowl, frameRange("step13_cream", 1, 22), 0.15f);
+    creamPourRim->setScale(k.meanScale(1.0f));
+    creamPourRim->setPosition(k.at(220, 227));
+    from.creamBowl->setPosition(k.at(253, 359));
+    k.playFlipBook(from.creamBowl, frameRange("step13_cream", 1, 22), 0.15f);
     k.showAfter(3.3f, stage::kElectricMixer, "showStep14");
 }
 

@@ -33,6 +33,35 @@ public:
     // Where the cream bowl is (published as `creamOverBowl`).
     enum class Cream { Free = 0, OverBowl = 1 };
     Cream creamOverBowl = Cream::Free;
+
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The mixture bowl's front rim over the cream pour.
+        engine::Sprite* creamPourRim;
+    };
+    Passes passes() const { return {creamPourRim}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 9: the bowl's front rim (z-order 2).
+        engine::Sprite* bowlRim = nullptr;
+        // From step 11: the bowl being whisked, later the mixture bowl of steps 13 and 14.
+        engine::Sprite* whiskBowl = nullptr;
+        // From step 12: the bowl of cream (steps 12 to 14).
+        engine::Sprite* creamBowl = nullptr;
+        // From step 12: the electric hand mixer (on the shelf at 0.4 from step 1 on, used by steps 12 and
+        // 14).
+        engine::Sprite* electricMixer = nullptr;
+        // From step 12: the mixer's switch ("OFF.png" / "ON.png").
+        engine::Sprite* mixerSwitch = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* creamPourRim = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -66,13 +66,12 @@ void ElectricMixerStation::createStep14() {
 }
 
 void ElectricMixerStation::showStep14() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kElectricMixer;
     k.closeTouchGate();
-    Kitchen::park(s.creamBowl);
-    Kitchen::park(s.creamPourRim);
-    Kitchen::park(s.whiskBowl);
+    Kitchen::park(from.creamBowl);
+    Kitchen::park(from.creamPourRim);
+    Kitchen::park(from.whiskBowl);
     k.hintLabel->setText("Tap on the Electric mixture");
     k.parkArrow();
     k.arrow->setPosition(k.at(778, 592));
@@ -93,7 +92,6 @@ void ElectricMixerStation::step14StandInBowl() {
 }
 
 void ElectricMixerStation::createStep14Animation() {
-    engine::Sprite* mixerSwitch = k.shelf.mixerSwitch;
     mixerRunStarts();
     Kitchen::park(mixtureBowl14, parked::kFarther);
     flavourMix->setPosition(k.at(225, 233));
@@ -121,17 +119,16 @@ void ElectricMixerStation::completeStep14() {
 }
 
 void ElectricMixerStation::hideStep14() {
-    Shelf& s = k.shelf;
     for (engine::Sprite* n :
-         {mixerBowlRim, mixerInBowl, mixtureBowl14, flavourMix, s.whiskBowl, s.extractBowl})
+         {mixerBowlRim, mixerInBowl, mixtureBowl14, flavourMix, from.whiskBowl, from.extractBowl})
         Kitchen::park(n, parked::kNear);
-    s.electricMixer->setZ(0);
-    s.electricMixer->setPosition(k.at(767, 470));
-    s.mixerSwitch->setZ(0);
-    s.mixerSwitch->setPosition(k.at(766, 468));
-    s.electricMixer->setScale(k.meanScale(0.4f));
-    s.mixerSwitch->setScale(k.meanScale(0.4f));
-    Kitchen::park(s.whiskZone);
+    electricMixer->setZ(0);
+    electricMixer->setPosition(k.at(767, 470));
+    mixerSwitch->setZ(0);
+    mixerSwitch->setPosition(k.at(766, 468));
+    electricMixer->setScale(k.meanScale(0.4f));
+    mixerSwitch->setScale(k.meanScale(0.4f));
+    Kitchen::park(whiskZone);
 }
 
 void ElectricMixerStation::publish(engine::Inspector& out) const {

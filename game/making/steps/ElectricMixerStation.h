@@ -46,6 +46,37 @@ private:
     engine::Sprite* mixerBowlRim = nullptr;
     engine::Sprite* mixerInBowl = nullptr;
     engine::Sprite* flavourMix = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 3: the zone over the bowl that the whisk and the electric mixer must touch.
+        engine::Sprite* whiskZone = nullptr;
+        // From step 9: the bowl of steps 9 and 10.
+        engine::Sprite* extractBowl = nullptr;
+        // From step 11: the bowl being whisked, later the mixture bowl of steps 13 and 14.
+        engine::Sprite* whiskBowl = nullptr;
+        // From step 12: the bowl of cream (steps 12 to 14).
+        engine::Sprite* creamBowl = nullptr;
+        // From step 12: the electric hand mixer (on the shelf at 0.4 from step 1 on, used by steps 12 and
+        // 14).
+        engine::Sprite* electricMixer = nullptr;
+        // From step 12: the mixer's switch ("OFF.png" / "ON.png").
+        engine::Sprite* mixerSwitch = nullptr;
+        // From step 13: the mixture bowl's front rim over the cream pour.
+        engine::Sprite* creamPourRim = nullptr;
+    };
+    void take(const Takes& objects) {
+        from = objects;
+        electricMixer = objects.electricMixer;
+        mixerSwitch = objects.mixerSwitch;
+        whiskZone = objects.whiskZone;
+    }
+
+private:
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

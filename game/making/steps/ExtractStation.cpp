@@ -25,6 +25,13 @@ constexpr std::array<ExtractFlavour, 2> kExtractFlavours{{
 std::string openBottle(const ExtractFlavour& f) {
     return std::string("step9_") + f.stem + "_02.png";
 }
+std::string closedBottle(const ExtractFlavour& f) {
+    return std::string("step9_") + f.stem + "_01.png";
+}
+
+// Where the extract bottle and the salt wait on the shelf.
+constexpr Point kBottleOnShelf{651, 453};
+constexpr Point kSaltOnShelf{588, 438};
 
 constexpr Point kBottleOnTable{649, 236};
 constexpr Point kBottleOverBowl{327, 449};
@@ -34,33 +41,39 @@ constexpr int kDraggedBottle = 9;
 
 void ExtractStation::createStep9() {
     k.releaseTextures();
-    Shelf& s = k.shelf;
-    s.extractBowl = k.parkedSprite("step9_chocolate.png", "extractBowl", 0);
-    s.extractBottle = k.parkedSprite("step9_choclate_02.png", "extractBottle", 0);
-    s.extractBottle->setScale(k.meanScale(0.4f));
-    s.saltShaker = k.parkedSprite("salt_botel.png", "saltShaker", 0);
-    s.saltShaker->setScale(k.meanScale(0.4f));
+    extractBowl = k.parkedSprite("step9_chocolate.png", "extractBowl", 0);
+    extractBottle = k.parkedSprite("step9_choclate_02.png", "extractBottle", 0);
+    extractBottle->setScale(k.meanScale(0.4f));
+    saltShaker = k.parkedSprite("salt_botel.png", "saltShaker", 0);
+    saltShaker->setScale(k.meanScale(0.4f));
     extractCap = k.parkedSprite("step9_extract_botel3.png", "extractCap", 0);
-    s.bowlRim = k.parkedSprite("empty_chocolate_bowls_pics4.png", "bowlRim", 2);
+    bowlRim = k.parkedSprite("empty_chocolate_bowls_pics4.png", "bowlRim", 2);
+}
+
+void ExtractStation::standOnShelf() {
+    const std::string closed = closedBottle(byFlavour(kExtractFlavours, k.flavour));
+    k.swapImage(extractBottle, closed);
+    k.swapImage(from.step9Chocolate01, closed);
+    extractBottle->setPosition(k.at(kBottleOnShelf));
+    saltShaker->setPosition(k.at(kSaltOnShelf));
 }
 
 void ExtractStation::showStep9() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kExtract;
     k.touchCheck();
-    for (engine::Sprite* part : {s.bakedBowl2, s.bakedBowl1, s.bakedBowl3, s.mixturePour})
+    for (engine::Sprite* part : {from.bakedBowl2, from.bakedBowl1, from.bakedBowl3, from.mixturePour})
         Kitchen::park(part);
     const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
     k.hintLabel->setText(f.startHint);
-    k.swapImage(s.extractBowl, f.bowlImage);
-    s.extractBowl->setPosition(k.at(221, 232));
-    s.bowlRim->setPosition(k.at(221, 230));
+    k.swapImage(extractBowl, f.bowlImage);
+    extractBowl->setPosition(k.at(221, 232));
+    bowlRim->setPosition(k.at(221, 230));
     k.bounceArrowAt(643, 543);
 }
 
 void ExtractStation::step9TouchBegan() {
-    const bool onBottle = k.touched(k.shelf.extractBottle);
+    const bool onBottle = k.touched(extractBottle);
     if (onBottle && extractState == Extract::OnShelf) {
         k.hintLabel->setText("Tap on the bottle to open it");
         k.parkArrow();
@@ -81,7 +94,7 @@ void ExtractStation::step9TouchBegan() {
 }
 
 void ExtractStation::step9TouchMoved() {
-    engine::Sprite* bottle = k.shelf.extractBottle;
+    engine::Sprite* bottle = extractBottle;
     if (extractState == Extract::CapOff && k.dragItem == kDraggedBottle) {
         bottle->setZ(2);
         bottle->setPosition(k.touchLocation);
@@ -97,7 +110,7 @@ void ExtractStation::step9TouchMoved() {
 }
 
 void ExtractStation::step9TouchEnded() {
-    engine::Sprite* bottle = k.shelf.extractBottle;
+    engine::Sprite* bottle = extractBottle;
     if (extractState == Extract::OverBowl) bottle->setPosition(k.at(kBottleOverBowl));
     if (extractState == Extract::OnTable || extractState == Extract::CapOff)
         bottle->setPosition(k.at(kBottleOnTable));
@@ -105,22 +118,22 @@ void ExtractStation::step9TouchEnded() {
 
 void ExtractStation::step9Animation1() {
     k.closeTouchGate();
-    k.shelf.extractBottle->run(engine::chain(engine::slideTo(0.3f, k.at(651, 457)),
-                                             engine::slideTo(0.3f, k.at(kBottleOnTable)),
-                                             engine::growTo(0.2f, k.meanScale(1.0f))));
+    extractBottle->run(engine::chain(engine::slideTo(0.3f, k.at(651, 457)),
+                                     engine::slideTo(0.3f, k.at(kBottleOnTable)),
+                                     engine::growTo(0.2f, k.meanScale(1.0f))));
     after(0.8f, &ExtractStation::step9Animation, "step9Animation");
     k.after(0.81f, &Kitchen::touchCheck, "touchCheck");
 }
 
 void ExtractStation::step9Animation() {
-    k.swapImage(k.shelf.extractBottle, openBottle(byFlavour(kExtractFlavours, k.flavour)));
+    k.swapImage(extractBottle, openBottle(byFlavour(kExtractFlavours, k.flavour)));
     extractState = Extract::OnTable;
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kFarLow);
     k.arrow->setRotation(270);
     k.swayArrow({568, 325}, {520, 325}, 0.5f);
     extractCap->setPosition(k.at(647, 324));
-    k.shelf.bowlRim->setPosition(k.at(221, 233));
+    bowlRim->setPosition(k.at(221, 233));
 }
 
 void ExtractStation::step9Animation2() {
@@ -131,24 +144,23 @@ void ExtractStation::step9Animation2() {
 }
 
 void ExtractStation::createStep9Animation() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.hintLabel->setText(" ");
     k.closeTouchGate();
-    s.bowlRim->setZ(3);
-    s.bowlRim->setPosition(k.at(221, 233));
-    s.extractBottle->setPosition(k.at(299, 383));
+    bowlRim->setZ(3);
+    bowlRim->setPosition(k.at(221, 233));
+    extractBottle->setPosition(k.at(299, 383));
     const ExtractFlavour& f = byFlavour(kExtractFlavours, k.flavour);
-    k.playFlipBook(s.extractBottle, frameRange(std::string("step9_") + f.stem, f.firstFrame, f.lastFrame),
+    k.playFlipBook(extractBottle, frameRange(std::string("step9_") + f.stem, f.firstFrame, f.lastFrame),
                    0.15f);
     k.showAfter(2.85f, stage::kSalt, "showStep10");
 }
 
 void ExtractStation::hideStep9() {
-    Kitchen::park(k.shelf.extractBottle);
+    Kitchen::park(extractBottle);
     Kitchen::park(extractCap);
-    k.step9Chocolate01->setPosition(k.at(651, 453));
-    k.shelf.bowlRim->setZ(1);
+    from.step9Chocolate01->setPosition(k.at(kBottleOnShelf));
+    bowlRim->setZ(1);
 }
 
 void ExtractStation::publish(engine::Inspector& out) const {

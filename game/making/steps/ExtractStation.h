@@ -13,6 +13,8 @@ public:
     void build() override { createStep9(); }
     void show() override { showStep9(); }
     void hide() override { hideStep9(); }
+    // The closed bottle (and the spare one) and the salt on the shelf, from step 1 on.
+    void standOnShelf() override;
     void touchBegan() override { step9TouchBegan(); }
     void touchMoved() override { step9TouchMoved(); }
     void touchEnded() override { step9TouchEnded(); }
@@ -43,6 +45,43 @@ public:
 private:
     // The bottle's cap. Owned by the scene graph.
     engine::Sprite* extractCap = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The bowl of steps 9 and 10.
+        engine::Sprite* extractBowl;
+        // The salt of step 10 (on the shelf at 0.4 from step 1 on).
+        engine::Sprite* saltShaker;
+        // The bowl's front rim (z-order 2).
+        engine::Sprite* bowlRim;
+    };
+    Passes passes() const { return {extractBowl, saltShaker, bowlRim}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 8: the pour of the mixture.
+        engine::Sprite* mixturePour = nullptr;
+        // From step 8: the baked bowl's first back part.
+        engine::Sprite* bakedBowl1 = nullptr;
+        // From step 8: the baked bowl's second back part.
+        engine::Sprite* bakedBowl2 = nullptr;
+        // From step 8: the baked bowl's front.
+        engine::Sprite* bakedBowl3 = nullptr;
+        // From the frame: the spare extract bottle on the shelf (a frame sprite).
+        engine::Sprite* step9Chocolate01 = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds: the objects it passes on (see Passes) and the extract bottle. Owned by the
+    // scene graph.
+    engine::Sprite* extractBowl = nullptr;
+    engine::Sprite* extractBottle = nullptr;
+    engine::Sprite* saltShaker = nullptr;
+    engine::Sprite* bowlRim = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -10,7 +10,6 @@ namespace {
 struct Step1Flavour {
     Flavour flavour;
     const char* pack;
-    const char* extractBottle;
     const char* hint;
     std::vector<std::string> pourFrames;
 };
@@ -22,10 +21,9 @@ const std::array<Step1Flavour, 2>& step1Flavours() {
         for (auto& f : frameRange("choclate_flavour", 22, 24))
             chocolate.push_back(f);
         return std::array<Step1Flavour, 2>{{
-            {Flavour::Chocolate, "pack5.png", "step9_choclate_01.png",
-             "Drag the chocolate flavoured \npowder to the bowl", chocolate},
-            {Flavour::FuzzyPeach, "pack7.png", "step9_fuzzypeach_01.png",
-             "Drag the peach flavoured \npowder to the bowl", frameRange("fuzzypeach_flavour", 1, 24)},
+            {Flavour::Chocolate, "pack5.png", "Drag the chocolate flavoured \npowder to the bowl", chocolate},
+            {Flavour::FuzzyPeach, "pack7.png", "Drag the peach flavoured \npowder to the bowl",
+             frameRange("fuzzypeach_flavour", 1, 24)},
         }};
     }();
     return rows;
@@ -41,44 +39,33 @@ constexpr int kDraggedPack = 1;
 
 void FlavourPowderStation::createStep1() {
     k.releaseTextures();
-    Shelf& s = k.shelf;
-    s.flavourPack = k.addNamed(engine::Sprite::make(k.services(), "pack5.png"), "flavourPack", 1);
-    Kitchen::park(s.flavourPack, parked::kNear);
-    s.flavourPack->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.emptyBowls = k.addNamed(engine::Sprite::make(k.services(), "step1_empty_bowls.png"), "emptyBowls", 0);
-    Kitchen::park(s.emptyBowls);
-    s.emptyBowls->setScale(k.layoutScaleX, k.layoutScaleY);
+    flavourPack = k.addNamed(engine::Sprite::make(k.services(), "pack5.png"), "flavourPack", 1);
+    Kitchen::park(flavourPack, parked::kNear);
+    flavourPack->setScale(k.layoutScaleX, k.layoutScaleY);
+    emptyBowls = k.addNamed(engine::Sprite::make(k.services(), "step1_empty_bowls.png"), "emptyBowls", 0);
+    Kitchen::park(emptyBowls);
+    emptyBowls->setScale(k.layoutScaleX, k.layoutScaleY);
 }
 
 void FlavourPowderStation::showStep1() {
-    Shelf& s = k.shelf;
     k.menuButtonHolder->setPosition(k.at(963, 635));
     k.releaseTextures();
     k.closeTouchGate();
 
     const Step1Flavour& f = byFlavour(step1Flavours(), k.flavour);
-    k.swapImage(s.flavourPack, f.pack);
-    k.swapImage(s.extractBottle, f.extractBottle);
-    k.swapImage(k.step9Chocolate01, f.extractBottle);
+    k.swapImage(flavourPack, f.pack);
 
-    // The drop zone over the bowl and the shelf objects of later steps.
+    // The drop zone over the bowl, and the objects of later steps on the shelf.
     k.refrigeratorTrans4->setPosition(k.at(kDropZoneOverBowl));
-    s.extractBottle->setPosition(k.at(651, 453));
-    s.saltShaker->setPosition(k.at(588, 438));
-    s.electricMixer->setPosition(k.at(767, 470));
-    s.electricMixer->setScale(k.meanScale(0.4f));
-    s.mixerSwitch->setPosition(k.at(766, 468));
-    s.mixerSwitch->setScale(k.meanScale(0.4f));
-    s.closedContainer->setPosition(k.at(921, 444));
-    s.closedContainer->setScale(k.meanScale(0.3f));
+    k.stockShelf();
 
-    s.emptyBowls->run(k.bowlSlidesIn());
+    emptyBowls->run(k.bowlSlidesIn());
     after(2.0f, &FlavourPowderStation::step1Animation, "step1Animation");
 }
 
 void FlavourPowderStation::step1Animation() {
     k.stage = stage::kFlavourPowder;
-    k.shelf.flavourPack->run(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
+    flavourPack->run(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
     k.hintLabel->setText(byFlavour(step1Flavours(), k.flavour).hint);
     k.arrow->setPosition(k.at(835, 431));
     k.arrow->setVisible(false);
@@ -87,7 +74,7 @@ void FlavourPowderStation::step1Animation() {
 }
 
 void FlavourPowderStation::step1TouchBegan() {
-    const bool onPack = k.touched(k.shelf.flavourPack);
+    const bool onPack = k.touched(flavourPack);
     if (onPack && packOverBowl == Pack::Free) {
         k.dragItem = kDraggedPack;
         k.bounceArrowAt(244, 408);
@@ -96,7 +83,7 @@ void FlavourPowderStation::step1TouchBegan() {
 }
 
 void FlavourPowderStation::step1TouchMoved() {
-    engine::Sprite* pack = k.shelf.flavourPack;
+    engine::Sprite* pack = flavourPack;
     if (packOverBowl == Pack::Free && k.dragItem == kDraggedPack) pack->setPosition(k.touchLocation);
     if (packOverBowl == Pack::Free && Kitchen::meets(pack, k.refrigeratorTrans4)) {
         k.hintLabel->setText("Tap to pour");
@@ -108,7 +95,7 @@ void FlavourPowderStation::step1TouchMoved() {
 }
 
 void FlavourPowderStation::step1TouchEnded() {
-    engine::Sprite* pack = k.shelf.flavourPack;
+    engine::Sprite* pack = flavourPack;
     pack->setPosition(k.at(Kitchen::meets(pack, k.refrigeratorTrans4) ? kPackOverBowl : kPackHome));
 }
 
@@ -116,8 +103,8 @@ void FlavourPowderStation::createStep1Animation() {
     k.hintLabel->setText(" ");
     k.playSound("cgocolate pics.mp3");
     k.closeTouchGate();
-    k.shelf.flavourPack->setPosition(k.at(335, 361));
-    k.playFlipBook(k.shelf.flavourPack, byFlavour(step1Flavours(), k.flavour).pourFrames, 0.1f);
+    flavourPack->setPosition(k.at(335, 361));
+    k.playFlipBook(flavourPack, byFlavour(step1Flavours(), k.flavour).pourFrames, 0.1f);
     k.showAfter(2.4f, stage::kHotWater, "showStep2");
 }
 

@@ -32,6 +32,21 @@ public:
     // Where the pack is (published as `packOverBowl`).
     enum class Pack { Free = 0, OverBowl = 1 };
     Pack packOverBowl = Pack::Free;
+
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The flavour-powder pack.
+        engine::Sprite* flavourPack;
+        // The empty bowl of steps 1 to 3.
+        engine::Sprite* emptyBowls;
+    };
+    Passes passes() const { return {flavourPack, emptyBowls}; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* flavourPack = nullptr;
+    engine::Sprite* emptyBowls = nullptr;
 };
 
 } // namespace making

@@ -35,55 +35,51 @@ constexpr int kDraggedPiece = 5;
 
 void FruitPiecesStation::createStep4() {
     k.releaseTextures();
-    Shelf& s = k.shelf;
     for (const Step4Flavour& f : kFlavours) {
         const int id = flavourId(f.flavour);
-        auto& pieces = s.fruitPieces[id];
+        auto& pieces = fruitPieces[id];
         for (int i = 0; i < f.pieces; ++i) {
             const std::string name = "fruitPieces[" + std::to_string(id) + "][" + std::to_string(i) + "]";
             const std::string file = f.pieceStem + std::to_string(i + 1) + ".png";
             pieces.push_back(k.parkedSprite(file.c_str(), name.c_str(), 1));
         }
     }
-    s.pieceBowl = k.parkedSprite("empty_chocolate_bowls_pics3.png", "pieceBowl", 0);
-    s.pieceBowlRim = k.parkedSprite("empty_chocolate_bowls_pics4.png", "pieceBowlRim", 1);
-    s.piecePlate = k.parkedSprite("empty_chocolate_bowls1.png", "piecePlate", 0);
-    s.piecePlateFront = k.parkedSprite("empty_chocolate_bowls2.png", "piecePlateFront", 1);
+    pieceBowl = k.parkedSprite("empty_chocolate_bowls_pics3.png", "pieceBowl", 0);
+    pieceBowlRim = k.parkedSprite("empty_chocolate_bowls_pics4.png", "pieceBowlRim", 1);
+    piecePlate = k.parkedSprite("empty_chocolate_bowls1.png", "piecePlate", 0);
+    piecePlateFront = k.parkedSprite("empty_chocolate_bowls2.png", "piecePlateFront", 1);
 }
 
 void FruitPiecesStation::showStep4() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kFruitPieces;
-    s.whisk->stopActions();
-    s.whisk->setRotation(0.0f);
-    Kitchen::park(s.whisk);
+    from.whisk->stopActions();
+    from.whisk->setRotation(0.0f);
+    Kitchen::park(from.whisk);
     k.closeTouchGate();
     k.hintLabel->setText(" ");
-    for (engine::Sprite* bowl : {s.pieceBowl, s.pieceBowlRim})
+    for (engine::Sprite* bowl : {pieceBowl, pieceBowlRim})
         bowl->run(k.bowlSlidesIn());
     after(1.35f, &FruitPiecesStation::step4Animation, "step4Animation");
     k.every(1.0f, "step4check", [this] { step4check(); });
 }
 
 void FruitPiecesStation::placePlate(float shift) {
-    Shelf& s = k.shelf;
     const Point left{shift, 0};
-    s.piecePlate->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
-    s.piecePlateFront->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
-    const auto& pieces = s.fruitPieces[flavourId(k.flavour)];
+    piecePlate->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
+    piecePlateFront->setPosition(k.at(kPlateX + kSlideStart, kPlateY) - left);
+    const auto& pieces = fruitPieces[flavourId(k.flavour)];
     for (std::size_t i = 0; i < pieces.size(); ++i)
         pieces[i]->setPosition(k.at(kHomes[i].x + kSlideStart, kHomes[i].y) - left);
 }
 
 void FruitPiecesStation::step4Animation() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     const Point plate = k.at(kPlateX, kPlateY) + Point{kSlideStart, 0};
-    s.piecePlate->setPosition(plate);
-    s.piecePlateFront->setPosition(plate);
+    piecePlate->setPosition(plate);
+    piecePlateFront->setPosition(plate);
     k.hintLabel->setText(byFlavour(kFlavours, k.flavour).hint);
-    const auto& pieces = s.fruitPieces[flavourId(k.flavour)];
+    const auto& pieces = fruitPieces[flavourId(k.flavour)];
     for (std::size_t i = 0; i < pieces.size(); ++i)
         pieces[i]->setPosition(k.at(kHomes[i]) + Point{kSlideStart, 0});
     k.arrow->stopActions();
@@ -96,7 +92,7 @@ void FruitPiecesStation::step4Animation() {
 void FruitPiecesStation::step4Animation2() {
     slideOffset += kSlidePerFrame;
     placePlate(static_cast<float>(slideOffset));
-    if (k.shelf.piecePlate->x() <= k.at(kPlateX, kPlateY).x) {
+    if (piecePlate->x() <= k.at(kPlateX, kPlateY).x) {
         k.touchCheck();
         slideOffset = 1;
         k.cancelTimer("step4Animation2");
@@ -112,7 +108,7 @@ void FruitPiecesStation::step4check() {
 }
 
 void FruitPiecesStation::step4TouchBegan() {
-    const auto& pieces = k.shelf.fruitPieces[flavourId(k.flavour)];
+    const auto& pieces = fruitPieces[flavourId(k.flavour)];
     piecesNeeded = byFlavour(kFlavours, k.flavour).pieces;
     // Every piece is tested, so the highest index under the finger wins.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -124,19 +120,19 @@ void FruitPiecesStation::step4TouchBegan() {
 }
 
 void FruitPiecesStation::step4TouchMoved() {
-    const auto& pieces = k.shelf.fruitPieces[flavourId(k.flavour)];
+    const auto& pieces = fruitPieces[flavourId(k.flavour)];
     const bool valid = grabbedPiece >= 0 && grabbedPiece < static_cast<int>(pieces.size());
     if (k.dragItem == kDraggedPiece && valid && !piecePlaced[static_cast<std::size_t>(grabbedPiece)])
         pieces[static_cast<std::size_t>(grabbedPiece)]->setPosition(k.touchLocation);
 }
 
 void FruitPiecesStation::step4TouchEnded() {
-    const auto& pieces = k.shelf.fruitPieces[flavourId(k.flavour)];
+    const auto& pieces = fruitPieces[flavourId(k.flavour)];
     if (grabbedPiece == kNoPiece) return;
     if (grabbedPiece < 0 || grabbedPiece >= static_cast<int>(pieces.size())) return;
     const auto index = static_cast<std::size_t>(grabbedPiece);
     engine::Sprite* piece = pieces[index];
-    if (!Kitchen::meets(piece, k.shelf.pieceBowl)) {
+    if (!Kitchen::meets(piece, pieceBowl)) {
         piece->setPosition(k.at(kHomes[index]));
         return;
     }

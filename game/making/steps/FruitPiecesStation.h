@@ -4,6 +4,9 @@
 
 #include "making/steps/Station.h"
 
+#include <map>
+#include <vector>
+
 #include <array>
 
 namespace making {
@@ -52,6 +55,39 @@ private:
     // Places the plate, its front and the flavour's pieces `shift` screen units left of where they rest
     // plus the slide's start.
     void placePlate(float shift);
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The pieces per flavour id (index i shows picture i + 1).
+        const std::map<int, std::vector<engine::Sprite*>>* fruitPieces;
+        // The bowl that receives the pieces.
+        engine::Sprite* pieceBowl;
+        // The rim of the bowl of pieces.
+        engine::Sprite* pieceBowlRim;
+        // The plate that carries the pieces in.
+        engine::Sprite* piecePlate;
+        // The front of the plate of pieces.
+        engine::Sprite* piecePlateFront;
+    };
+    Passes passes() const { return {&fruitPieces, pieceBowl, pieceBowlRim, piecePlate, piecePlateFront}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 3: the hand whisk of steps 3 and 11.
+        engine::Sprite* whisk = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    std::map<int, std::vector<engine::Sprite*>> fruitPieces;
+    engine::Sprite* pieceBowl = nullptr;
+    engine::Sprite* pieceBowlRim = nullptr;
+    engine::Sprite* piecePlate = nullptr;
+    engine::Sprite* piecePlateFront = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

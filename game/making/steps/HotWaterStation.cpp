@@ -25,7 +25,6 @@ constexpr int kDraggedWater = 2;
 
 void HotWaterStation::createStep2() {
     k.releaseTextures();
-    engine::Sprite*& powderBowl = k.shelf.powderBowl;
     powderBowl = k.addNamed(engine::Sprite::make(k.services(), "step2_bowl1.png"), "powderBowl", 0);
     Kitchen::park(powderBowl, parked::kNear);
     powderBowl->setScale(k.layoutScaleX, k.layoutScaleY);
@@ -36,8 +35,8 @@ void HotWaterStation::createStep2() {
 
 void HotWaterStation::showStep2() {
     k.closeTouchGate();
-    k.shelf.flavourPack->stopActions();
-    Kitchen::park(k.shelf.flavourPack);
+    from.flavourPack->stopActions();
+    Kitchen::park(from.flavourPack);
     k.releaseTextures();
     waterOverBowl = Water::Free;
     k.stage = stage::kHotWater;
@@ -45,9 +44,9 @@ void HotWaterStation::showStep2() {
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(786, 366));
     k.arrow->setVisible(false);
-    k.swapImage(k.shelf.powderBowl, byFlavour(kFlavours, k.flavour).powderBowlImage);
+    k.swapImage(powderBowl, byFlavour(kFlavours, k.flavour).powderBowlImage);
     k.hintLabel->setText("Drag hot water to the bowl");
-    k.shelf.powderBowl->setPosition(k.at(221, 234));
+    powderBowl->setPosition(k.at(221, 234));
     k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");
 }
@@ -59,7 +58,7 @@ void HotWaterStation::step2TouchBegan() {
         k.bounceArrowAt(244, 408);
     } else {
         Kitchen::park(hotWaterBowl);
-        Kitchen::park(k.shelf.powderBowl, parked::kFarLow);
+        Kitchen::park(powderBowl, parked::kFarLow);
         createStep2Animation();
     }
 }
@@ -88,8 +87,8 @@ void HotWaterStation::createStep2Animation() {
     k.after(0.9f, &Kitchen::soundAction, "soundAction");
     k.closeTouchGate();
     Kitchen::park(hotWaterBowl);
-    k.shelf.powderBowl->setPosition(k.at(273, 404));
-    k.playFlipBook(k.shelf.powderBowl, frameRange(byFlavour(kFlavours, k.flavour).waterStem, 1, 20), 0.1f);
+    powderBowl->setPosition(k.at(273, 404));
+    k.playFlipBook(powderBowl, frameRange(byFlavour(kFlavours, k.flavour).waterStem, 1, 20), 0.1f);
     k.showAfter(2.0f, stage::kWhisk, "showStep3");
 }
 

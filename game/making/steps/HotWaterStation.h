@@ -33,6 +33,27 @@ public:
 private:
     // The hot water bowl, the drag object. Owned by the scene graph.
     engine::Sprite* hotWaterBowl = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The bowl with the powder, target of the water pour.
+        engine::Sprite* powderBowl;
+    };
+    Passes passes() const { return {powderBowl}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 1: the flavour-powder pack.
+        engine::Sprite* flavourPack = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* powderBowl = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

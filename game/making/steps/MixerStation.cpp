@@ -11,19 +11,18 @@ constexpr Point kMixerOnTable{771, 303};
 } // namespace
 
 void MixerStation::mixerComesDown() {
-    Shelf& s = k.shelf;
     k.closeTouchGate();
     mixer = Mixer::OnTable;
-    s.electricMixer->run(engine::chain(engine::slideTo(0.3f, k.at(kMixerShelf)),
-                                       engine::slideTo(0.3f, k.at(kMixerOnTable)),
-                                       engine::growTo(0.2f, k.meanScale(1.0f))));
-    s.mixerSwitch->run(engine::chain(engine::slideTo(0.3f, k.at(n_.switchShelf)),
-                                     engine::slideTo(0.3f, k.at(n_.switchOnTable)),
+    electricMixer->run(engine::chain(engine::slideTo(0.3f, k.at(kMixerShelf)),
+                                     engine::slideTo(0.3f, k.at(kMixerOnTable)),
                                      engine::growTo(0.2f, k.meanScale(1.0f))));
-    s.whiskZone->setPosition(k.at(n_.zone));
-    k.hintLabel->setText(n_.dragHint);
+    mixerSwitch->run(engine::chain(engine::slideTo(0.3f, k.at(numbers_.switchShelf)),
+                                   engine::slideTo(0.3f, k.at(numbers_.switchOnTable)),
+                                   engine::growTo(0.2f, k.meanScale(1.0f))));
+    whiskZone->setPosition(k.at(numbers_.zone));
+    k.hintLabel->setText(numbers_.dragHint);
     k.parkArrow();
-    k.arrow->setPosition(k.at(n_.arrowOverMixer));
+    k.arrow->setPosition(k.at(numbers_.arrowOverMixer));
     k.arrow->setVisible(false);
     k.after(0.8f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.81f, &Kitchen::arrowAnimation, "arrowAnimation");
@@ -33,18 +32,18 @@ void MixerStation::mixerTouchBegan() {
     if (k.stage != stage()) return;
     switch (mixer) {
     case Mixer::OnShelf:
-        if (!k.touched(k.shelf.electricMixer)) return;
+        if (!k.touched(electricMixer)) return;
         k.parkArrow();
         comesDown();
         break;
     case Mixer::OnTable:
-        if (!k.touched(k.shelf.electricMixer)) return;
-        k.dragItem = n_.grabbedId;
+        if (!k.touched(electricMixer)) return;
+        k.dragItem = numbers_.grabbedId;
         k.parkArrow();
-        k.bounceArrowAt(n_.arrowOverBowl.x, n_.arrowOverBowl.y);
+        k.bounceArrowAt(numbers_.arrowOverBowl.x, numbers_.arrowOverBowl.y);
         break;
     case Mixer::InBowl:
-        if (!k.touched(k.shelf.mixerSwitch)) return;
+        if (!k.touched(mixerSwitch)) return;
         k.parkArrow();
         mixer = Mixer::Running;
         switchTapped();
@@ -55,36 +54,33 @@ void MixerStation::mixerTouchBegan() {
 }
 
 void MixerStation::mixerTouchMoved() {
-    Shelf& s = k.shelf;
-    if (mixer != Mixer::OnTable || k.dragItem != n_.grabbedId) return;
+    if (mixer != Mixer::OnTable || k.dragItem != numbers_.grabbedId) return;
     // The switch vanishes while the mixer is carried.
-    Kitchen::park(s.mixerSwitch, parked::kFarHigh);
+    Kitchen::park(mixerSwitch, parked::kFarHigh);
     raisedByDrag()->setZ(1);
-    s.electricMixer->setPosition(k.touchLocation);
-    if (Kitchen::meets(s.electricMixer, s.whiskZone) && k.stage == stage()) mixerStandsInBowl();
+    electricMixer->setPosition(k.touchLocation);
+    if (Kitchen::meets(electricMixer, whiskZone) && k.stage == stage()) mixerStandsInBowl();
 }
 
 void MixerStation::mixerStandsInBowl() {
     // The mixer stands in the bowl the moment it touches the zone; the arrow sways over the switch.
-    Shelf& s = k.shelf;
-    k.hintLabel->setText(n_.switchOnHint);
+    k.hintLabel->setText(numbers_.switchOnHint);
     k.parkArrow();
     k.arrow->setRotation(0.0f);
     k.arrow->setRotation(135.0f);
     k.swayArrow({389, 400}, {420, 360}, 1.0f);
-    Kitchen::park(s.electricMixer, parked::kFarHigh);
+    Kitchen::park(electricMixer, parked::kFarHigh);
     standInBowl();
-    s.mixerSwitch->setZ(2);
-    k.swapImage(s.mixerSwitch, "OFF.png");
-    s.mixerSwitch->setPosition(k.at(n_.switchInBowl));
-    s.mixerSwitch->setVisible(true);
+    mixerSwitch->setZ(2);
+    k.swapImage(mixerSwitch, "OFF.png");
+    mixerSwitch->setPosition(k.at(numbers_.switchInBowl));
+    mixerSwitch->setVisible(true);
     mixer = Mixer::InBowl;
 }
 
 void MixerStation::mixerTouchEnded() {
     // A mixer let go short of the bowl is back on the table at once; its switch stays hidden.
-    if (mixer != Mixer::OnShelf && mixer != Mixer::InBowl)
-        k.shelf.electricMixer->setPosition(k.at(kMixerOnTable));
+    if (mixer != Mixer::OnShelf && mixer != Mixer::InBowl) electricMixer->setPosition(k.at(kMixerOnTable));
 }
 
 void MixerStation::mixerRunStarts() {
@@ -102,7 +98,7 @@ void MixerStation::mixerRunClock() {
 
 void MixerStation::mixerSwitchOff() {
     k.touchCheck();
-    k.swapImage(k.shelf.mixerSwitch, "OFF.png");
+    k.swapImage(mixerSwitch, "OFF.png");
     k.parkClock(parked::kNear);
 }
 

@@ -32,7 +32,7 @@ public:
 
 protected:
     MixerStation(Kitchen& kitchen, int stageValue, const Numbers& numbers)
-        : Station(kitchen, stageValue), n_(numbers) {}
+        : Station(kitchen, stageValue), numbers_(numbers) {}
 
     // The first tap: the station's showStepN_1.
     virtual void comesDown() = 0;
@@ -55,9 +55,15 @@ protected:
     // The mixer stops: touch on, switch off, clock parked.
     void mixerSwitchOff();
 
+    // The electric mixer and its switch, built by step 12's station and handed to step 14's; the zone over
+    // the bowl that the mixer must touch, handed to both by step 3's. Owned by the scene graph.
+    engine::Sprite* electricMixer = nullptr;
+    engine::Sprite* mixerSwitch = nullptr;
+    engine::Sprite* whiskZone = nullptr;
+
 private:
     void mixerStandsInBowl();
-    const Numbers& n_;
+    const Numbers& numbers_;
 };
 
 } // namespace making

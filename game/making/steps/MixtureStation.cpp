@@ -25,28 +25,26 @@ constexpr int kDraggedMixture = 8;
 } // namespace
 
 void MixtureStation::createStep8() {
-    Shelf& s = k.shelf;
-    s.mixturePour = k.parkedSprite("step8_choclate1.png", "mixturePour", 1);
-    s.bakedBowl1 = k.parkedSprite("step7_oven_back1.png", "bakedBowl1", 0);
-    s.bakedBowl2 = k.parkedSprite("step7_oven_back2.png", "bakedBowl2", 0);
-    s.bakedBowl3 = k.parkedSprite("step7_oven_back3.png", "bakedBowl3", 1);
+    mixturePour = k.parkedSprite("step8_choclate1.png", "mixturePour", 1);
+    bakedBowl1 = k.parkedSprite("step7_oven_back1.png", "bakedBowl1", 0);
+    bakedBowl2 = k.parkedSprite("step7_oven_back2.png", "bakedBowl2", 0);
+    bakedBowl3 = k.parkedSprite("step7_oven_back3.png", "bakedBowl3", 1);
 }
 
 void MixtureStation::showStep8() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kMixture;
     k.closeTouchGate();
     k.hide(stage::kOven);
-    s.bakedBowl2->setPosition(k.at(221, 232));
-    s.bakedBowl1->setPosition(k.at(211, 243));
-    s.bakedBowl3->setPosition(k.at(221, 232));
+    bakedBowl2->setPosition(k.at(221, 232));
+    bakedBowl1->setPosition(k.at(211, 243));
+    bakedBowl3->setPosition(k.at(221, 232));
     const MixtureFlavour& f = byFlavour(kMixtureFlavours, k.flavour);
     k.hintLabel->setText(f.hint);
-    k.swapImage(s.mixturePour, std::string(f.pourStem) + "1.png");
-    s.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
-                                     engine::slideTo(0.15f, k.at(kMixtureHome)),
-                                     engine::growTo(0.15f, k.meanScale(0.7f))));
+    k.swapImage(mixturePour, std::string(f.pourStem) + "1.png");
+    from.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
+                                        engine::slideTo(0.15f, k.at(kMixtureHome)),
+                                        engine::growTo(0.15f, k.meanScale(0.7f))));
     k.arrow->setPosition(k.at(781, 333));
     k.arrow->setRotation(0);
     k.arrow->setVisible(false);
@@ -55,7 +53,7 @@ void MixtureStation::showStep8() {
 }
 
 void MixtureStation::step8TouchBegan() {
-    if (!k.touched(k.shelf.mixtureBowl)) return;
+    if (!k.touched(from.mixtureBowl)) return;
     if (mixtureReady == Mixture::Free) {
         k.dragItem = kDraggedMixture;
         k.bounceArrowAt(244, 408);
@@ -65,7 +63,7 @@ void MixtureStation::step8TouchBegan() {
 }
 
 void MixtureStation::step8TouchMoved() {
-    engine::Sprite* bowl = k.shelf.mixtureBowl;
+    engine::Sprite* bowl = from.mixtureBowl;
     if (mixtureReady == Mixture::Free && k.dragItem == kDraggedMixture) {
         bowl->setZ(2);
         bowl->setPosition(k.touchLocation);
@@ -81,19 +79,18 @@ void MixtureStation::step8TouchMoved() {
 }
 
 void MixtureStation::step8TouchEnded() {
-    engine::Sprite* bowl = k.shelf.mixtureBowl;
+    engine::Sprite* bowl = from.mixtureBowl;
     bowl->setPosition(k.at(Kitchen::meets(bowl, k.refrigeratorTrans4) ? kMixtureOverBowl : kMixtureHome));
 }
 
 void MixtureStation::createStep8Animation() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.after(1.35f, &Kitchen::soundAction, "soundAction");
-    Kitchen::park(s.mixtureBowl, parked::kNear);
-    s.mixturePour->setPosition(k.at(227, 344));
-    k.playFlipBook(s.mixturePour,
+    Kitchen::park(from.mixtureBowl, parked::kNear);
+    mixturePour->setPosition(k.at(227, 344));
+    k.playFlipBook(mixturePour,
                    frameRange(byFlavour(kMixtureFlavours, k.flavour).pourStem, 1, kMixtureFrames), 0.15f);
     k.showAfter(3.0f, stage::kExtract, "showStep9");
 }

@@ -31,6 +31,35 @@ public:
     // Where the mixture bowl is (published as `mixtureReady`).
     enum class Mixture { Free = 0, OverBowl = 1 };
     Mixture mixtureReady = Mixture::Free;
+
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The pour of the mixture.
+        engine::Sprite* mixturePour;
+        // The baked bowl's first back part.
+        engine::Sprite* bakedBowl1;
+        // The baked bowl's second back part.
+        engine::Sprite* bakedBowl2;
+        // The baked bowl's front.
+        engine::Sprite* bakedBowl3;
+    };
+    Passes passes() const { return {mixturePour, bakedBowl1, bakedBowl2, bakedBowl3}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 3: the whisked bowl, carried again in step 8.
+        engine::Sprite* mixtureBowl = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* mixturePour = nullptr;
+    engine::Sprite* bakedBowl1 = nullptr;
+    engine::Sprite* bakedBowl2 = nullptr;
+    engine::Sprite* bakedBowl3 = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -40,20 +40,19 @@ void RefrigeratorStation::createStep17() {
     freezerInsideZone = k.parkedSprite("refrigerator_trans4.png", "freezerInsideZone");
     fridgeOpenDoorZone = k.parkedSprite("refrigerator_trans3.png", "fridgeOpenDoorZone");
     containerInFreezer = k.parkedSprite("step17_chocolate.png", "containerInFreezer");
-    k.shelf.scoopSpoon = k.parkedSprite("step17_spoon.png", "scoopSpoon");
+    scoopSpoon = k.parkedSprite("step17_spoon.png", "scoopSpoon");
 }
 
 void RefrigeratorStation::showStep17() {
-    Shelf& s = k.shelf;
     k.stage = stage::kRefrigerator;
     k.closeTouchGate();
-    Kitchen::park(s.mixedBowl);
-    Kitchen::park(s.closedContainer);
-    Kitchen::park(s.containerLid);
+    Kitchen::park(from.mixedBowl);
+    Kitchen::park(from.closedContainer);
+    Kitchen::park(from.containerLid);
     k.swapImage(containerInFreezer, byFlavour(kStep17Flavours, k.flavour).inFreezer);
     fridgeDoorZone->setPosition(k.at(kFridgeDoor));
     k.hintLabel->setText("Tap on the refrigerator door \nto open");
-    s.openContainer->run(
+    from.openContainer->run(
         engine::chain(engine::slideTo(0.2f, k.at(261, 233)), engine::slideTo(0.2f, k.at(kContainerOnTable))));
     k.parkArrow();
     k.arrow->setRotation(135.0f);
@@ -106,7 +105,7 @@ void RefrigeratorStation::tapFreezerDoor() {
 
 void RefrigeratorStation::grabContainer() {
     // The grab needs no stage test: any touch that starts on the container arms the drag.
-    if (!k.touched(k.shelf.openContainer)) return;
+    if (!k.touched(from.openContainer)) return;
     k.hintLabel->setText("Tap on the freezer door to close");
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNearHigh);
@@ -147,7 +146,6 @@ void RefrigeratorStation::tapFreezerDoorAfterFreezing() {
 }
 
 void RefrigeratorStation::takeContainerOut() {
-    Shelf& s = k.shelf;
     if (!k.touched(containerInFreezer) || k.stage != stage::kRefrigerator) return;
     k.hintLabel->setText("Tap on the container \nto open");
     k.arrow->stopActions();
@@ -156,25 +154,25 @@ void RefrigeratorStation::takeContainerOut() {
     k.bounceArrowAt(291, 448);
     Kitchen::park(containerInFreezer);
     // The lid sits on the container again.
-    s.containerLid->setZ(1);
-    s.containerLid->setRotation(0.0f);
-    k.swapImage(s.containerLid, "open_box1.png");
-    s.containerLid->setPosition(k.at(264, 238));
-    k.swapImage(s.openContainer, byFlavour(kStep17Flavours, k.flavour).frozenBox);
-    s.openContainer->setPosition(k.at(261, 233));
-    k.swapImage(k.refrigerator, "step17_refrigerator5.png");
+    from.containerLid->setZ(1);
+    from.containerLid->setRotation(0.0f);
+    k.swapImage(from.containerLid, "open_box1.png");
+    from.containerLid->setPosition(k.at(264, 238));
+    k.swapImage(from.openContainer, byFlavour(kStep17Flavours, k.flavour).frozenBox);
+    from.openContainer->setPosition(k.at(261, 233));
+    k.swapImage(from.refrigerator, "step17_refrigerator5.png");
     fridgeState = Fridge::OnTable;
 }
 
 void RefrigeratorStation::tapLid() {
-    if (!k.touched(k.shelf.containerLid) || k.stage != stage::kRefrigerator) return;
-    k.shelf.containerLid->setZ(0);
-    k.shelf.containerLid->setPosition(k.at(kLidOffTheTub));
+    if (!k.touched(from.containerLid) || k.stage != stage::kRefrigerator) return;
+    from.containerLid->setZ(0);
+    from.containerLid->setPosition(k.at(kLidOffTheTub));
     k.show(stage::kScooping);
 }
 
 void RefrigeratorStation::step17TouchMoved() {
-    engine::Sprite* container = k.shelf.openContainer;
+    engine::Sprite* container = from.openContainer;
     if (fridgeState == Fridge::FreezerOpen && k.dragItem == kDraggedContainer)
         container->setPosition(k.touchLocation);
     // Wherever it meets the freezer zone, the container lands inside the freezer.
@@ -192,7 +190,7 @@ void RefrigeratorStation::step17TouchMoved() {
 
 void RefrigeratorStation::step17TouchEnded() {
     if (fridgeState == Fridge::DoorOpen || fridgeState == Fridge::FreezerOpen)
-        k.shelf.openContainer->setPosition(k.at(kContainerOnTable));
+        from.openContainer->setPosition(k.at(kContainerOnTable));
     else if (fridgeState == Fridge::ContainerInside)
         containerInFreezer->setPosition(k.at(kContainerInFreezer));
 }
@@ -200,21 +198,21 @@ void RefrigeratorStation::step17TouchEnded() {
 // ---- the door states and the end of the freezing ----------------------------------------------------------
 
 void RefrigeratorStation::step17Animation1() {
-    k.swapImage(k.refrigerator, "step17_refrigerator2.png");
+    k.swapImage(from.refrigerator, "step17_refrigerator2.png");
     freezerDoorZone->setPosition(k.at(kFreezerDoor));
     Kitchen::park(fridgeDoorZone);
     fridgeState = Fridge::DoorOpen;
 }
 
 void RefrigeratorStation::step17Animation2() {
-    k.swapImage(k.refrigerator, "step17_refrigerator3.png");
+    k.swapImage(from.refrigerator, "step17_refrigerator3.png");
     freezerInsideZone->setPosition(k.at(kFreezerInside));
     Kitchen::park(freezerDoorZone);
     fridgeState = Fridge::FreezerOpen;
 }
 
 void RefrigeratorStation::step17Animation3() {
-    k.swapImage(k.refrigerator, "step17_refrigerator4.png");
+    k.swapImage(from.refrigerator, "step17_refrigerator4.png");
     fridgeOpenDoorZone->setPosition(k.at(357, 368));
     Kitchen::park(freezerInsideZone);
     Kitchen::park(containerInFreezer);
@@ -222,7 +220,7 @@ void RefrigeratorStation::step17Animation3() {
 }
 
 void RefrigeratorStation::step17Animation4() {
-    k.swapImage(k.refrigerator, "step17_refrigerator5.png");
+    k.swapImage(from.refrigerator, "step17_refrigerator5.png");
     k.clockFace->setPosition(k.at(668, 265));
     k.clockHand->setPosition(k.at(669, 227));
     k.WatchAction();
@@ -230,7 +228,7 @@ void RefrigeratorStation::step17Animation4() {
 
 void RefrigeratorStation::step17Animation5() {
     k.releaseTextures();
-    k.swapImage(k.refrigerator, "step17_refrigerator2.png");
+    k.swapImage(from.refrigerator, "step17_refrigerator2.png");
     freezerDoorZone->setPosition(k.at(kFreezerDoor));
     Kitchen::park(fridgeDoorZone);
     fridgeState = Fridge::DoorOpenAgain;
@@ -241,7 +239,7 @@ void RefrigeratorStation::step17Animation5() {
 
 void RefrigeratorStation::step17Animation6() {
     k.releaseTextures();
-    k.swapImage(k.refrigerator, "step17_refrigerator3.png");
+    k.swapImage(from.refrigerator, "step17_refrigerator3.png");
     containerInFreezer->setPosition(k.at(kContainerInFreezer));
     freezerInsideZone->setPosition(k.at(kFreezerInside));
     Kitchen::park(freezerDoorZone);

@@ -71,6 +71,35 @@ private:
     engine::Sprite* freezerInsideZone = nullptr;
     engine::Sprite* fridgeOpenDoorZone = nullptr;
     engine::Sprite* containerInFreezer = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The empty ice-cream scoop of step 18.
+        engine::Sprite* scoopSpoon;
+    };
+    Passes passes() const { return {scoopSpoon}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 15: the mixed bowl.
+        engine::Sprite* mixedBowl = nullptr;
+        // From step 15: the closed empty container (on the shelf from step 1 on).
+        engine::Sprite* closedContainer = nullptr;
+        // From step 15: the container's lid (turned 180 at creation).
+        engine::Sprite* containerLid = nullptr;
+        // From step 15: the open container, later filled, closed, frozen and scooped (steps 17 and 18).
+        engine::Sprite* openContainer = nullptr;
+        // From the frame: the refrigerator (a frame sprite).
+        engine::Sprite* refrigerator = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* scoopSpoon = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

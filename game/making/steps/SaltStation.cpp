@@ -29,14 +29,13 @@ constexpr int kDraggedSalt = 10;
 } // namespace
 
 void SaltStation::showStep10() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kSalt;
     k.hintLabel->setText("Tap on salt");
     k.touchCheck();
     k.hide(stage::kExtract);
-    k.swapImage(s.extractBowl, byFlavour(kFlavours, k.flavour).mixedBowl);
-    s.extractBowl->setPosition(k.at(221, 228));
+    k.swapImage(from.extractBowl, byFlavour(kFlavours, k.flavour).mixedBowl);
+    from.extractBowl->setPosition(k.at(221, 228));
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(587, 511));
     k.arrow->setRotation(0);
@@ -45,7 +44,7 @@ void SaltStation::showStep10() {
 }
 
 void SaltStation::step10TouchBegan() {
-    engine::Sprite* salt = k.shelf.saltShaker;
+    engine::Sprite* salt = from.saltShaker;
     // The first tap brings the salt down and arms its drag in the same event.
     if (saltState == Salt::OnShelf && k.touched(salt)) {
         k.hintLabel->setText("Drag the salt into the bowl");
@@ -78,7 +77,7 @@ void SaltStation::step10TouchBegan() {
 }
 
 void SaltStation::step10TouchMoved() {
-    engine::Sprite* salt = k.shelf.saltShaker;
+    engine::Sprite* salt = from.saltShaker;
     if (saltState == Salt::OnTable && k.dragItem == kDraggedSalt) {
         salt->setZ(1);
         salt->setPosition(k.touchLocation);
@@ -94,13 +93,13 @@ void SaltStation::step10TouchMoved() {
 }
 
 void SaltStation::step10TouchEnded() {
-    engine::Sprite* salt = k.shelf.saltShaker;
+    engine::Sprite* salt = from.saltShaker;
     if (saltState == Salt::OverBowl) salt->setPosition(k.at(kSaltOverBowl));
     if (saltState == Salt::ComingDown || saltState == Salt::OnTable) salt->setPosition(k.at(kSaltOnTable));
 }
 
 void SaltStation::createStep10Animation() {
-    engine::Sprite* salt = k.shelf.saltShaker;
+    engine::Sprite* salt = from.saltShaker;
     k.releaseTextures();
     k.closeTouchGate();
     k.hintLabel->setText(" ");

@@ -26,6 +26,20 @@ public:
     // Where the salt is (published as `saltState`).
     enum class Salt { OnShelf = 0, ComingDown = 1, OnTable = 2, OverBowl = 3 };
     Salt saltState = Salt::OnShelf;
+
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 9: the bowl of steps 9 and 10.
+        engine::Sprite* extractBowl = nullptr;
+        // From step 9: the salt of step 10 (on the shelf at 0.4 from step 1 on).
+        engine::Sprite* saltShaker = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

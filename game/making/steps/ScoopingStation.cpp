@@ -2,8 +2,6 @@
 // that replaces the making scene with the decoration scene.
 #include "making/steps/ScoopingStation.h"
 
-#include "decoration/IceCreamMakerClass2.h"
-
 namespace making {
 
 namespace {
@@ -44,7 +42,7 @@ void ScoopingStation::showStep18() {
     k.stage = stage::kScooping;
     k.closeTouchGate();
     k.hintLabel->setText("Drag the the scoop to \nthe container");
-    k.shelf.scoopSpoon->run(k.movesThrough(0.15f, {{1021, 190}, {921, 190}, {821, 190}}));
+    from.scoopSpoon->run(k.movesThrough(0.15f, {{1021, 190}, {921, 190}, {821, 190}}));
     k.swapImage(scoopedContainer, stemImage(k.flavour, 1));
     k.swapImage(loadedScoop, stemImage(k.flavour, 14));
     scoopedContainer->setPosition(k.at(269, 376));
@@ -60,7 +58,7 @@ void ScoopingStation::showStep18() {
 
 void ScoopingStation::step18TouchBegan() {
     const bool scooping = k.stage == stage::kScooping;
-    if (k.touched(k.shelf.scoopSpoon) && scooping && scoopState == Scoop::Free) {
+    if (k.touched(from.scoopSpoon) && scooping && scoopState == Scoop::Free) {
         k.dragItem = kDraggedScoop;
         k.bounceArrowAt(311, 408);
     }
@@ -74,19 +72,19 @@ void ScoopingStation::step18TouchBegan() {
     }
     if (scoopState == Scoop::InBowl) step18complete();
     // The same touch may also land on the finish button just shown.
-    if (k.touched(finishButton) && scooping) k.replace(IceCreamMakerClass2::createScene(k.services()));
+    if (k.touched(finishButton) && scooping) k.serveIceCream();
 }
 
 void ScoopingStation::step18TouchMoved() {
-    Shelf& s = k.shelf;
-    if (scoopState == Scoop::Free && k.dragItem == kDraggedScoop) s.scoopSpoon->setPosition(k.touchLocation);
-    if (scoopState == Scoop::Free && Kitchen::meets(s.scoopSpoon, s.openContainer)) {
+    if (scoopState == Scoop::Free && k.dragItem == kDraggedScoop)
+        from.scoopSpoon->setPosition(k.touchLocation);
+    if (scoopState == Scoop::Free && Kitchen::meets(from.scoopSpoon, from.openContainer)) {
         // The scooping starts during the drag, the moment the scoop meets the container.
         k.arrow->stopActions();
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
-        Kitchen::park(s.openContainer);
-        Kitchen::park(s.scoopSpoon);
+        Kitchen::park(from.openContainer);
+        Kitchen::park(from.scoopSpoon);
         scoopState = Scoop::Scooping;
         k.dragItem = kDraggedLoadedScoop;
         step18Animation();
@@ -138,9 +136,9 @@ void ScoopingStation::step18complete() {
     Kitchen::park(scoopedContainer, parked::kNear);
     loadedScoop->stopActions();
     Kitchen::park(loadedScoop, parked::kNear);
-    k.shelf.scoopSpoon->stopActions();
-    Kitchen::park(k.shelf.scoopSpoon, parked::kNear);
-    Kitchen::park(k.shelf.containerLid, parked::kNear);
+    from.scoopSpoon->stopActions();
+    Kitchen::park(from.scoopSpoon, parked::kNear);
+    Kitchen::park(from.containerLid, parked::kNear);
     finishButton->setPosition(k.at(829, 161));
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kNear);

@@ -16,6 +16,7 @@ public:
     void touchMoved() override { step18TouchMoved(); }
     void touchEnded() override { step18TouchEnded(); }
     void publish(engine::Inspector& out) const override;
+    const char* laterHint() const override { return "Drag the scoop to the bowl"; }
 
     // Station set-up at scene start: the scooped container, the loaded scoop, the serving bowl, the ice ball
     // and the finish button, parked (the empty scoop is built by createStep17).
@@ -46,6 +47,23 @@ private:
     engine::Sprite* servingBowlFront = nullptr;
     engine::Sprite* iceBall = nullptr;
     engine::Sprite* finishButton = nullptr;
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 15: the container's lid (turned 180 at creation).
+        engine::Sprite* containerLid = nullptr;
+        // From step 15: the open container, later filled, closed, frozen and scooped (steps 17 and 18).
+        engine::Sprite* openContainer = nullptr;
+        // From step 17: the empty ice-cream scoop of step 18.
+        engine::Sprite* scoopSpoon = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

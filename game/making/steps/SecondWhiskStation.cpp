@@ -26,28 +26,26 @@ constexpr int kDraggedWhisk = 11;
 
 void SecondWhiskStation::createStep11() {
     k.releaseTextures();
-    engine::Sprite*& whiskBowl = k.shelf.whiskBowl;
     whiskBowl = k.addNamed(engine::Sprite::make(k.services(), "step11_chocolate_mixer1.png"), "whiskBowl");
     Kitchen::park(whiskBowl, parked::kNear);
     whiskBowl->setScale(k.layoutScaleX, k.layoutScaleY);
 }
 
 void SecondWhiskStation::showStep11() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kSecondWhisk;
     k.hintLabel->setText("Drag the whisk to mix");
-    Kitchen::park(s.pieceBowlRim, parked::kNear);
-    Kitchen::park(s.bakedBowl3);
-    s.bowlRim->setPosition(k.at(221, 230));
+    Kitchen::park(from.pieceBowlRim, parked::kNear);
+    Kitchen::park(from.bakedBowl3);
+    from.bowlRim->setPosition(k.at(221, 230));
     k.closeTouchGate();
-    Kitchen::park(s.extractBowl);
-    Kitchen::park(s.saltShaker);
-    k.saltBottle->setPosition(k.at(588, 438));
-    k.swapImage(s.whiskBowl, std::string(byFlavour(kFlavours, k.flavour).whiskStem) + "1.png");
-    s.whiskBowl->setPosition(k.at(222, 294));
-    s.whiskZone->setPosition(k.at(223, 262));
-    s.whisk->run(k.movesThrough(0.15f, {{1021, 180}, {921, 180}, kWhiskHome}));
+    Kitchen::park(from.extractBowl);
+    Kitchen::park(from.saltShaker);
+    from.saltBottle->setPosition(k.at(588, 438));
+    k.swapImage(whiskBowl, std::string(byFlavour(kFlavours, k.flavour).whiskStem) + "1.png");
+    whiskBowl->setPosition(k.at(222, 294));
+    from.whiskZone->setPosition(k.at(223, 262));
+    from.whisk->run(k.movesThrough(0.15f, {{1021, 180}, {921, 180}, kWhiskHome}));
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(788, 280));
     k.arrow->setVisible(false);
@@ -56,11 +54,11 @@ void SecondWhiskStation::showStep11() {
 }
 
 void SecondWhiskStation::step11TouchBegan() {
-    if (k.touched(k.shelf.whisk) && whiskState == Whisk::Free) {
+    if (k.touched(from.whisk) && whiskState == Whisk::Free) {
         k.dragItem = kDraggedWhisk;
         k.bounceArrowAt(244, 408);
     }
-    if (k.touched(k.shelf.whiskBowl) && k.stage == stage::kSecondWhisk && whiskState == Whisk::Whisking) {
+    if (k.touched(whiskBowl) && k.stage == stage::kSecondWhisk && whiskState == Whisk::Whisking) {
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         whiskState = Whisk::Aside;
@@ -69,12 +67,12 @@ void SecondWhiskStation::step11TouchBegan() {
 }
 
 void SecondWhiskStation::step11TouchMoved() {
-    engine::Sprite* whisk = k.shelf.whisk;
+    engine::Sprite* whisk = from.whisk;
     if (whiskState != Whisk::Free || k.dragItem != kDraggedWhisk) return;
     whisk->setRotation(kWhiskTurned);
     whisk->setPosition(k.touchLocation);
     // Whisking starts the moment the whisk touches the bowl, without waiting for the finger to lift.
-    if (Kitchen::meets(whisk, k.shelf.whiskZone) && k.stage == stage::kSecondWhisk) {
+    if (Kitchen::meets(whisk, from.whiskZone) && k.stage == stage::kSecondWhisk) {
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
         whiskState = Whisk::Whisking;
@@ -83,7 +81,7 @@ void SecondWhiskStation::step11TouchMoved() {
 }
 
 void SecondWhiskStation::step11TouchEnded() {
-    if (whiskState == Whisk::Free) k.shelf.whisk->setPosition(k.at(kWhiskHome));
+    if (whiskState == Whisk::Free) from.whisk->setPosition(k.at(kWhiskHome));
 }
 
 void SecondWhiskStation::createStep11Animation() {
@@ -91,9 +89,8 @@ void SecondWhiskStation::createStep11Animation() {
     k.hintLabel->setText(" ");
     k.closeTouchGate();
     k.playSound("mixar.mp3");
-    Kitchen::park(k.shelf.whisk, parked::kNear);
-    k.playFlipBook(k.shelf.whiskBowl, frameRange(byFlavour(kFlavours, k.flavour).whiskStem, 1, kWhiskFrames),
-                   0.15f);
+    Kitchen::park(from.whisk, parked::kNear);
+    k.playFlipBook(whiskBowl, frameRange(byFlavour(kFlavours, k.flavour).whiskStem, 1, kWhiskFrames), 0.15f);
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(244, 408));
     k.after(2.0f, &Kitchen::touchCheck, "touchCheck");
@@ -103,10 +100,10 @@ void SecondWhiskStation::createStep11Animation() {
 
 void SecondWhiskStation::step11Action1() {
     k.closeTouchGate();
-    Kitchen::park(k.shelf.bowlRim);
-    k.shelf.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(222, 294)),
-                                         engine::growTo(0.15f, k.meanScale(0.4f)),
-                                         engine::slideTo(0.15f, k.at(338, 490))));
+    Kitchen::park(from.bowlRim);
+    whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(222, 294)),
+                                 engine::growTo(0.15f, k.meanScale(0.4f)),
+                                 engine::slideTo(0.15f, k.at(338, 490))));
     k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
     k.showAfter(0.47f, stage::kWhippedCream, "showStep12");
 }

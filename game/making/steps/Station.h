@@ -3,6 +3,12 @@
 // order), show (the step begins), the three touch cases of its stage, hide (the next step clears it) and
 // publish (its sub-states for the state dump). Each station keeps the step's own names for what these do
 // (createStep6, showStep6, step6TouchBegan, ...).
+//
+// The hand-over: a station owns the objects it builds (the scene graph owns the nodes). Where a later step
+// moves, re-images or parks one of them, the owner lists it in its `Passes` (returned by `passes()`) and the
+// later station lists it in its `Takes` (kept in `from`, set by `take()`); the making scene hands every
+// station its Takes once, after every station is built. So a station's header names each object of
+// another step that it may touch.
 #pragma once
 
 #include "making/Kitchen.h"
@@ -34,6 +40,12 @@ public:
     virtual void touchEnded() {}
     // Publishes the station's sub-states under their dump keys.
     virtual void publish(engine::Inspector&) const {}
+    // The hint that the kitchen's setText timer shows while this station's stage is current, once the
+    // step's animation has played; nullptr keeps the hint as it is.
+    virtual const char* laterHint() const { return nullptr; }
+    // Puts the station's objects that wait on the kitchen shelf in their places, in the chosen flavour's
+    // pictures; the kitchen asks every station when step 1 begins (stockShelf).
+    virtual void standOnShelf() {}
     // What the oven clock does while this station's stage is current; none: the clock only closes the gate.
     virtual std::optional<ClockRun> clockRun() { return std::nullopt; }
 

@@ -27,29 +27,34 @@ WhippedCreamStation::WhippedCreamStation(Kitchen& kitchen)
 
 void WhippedCreamStation::createStep12() {
     k.releaseTextures();
-    Shelf& s = k.shelf;
-    s.creamBowl = k.parkedSprite("step12_cream_mixer27.png", "creamBowl", 1);
-    s.electricMixer = k.parkedSprite("step12_cream_mixer28.png", "electricMixer", 0);
-    s.mixerSwitch = k.parkedSprite("OFF.png", "mixerSwitch", 0);
+    creamBowl = k.parkedSprite("step12_cream_mixer27.png", "creamBowl", 1);
+    electricMixer = k.parkedSprite("step12_cream_mixer28.png", "electricMixer", 0);
+    mixerSwitch = k.parkedSprite("OFF.png", "mixerSwitch", 0);
+}
+
+void WhippedCreamStation::standOnShelf() {
+    electricMixer->setPosition(k.at(767, 470));
+    electricMixer->setScale(k.meanScale(0.4f));
+    mixerSwitch->setPosition(k.at(766, 468));
+    mixerSwitch->setScale(k.meanScale(0.4f));
 }
 
 void WhippedCreamStation::showStep12() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.stage = stage::kWhippedCream;
-    Kitchen::park(s.bowlRim);
-    Kitchen::park(s.pieceBowlRim, parked::kNear);
-    Kitchen::park(s.bakedBowl3);
+    Kitchen::park(from.bowlRim);
+    Kitchen::park(from.pieceBowlRim, parked::kNear);
+    Kitchen::park(from.bakedBowl3);
     k.closeTouchGate();
-    s.creamBowl->run(k.movesThrough(0.15f, {{1021, 355},
-                                            {921, 355},
-                                            {821, 355},
-                                            {721, 355},
-                                            {621, 355},
-                                            {521, 355},
-                                            {421, 355},
-                                            {321, 355},
-                                            {313, 355}}));
+    creamBowl->run(k.movesThrough(0.15f, {{1021, 355},
+                                          {921, 355},
+                                          {821, 355},
+                                          {721, 355},
+                                          {621, 355},
+                                          {521, 355},
+                                          {421, 355},
+                                          {321, 355},
+                                          {313, 355}}));
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(778, 592));
     k.arrow->setVisible(false);
@@ -63,22 +68,21 @@ void WhippedCreamStation::showStep12_1() {
 }
 
 void WhippedCreamStation::step12StandInBowl() {
-    k.swapImage(k.shelf.creamBowl, "step12_cream_mixer2.png");
-    k.shelf.creamBowl->setPosition(k.at(313, 355));
+    k.swapImage(creamBowl, "step12_cream_mixer2.png");
+    creamBowl->setPosition(k.at(313, 355));
 }
 
 void WhippedCreamStation::createStep12Animation() {
-    Shelf& s = k.shelf;
     // The mixer on the table and the step 8 bowl's rim leave with the switch tap.
-    Kitchen::park(s.electricMixer, parked::kNear);
-    Kitchen::park(s.bowlRim, parked::kNear);
+    Kitchen::park(electricMixer, parked::kNear);
+    Kitchen::park(from.bowlRim, parked::kNear);
     mixerRunStarts();
-    Kitchen::park(s.whiskZone);
-    s.creamBowl->setPosition(k.at(313, 355));
-    k.swapImage(s.mixerSwitch, "ON.png");
-    s.mixerSwitch->setPosition(k.at(341, 421));
+    Kitchen::park(whiskZone);
+    creamBowl->setPosition(k.at(313, 355));
+    k.swapImage(mixerSwitch, "ON.png");
+    mixerSwitch->setPosition(k.at(341, 421));
     mixerRunClock();
-    k.playFlipBook(s.creamBowl, frameRange("step12_cream_mixer", 2, 26), 0.23f);
+    k.playFlipBook(creamBowl, frameRange("step12_cream_mixer", 2, 26), 0.23f);
     // Scheduled after WatchAction's completeStep12 (same delay), so the mixer stops first in that frame.
     k.showAfter(6.0f, stage::kCreamFold, "showStep13");
 }

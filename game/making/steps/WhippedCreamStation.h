@@ -12,7 +12,10 @@ public:
 
     void build() override { createStep12(); }
     void show() override { showStep12(); }
+    // The mixer and its switch on the shelf, small, from step 1 on.
+    void standOnShelf() override;
     void publish(engine::Inspector& out) const override;
+    const char* laterHint() const override { return "Tap on the Electric mixture"; }
     // The whipping: completeStep12 after 6 s.
     std::optional<ClockRun> clockRun() override;
 
@@ -33,7 +36,41 @@ protected:
     void comesDown() override { showStep12_1(); }
     void standInBowl() override { step12StandInBowl(); }
     void switchTapped() override { createStep12Animation(); }
-    engine::Sprite* raisedByDrag() override { return k.shelf.electricMixer; }
+    engine::Sprite* raisedByDrag() override { return electricMixer; }
+
+public:
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The bowl of cream (steps 12 to 14).
+        engine::Sprite* creamBowl;
+        // The electric hand mixer (on the shelf at 0.4 from step 1 on, used by steps 12 and 14).
+        engine::Sprite* electricMixer;
+        // The mixer's switch ("OFF.png" / "ON.png").
+        engine::Sprite* mixerSwitch;
+    };
+    Passes passes() const { return {creamBowl, electricMixer, mixerSwitch}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 3: the zone over the bowl that the whisk and the electric mixer must touch.
+        engine::Sprite* whiskZone = nullptr;
+        // From step 4: the rim of the bowl of pieces.
+        engine::Sprite* pieceBowlRim = nullptr;
+        // From step 8: the baked bowl's front.
+        engine::Sprite* bakedBowl3 = nullptr;
+        // From step 9: the bowl's front rim (z-order 2).
+        engine::Sprite* bowlRim = nullptr;
+    };
+    void take(const Takes& objects) {
+        from = objects;
+        whiskZone = objects.whiskZone;
+    }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* creamBowl = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

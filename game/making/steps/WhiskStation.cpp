@@ -34,88 +34,83 @@ void putWhiskAway(engine::Sprite* whisk) {
 
 void WhiskStation::createStep3() {
     k.releaseTextures();
-    Shelf& s = k.shelf;
-    s.mixtureBowl =
+    mixtureBowl =
         k.addNamed(engine::Sprite::make(k.services(), "choclate_water_mixer1.png"), "mixtureBowl", 0);
-    Kitchen::park(s.mixtureBowl, parked::kNear);
-    s.mixtureBowl->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.whisk = k.addNamed(engine::Sprite::make(k.services(), "step3_mixer.png"), "whisk", 1);
-    Kitchen::park(s.whisk);
-    s.whisk->setScale(k.layoutScaleX, k.layoutScaleY);
-    s.whiskZone = k.addNamed(engine::Sprite::make(k.services(), "bowl_trans.png"), "whiskZone", 1);
-    Kitchen::park(s.whiskZone, parked::kNear);
-    s.whiskZone->setScale(k.layoutScaleX, k.layoutScaleY);
+    Kitchen::park(mixtureBowl, parked::kNear);
+    mixtureBowl->setScale(k.layoutScaleX, k.layoutScaleY);
+    whisk = k.addNamed(engine::Sprite::make(k.services(), "step3_mixer.png"), "whisk", 1);
+    Kitchen::park(whisk);
+    whisk->setScale(k.layoutScaleX, k.layoutScaleY);
+    whiskZone = k.addNamed(engine::Sprite::make(k.services(), "bowl_trans.png"), "whiskZone", 1);
+    Kitchen::park(whiskZone, parked::kNear);
+    whiskZone->setScale(k.layoutScaleX, k.layoutScaleY);
 }
 
 void WhiskStation::showStep3() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.closeTouchGate();
-    s.powderBowl->stopActions();
-    Kitchen::park(s.powderBowl, parked::kNear);
+    from.powderBowl->stopActions();
+    Kitchen::park(from.powderBowl, parked::kNear);
     k.stage = stage::kWhisk;
-    s.whisk->run(k.movesThrough(0.2f, {{1021, 180}, {921, 180}, {821, 180}, kWhiskHome}));
+    whisk->run(k.movesThrough(0.2f, {{1021, 180}, {921, 180}, {821, 180}, kWhiskHome}));
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(788, 266));
     k.arrow->setVisible(false);
-    k.swapImage(s.mixtureBowl, byFlavour(kFlavours, k.flavour).mixtureBowlImage);
-    s.mixtureBowl->setPosition(k.at(223, 320));
+    k.swapImage(mixtureBowl, byFlavour(kFlavours, k.flavour).mixtureBowlImage);
+    mixtureBowl->setPosition(k.at(223, 320));
     k.hintLabel->setText("Drag the whisk to mix");
-    s.whiskZone->setPosition(k.at(223, 262));
+    whiskZone->setPosition(k.at(223, 262));
     k.after(0.82f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.83f, &Kitchen::arrowAnimation, "arrowAnimation");
 }
 
 void WhiskStation::step3TouchBegan() {
-    Shelf& s = k.shelf;
-    if (whiskDone == Whisk::Free && k.touched(s.whisk)) {
+    if (whiskDone == Whisk::Free && k.touched(whisk)) {
         k.arrow->stopActions();
         k.arrow->setPosition(k.at(244, 408));
         k.dragItem = kDraggedWhisk;
         // Hidden until the first move puts it under the finger.
-        putWhiskAway(s.whisk);
+        putWhiskAway(whisk);
         k.arrow->setVisible(true);
         k.arrowAnimation();
     }
-    if (whiskDone == Whisk::Whisked && k.touched(s.mixtureBowl)) {
+    if (whiskDone == Whisk::Whisked && k.touched(mixtureBowl)) {
         k.parkArrow();
-        putWhiskAway(s.whisk);
+        putWhiskAway(whisk);
         step3Animation1();
     }
 }
 
 void WhiskStation::step3TouchMoved() {
-    Shelf& s = k.shelf;
     if (whiskDone == Whisk::Free && k.dragItem == kDraggedWhisk) {
-        s.whisk->setRotation(kWhiskTurned);
-        s.whisk->setPosition(k.touchLocation);
+        whisk->setRotation(kWhiskTurned);
+        whisk->setPosition(k.touchLocation);
     }
-    if (k.stage == stage::kWhisk && whiskDone == Whisk::Free && Kitchen::meets(s.whisk, s.whiskZone)) {
-        Kitchen::park(s.whiskZone);
+    if (k.stage == stage::kWhisk && whiskDone == Whisk::Free && Kitchen::meets(whisk, whiskZone)) {
+        Kitchen::park(whiskZone);
         k.arrow->setVisible(false);
         Kitchen::park(k.arrow);
-        putWhiskAway(s.whisk);
+        putWhiskAway(whisk);
         createStep3Animation();
     }
 }
 
 void WhiskStation::step3TouchEnded() {
     // The whisk keeps its turn after a missed drag; the next grab sets it upright again.
-    if (whiskDone == Whisk::Free) k.shelf.whisk->setPosition(k.at(kWhiskHome));
+    if (whiskDone == Whisk::Free) whisk->setPosition(k.at(kWhiskHome));
 }
 
 void WhiskStation::createStep3Animation() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.hintLabel->setText(" ");
     k.playSound("mixar.mp3");
     k.closeTouchGate();
     k.hintLabel->setText(" ");
-    Kitchen::park(s.whisk);
+    Kitchen::park(whisk);
     k.releaseTextures();
-    s.mixtureBowl->setPosition(k.at(223, 320));
+    mixtureBowl->setPosition(k.at(223, 320));
     const Step3Flavour& f = byFlavour(kFlavours, k.flavour);
-    k.playFlipBook(s.mixtureBowl, frameRange(f.whiskStem, f.whiskFirst, f.whiskLast), 0.15f);
+    k.playFlipBook(mixtureBowl, frameRange(f.whiskStem, f.whiskFirst, f.whiskLast), 0.15f);
     k.arrow->stopActions();
     k.arrow->setPosition(k.at(244, 408));
     k.after(2.25f, &Kitchen::touchCheck, "touchCheck");
@@ -125,13 +120,12 @@ void WhiskStation::createStep3Animation() {
 }
 
 void WhiskStation::step3Animation1() {
-    Shelf& s = k.shelf;
     k.releaseTextures();
     k.closeTouchGate();
-    Kitchen::park(s.emptyBowls);
-    s.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(223, 320)),
-                                     engine::growTo(0.15f, k.meanScale(0.4f)),
-                                     engine::slideTo(0.15f, k.at(338, 490))));
+    Kitchen::park(from.emptyBowls);
+    mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(223, 320)),
+                                   engine::growTo(0.15f, k.meanScale(0.4f)),
+                                   engine::slideTo(0.15f, k.at(338, 490))));
     k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
     k.showAfter(0.47f, stage::kFruitPieces, "showStep4");
 }

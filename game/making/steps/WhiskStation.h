@@ -16,6 +16,7 @@ public:
     void touchMoved() override { step3TouchMoved(); }
     void touchEnded() override { step3TouchEnded(); }
     void publish(engine::Inspector& out) const override;
+    const char* laterHint() const override { return "Tap on the bowl to put it aside"; }
 
     // Station set-up at scene start: the mixture bowl, the whisk and its target zone, parked.
     void createStep3();
@@ -32,6 +33,34 @@ public:
     // Whether the whisking has started (published as `whiskDone`).
     enum class Whisk { Free = 0, Whisked = 1 };
     Whisk whiskDone = Whisk::Free;
+
+    // ---- hand-over ----------------------------------------------------------------------------------------
+    // What this station passes on (the hand-over, Station.h).
+    struct Passes {
+        // The whisked bowl, carried again in step 8.
+        engine::Sprite* mixtureBowl;
+        // The hand whisk of steps 3 and 11.
+        engine::Sprite* whisk;
+        // The zone over the bowl that the whisk and the electric mixer must touch.
+        engine::Sprite* whiskZone;
+    };
+    Passes passes() const { return {mixtureBowl, whisk, whiskZone}; }
+    // What this station takes from other steps (the hand-over, Station.h).
+    struct Takes {
+        // From step 1: the empty bowl of steps 1 to 3.
+        engine::Sprite* emptyBowls = nullptr;
+        // From step 2: the bowl with the powder, target of the water pour.
+        engine::Sprite* powderBowl = nullptr;
+    };
+    void take(const Takes& objects) { from = objects; }
+
+private:
+    // What this station builds and passes on (see Passes). Owned by the scene graph.
+    engine::Sprite* mixtureBowl = nullptr;
+    engine::Sprite* whisk = nullptr;
+    engine::Sprite* whiskZone = nullptr;
+    // What this station was handed (see Takes).
+    Takes from;
 };
 
 } // namespace making

@@ -130,7 +130,7 @@ TEST_P(RefrigeratorTest, TheContainerLandsInsideTheFreezerWhereverItMeetsTheZone
         // Put the scene back to an open freezer with the container on the table for the next aim.
         scene()->station<making::RefrigeratorStation>().fridgeState =
             making::RefrigeratorStation::Fridge::FreezerOpen;
-        kitchen()->shelf.openContainer->setPosition(design(785, 233));
+        sprite("openContainer")->setPosition(design(785, 233));
         h.node("containerInFreezer")->setPosition(design(114, 488));
     }
 }

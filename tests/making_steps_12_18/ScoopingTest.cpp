@@ -25,8 +25,8 @@ protected:
             scene()->showChooseFlavour7();
         h.wait(2.5);
         // Where step 17 leaves the frozen container.
-        kitchen()->shelf.openContainer->setPosition(design(261, 233));
-        kitchen()->shelf.openContainer->setImage("step17_" + stem() + "_box.png");
+        sprite("openContainer")->setPosition(design(261, 233));
+        sprite("openContainer")->setImage("step17_" + stem() + "_box.png");
         kitchen()->show(making::stage::kScooping);
         ASSERT_TRUE(waitFor([&] { return gateOpen() && stillAll(); }));
     }
