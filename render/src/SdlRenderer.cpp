@@ -51,6 +51,9 @@ constexpr int kOwnPagesFrom = 128 * 1024;
 void keepPicturesOnOwnPages() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+    // The decoding workers allocate little (libpng's and zlib's state, a file's bytes): from the main
+    // arena, instead of an arena of their own each whose free lists stay resident.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -60,9 +63,9 @@ std::size_t pixelBytes(int w, int h) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target)
-    : target_(target), decoder_(std::make_unique<PictureDecoder>()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
     keepPicturesOnOwnPages();
+    decoder_ = std::make_unique<PictureDecoder>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!TTF_WasInit() && TTF_Init() != 0)
         engine::log("render", std::string("font engine: ") + TTF_GetError());
