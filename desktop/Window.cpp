@@ -4,6 +4,7 @@
 #include "Window.h"
 
 #include "Pointer.h"
+#include "ServerWindow.h"
 #include "Services.h"
 #include "Session.h"
 #include "engine/Files.h"
@@ -30,6 +31,10 @@ constexpr int kMaxStepsPerFrame = 4;
 constexpr int kMostScreenshotsASecond = 1000;
 // The autoplay demo rests this many frames (a second) after each move in the decoration scene.
 constexpr int kLingerFrames = 60;
+// A notice stays this many fixed steps (two seconds).
+constexpr int kNoticeSteps = 120;
+// Fixed steps given to the window manager to make the window fullscreen before the window looks (0.25 s).
+constexpr int kFullscreenAnswerSteps = 15;
 // Words in a GL renderer's name that mean the pixels are made by the CPU (no GPU).
 constexpr const char* kSoftwareGL[] = {"llvmpipe", "softpipe", "software", "swrast", "swr"};
 constexpr unsigned kGLRendererString = 0x1F01; // GL_RENDERER
@@ -283,19 +288,21 @@ void Window::onWindowEvent(const SDL_Event& e) {
         followWindowSize();
         redraw_ = true;
         break;
-    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
         redraw_ = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        // only a window nobody can see goes to the background: one that merely lost the keyboard focus
+        // stays in sight and keeps playing
         minimised_ = true;
         enterBackground();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        enterBackground();
+        cancelTouch();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN:
         minimised_ = false;
         redraw_ = true;
         enterForeground();
@@ -403,14 +410,17 @@ void Window::close() {
     open_ = false;
 }
 
+void Window::cancelTouch() {
+    // A touch held while the focus goes away would never see its release.
+    if (pointer_ == Pointer::None) return;
+    pointer_ = Pointer::None;
+    session_->runner().input().touchCancelled();
+}
+
 void Window::enterBackground() {
     if (backgrounded_) return;
     backgrounded_ = true;
-    // A touch held while the focus goes away would never see its release.
-    if (pointer_ != Pointer::None) {
-        pointer_ = Pointer::None;
-        session_->runner().input().touchCancelled();
-    }
+    cancelTouch();
     if (recorder_) recorder_->background();
     session_->background();
 }
@@ -423,9 +433,47 @@ void Window::enterForeground() {
 }
 
 void Window::toggleFullscreen() {
-    const bool full =
-        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = isFullscreen();
+    fullscreenCheck_ = 0;
+    if (!full) {
+        // kept to come back to: without a window manager nobody tells SDL that the window kept its size
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreenCheck_ = kFullscreenAnswerSteps;
+    } else {
+        if (borderless_) SDL_SetWindowBordered(window_, SDL_TRUE);
+        borderless_ = false;
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowed_.w > 0 && windowed_.h > 0) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+    if (session_) followWindowSize();
+    redraw_ = true;
+}
+
+bool Window::isFullscreen() const {
+    return borderless_ ||
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::checkFullscreen() {
+    SDL_Rect screen;
+    int w = 0, h = 0;
+    if (!serverWindowSize(window_, &w, &h) ||
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0)
+        return;
+    if (w == screen.w && h == screen.h) return;
+    // Nobody answered the fullscreen request (no window manager): the window covers the screen itself,
+    // without a frame.
+    engine::log("window", "no window manager made the window fullscreen; covering the screen instead");
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    borderless_ = true;
     if (session_) followWindowSize();
     redraw_ = true;
 }
@@ -455,17 +503,7 @@ void Window::updatePointer(engine::Point view) {
 
 void Window::present() {
     if (!session_) return;
-    if (screenshotWanted_) {
-        screenshotWanted_ = false;
-        const std::string path = screenshotPath();
-        std::string problem;
-        if (saveScreenshot(path, &problem)) {
-            *out_ << "screenshot saved to " << path << std::endl;
-            engine::log("screenshot", "saved to " + path);
-        } else {
-            engine::log("screenshot", problem);
-        }
-    }
+    if (screenshotWanted_) takeScreenshot();
     const bool drew = drawFrame(false);
     redraw_ = false;
     if (!drew) return;
@@ -479,12 +517,30 @@ void Window::present() {
     }
 }
 
+void Window::takeScreenshot() {
+    screenshotWanted_ = false;
+    const std::string path = screenshotPath();
+    std::string problem;
+    if (saveScreenshot(path, &problem)) {
+        *out_ << "screenshot saved to " << path << std::endl;
+        engine::log("screenshot", "saved to " + path);
+        notice_.show("Saved " + std::filesystem::path(path).filename().string(), kNoticeSteps);
+    } else {
+        engine::log("screenshot", problem);
+        notice_.show("The screenshot was not saved", kNoticeSteps);
+    }
+    redraw_ = true;
+}
+
 bool Window::drawFrame(bool force) {
     const engine::SceneRunner& runner = session_->runner();
     // The quit question covers the statistics while it is open.
     const bool stats = runner.statsOverlay() && !dialog_.isOpen();
     if (stats) updateStats();
-    drawer_->setOverlay(dialog_.isOpen() ? &dialog_.root() : stats ? statsRoot_.get() : nullptr);
+    // The notice is the window's own word to the player: screenshots (forced frames) are taken without it.
+    const engine::Node* overlay = dialog_.isOpen() ? &dialog_.root() : stats ? statsRoot_.get() : nullptr;
+    if (!overlay && !force && notice_.isShown()) overlay = &notice_.root();
+    drawer_->setOverlay(overlay);
     if (!force) return drawer_->drawFrameIfChanged(runner, redraw_);
     drawer_->drawFrame(runner);
     return true;
@@ -591,8 +647,7 @@ int Window::runDueSteps(autoplay::Autoplayer* player) {
     int steps = 0;
     while (owed_ >= dt && steps < kMaxStepsPerFrame) {
         tickPlayer(player);
-        session_->step();
-        if (recorder_) recorder_->step();
+        stepOnce();
         owed_ -= dt;
         ++steps;
         ++steps_;
@@ -607,10 +662,16 @@ void Window::advanceFrame(autoplay::Autoplayer* player) {
     handleEvents();
     if (!open_) return;
     tickPlayer(player);
-    session_->step();
-    if (recorder_) recorder_->step();
+    stepOnce();
     ++steps_;
     present();
+}
+
+void Window::stepOnce() {
+    session_->step();
+    if (recorder_) recorder_->step();
+    if (notice_.step()) redraw_ = true;
+    if (fullscreenCheck_ > 0 && --fullscreenCheck_ == 0) checkFullscreen();
 }
 
 void Window::tickPlayer(autoplay::Autoplayer* player) {

@@ -1,8 +1,9 @@
-// The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and focus events
-// delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input recording
-// and fixed-step frame pacing that draws only what changed.
+// The desktop window: an SDL window and renderer showing the game, with mouse, touch, key and visibility
+// events delivered to the engine, F11 fullscreen, F12 screenshots, the quit question, the pointer, input
+// recording and fixed-step frame pacing that draws only what changed.
 #pragma once
 
+#include "Notice.h"
 #include "QuitDialog.h"
 #include "Recorder.h"
 #include "Session.h"
@@ -75,11 +76,15 @@ public:
     static std::string screenshotPath();
     // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
     static std::string picturesFolder();
+    // F11: fullscreen on the window's screen, or back to the window's earlier place and size. Without a
+    // window manager the window covers the screen frameless instead (checked a quarter second later).
     void toggleFullscreen();
+    // True while the window is fullscreen or covers the screen in its stead.
+    bool isFullscreen() const;
     // Why the recording (WindowOptions::recordFile) lost input: the first write error, written up to this
     // moment; empty while every line was written or nothing is recorded.
     std::string recordingError();
-    // True between a lost focus (or minimising) and the return.
+    // True while the window is minimised or hidden (not merely out of focus).
     bool isBackgrounded() const { return backgrounded_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -94,6 +99,8 @@ public:
     const render::SdlRenderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
     const QuitDialog& quitDialog() const { return dialog_; }
+    // The short notice at the bottom (after F12: the file's name).
+    const Notice& notice() const { return notice_; }
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
     // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
@@ -116,6 +123,8 @@ private:
     void onKeyUp(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
+    // Ends a held touch as cancelled (the focus went away before its release).
+    void cancelTouch();
     void beginTouch(engine::Point view);
     void moveTouch(engine::Point view);
     void endTouch(engine::Point view);
@@ -124,6 +133,12 @@ private:
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
     void tickPlayer(autoplay::Autoplayer* player);
+    // One fixed step of the game, the recording, the notice and the fullscreen check.
+    void stepOnce();
+    // Makes the window cover the screen itself when no window manager made it fullscreen.
+    void checkFullscreen();
+    // Saves the F12 screenshot and says so on screen.
+    void takeScreenshot();
     void reportAutoplay(const autoplay::Autoplayer* player);
 
     WindowOptions options_;
@@ -136,6 +151,7 @@ private:
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
     QuitDialog dialog_;
+    Notice notice_;
     // The statistics line, a tree of its own drawn over the scene like the quit question.
     std::unique_ptr<engine::Node> statsRoot_;
     engine::Label* statsLine_ = nullptr;
@@ -149,6 +165,14 @@ private:
     enum class Pointer { None, Mouse, Finger } pointer_ = Pointer::None;
     long long finger_ = 0;
     unsigned long long drawn_ = 0, steps_ = 0;
+    // Steps left before the window checks that fullscreen happened; true while it covers the screen as a
+    // frameless window instead.
+    int fullscreenCheck_ = 0;
+    bool borderless_ = false;
+    // The window's place and size before fullscreen (window pixels; zero size: never fullscreen yet).
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     // Fixed-step pacing: seconds of game time owed, measured from `last` (performance counter ticks).
     double owed_ = 0.0;
     std::uint64_t last_ = 0;

@@ -4,11 +4,12 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config git
-          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
+          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libx11-dev
           libcairo2-dev libmp3lame-dev nlohmann-json3-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool default-jdk-headless clang-format clang-tidy desktop-file-utils file clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool default-jdk-headless clang-format clang-tidy desktop-file-utils file clang libclang-rt-14-dev
+            emscripten chromium chromium-driver)
 fi
 
 missing=()

@@ -29,7 +29,7 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
     textures_ = std::make_unique<TextureStore>(config_.assetDir);
     std::unique_ptr<SoundBackend> backend;
     if (config_.audio) {
-        backend = makeSdlSoundBackend();
+        backend = makeDeviceSoundBackend();
         if (!backend) log("sound", "no audio device opened; sounds stay silent");
     }
     if (!backend) backend = makeNullSoundBackend();

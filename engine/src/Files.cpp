@@ -14,7 +14,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#ifdef __linux__
 #include <sys/random.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,8 +71,10 @@ struct Fd {
 };
 
 std::uint64_t randomWord() {
+#ifdef __linux__
     std::uint64_t word = 0;
     if (::getrandom(&word, sizeof word, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof word)) return word;
+#endif
     std::random_device device;
     return (std::uint64_t(device()) << 32) ^ device();
 }

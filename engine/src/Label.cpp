@@ -1,16 +1,13 @@
-// Label layout: word wrapping to the box, explicit line breaks, and shrinking to fit, measured with the
-// real font file through SDL_ttf so hit boxes and drawing agree.
+// Label layout: balanced word wrapping to the box, explicit line breaks, and shrinking to fit, measured with
+// the real font file (FontMetrics.h) so hit boxes and drawing agree.
 #include "CoreInternal.h"
+#include "FontMetrics.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
 namespace engine {
 
@@ -18,48 +15,9 @@ namespace {
 
 const std::string kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Open fonts by (file, point size); kept for the life of the process and closed at its exit.
-class FontLibrary {
-public:
-    static FontLibrary& get() {
-        static FontLibrary lib;
-        return lib;
-    }
-    TTF_Font* font(const std::string& file, int size) {
-        if (!ready_) return nullptr;
-        auto key = std::make_pair(file, size);
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-        if (!f && failed_.insert(file).second)
-            log("label", "cannot open font '" + file + "' (" + TTF_GetError() + "); using estimated metrics");
-        fonts_[key] = f;
-        return f;
-    }
-
-    ~FontLibrary() {
-        for (auto& [key, f] : fonts_)
-            if (f) TTF_CloseFont(f);
-        if (ready_) TTF_Quit();
-    }
-    FontLibrary(const FontLibrary&) = delete;
-    FontLibrary& operator=(const FontLibrary&) = delete;
-
-private:
-    FontLibrary() {
-        ready_ = TTF_WasInit() || TTF_Init() == 0;
-        if (!ready_) log("label", std::string("font engine unavailable: ") + TTF_GetError());
-    }
-    bool ready_ = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::set<std::string> failed_;
-};
-
 float textWidth(const std::string& file, int size, const std::string& text) {
     if (text.empty()) return 0.0f;
-    if (TTF_Font* f = FontLibrary::get().font(file, size)) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) return static_cast<float>(w);
-    }
+    if (const float w = measuredTextWidth(file, size, text); w >= 0.0f) return w;
     std::size_t glyphs = 0;
     for (char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++glyphs;
@@ -67,7 +25,7 @@ float textWidth(const std::string& file, int size, const std::string& text) {
 }
 
 float lineSkip(const std::string& file, int size) {
-    if (TTF_Font* f = FontLibrary::get().font(file, size)) return static_cast<float>(TTF_FontLineSkip(f));
+    if (const float skip = measuredLineSkip(file, size); skip >= 0.0f) return skip;
     return std::ceil(1.2f * static_cast<float>(size));
 }
 
@@ -77,47 +35,76 @@ std::string trimRight(std::string s) {
     return s;
 }
 
-// Splits on '\n', then wraps each paragraph greedily at spaces to maxWidth (<= 0: no wrapping).
-std::vector<Label::Line> wrap(const std::string& text, const std::string& file, int size, float maxWidth) {
+// Wraps one paragraph greedily at spaces to maxWidth: each line takes as many words as fit.
+std::vector<Label::Line> wrapGreedy(const std::string& para, const std::string& file, int size,
+                                    float maxWidth) {
     std::vector<Label::Line> out;
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n') {
-            pieces.push_back(text.substr(start, i - start));
-            start = i + 1;
+    std::string current;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t sp = para.find(' ', pos);
+        std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+        std::string candidate = current;
+        if (!candidate.empty()) candidate += ' ';
+        candidate += word;
+        // a space at the end of a line is not drawn, so it never pushes the line past the box
+        if (!current.empty() && textWidth(file, size, trimRight(candidate)) > maxWidth) {
+            out.push_back({current, textWidth(file, size, current)});
+            current = word;
+        } else {
+            current = candidate;
+        }
+        if (sp == std::string::npos) break;
+        pos = sp + 1;
+    }
+    current = trimRight(current);
+    out.push_back({current, textWidth(file, size, current)});
+    return out;
+}
+
+// Wraps one paragraph into as few lines as the greedy wrap needs, but with the lines as even as they can be
+// (the narrowest width that still needs no more lines), so no line is left with a lone short word when a
+// better break exists.
+std::vector<Label::Line> wrapBalanced(const std::string& para, const std::string& file, int size,
+                                      float maxWidth) {
+    constexpr float kPrecision = 1.0f; // design units
+    std::vector<Label::Line> best = wrapGreedy(para, file, size, maxWidth);
+    if (best.size() < 2) return best;
+    float widest = 0.0f;
+    for (const auto& l : best)
+        widest = std::max(widest, l.width);
+    float low = 0.0f, high = std::min(maxWidth, widest);
+    while (high - low > kPrecision) {
+        const float mid = (low + high) / 2.0f;
+        std::vector<Label::Line> tried = wrapGreedy(para, file, size, mid);
+        bool fits = tried.size() <= best.size();
+        for (const auto& l : tried)
+            fits = fits && l.width <= mid;
+        if (fits) {
+            high = mid;
+            best = std::move(tried);
+        } else {
+            low = mid;
         }
     }
-    for (const std::string& para : pieces) {
+    return best;
+}
+
+// Splits on '\n', then wraps each paragraph to maxWidth (<= 0: no wrapping), balanced.
+std::vector<Label::Line> wrap(const std::string& text, const std::string& file, int size, float maxWidth) {
+    std::vector<Label::Line> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i != text.size() && text[i] != '\n') continue;
+        const std::string para = text.substr(start, i - start);
+        start = i + 1;
         if (maxWidth <= 0.0f) {
             std::string t = trimRight(para);
             out.push_back({t, textWidth(file, size, t)});
             continue;
         }
-        std::string current;
-        std::size_t pos = 0;
-        bool any = false;
-        while (pos <= para.size()) {
-            std::size_t sp = para.find(' ', pos);
-            std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
-            std::string candidate = current;
-            if (!candidate.empty()) candidate += ' ';
-            candidate += word;
-            // a space at the end of a line is not drawn, so it never pushes the line past the box
-            if (!current.empty() && textWidth(file, size, trimRight(candidate)) > maxWidth) {
-                out.push_back({current, textWidth(file, size, current)});
-                current = word;
-            } else {
-                current = candidate;
-            }
-            any = true;
-            if (sp == std::string::npos) break;
-            pos = sp + 1;
-        }
-        if (any) {
-            current = trimRight(current);
-            out.push_back({current, textWidth(file, size, current)});
-        }
+        for (Label::Line& l : wrapBalanced(para, file, size, maxWidth))
+            out.push_back(std::move(l));
     }
     return out;
 }

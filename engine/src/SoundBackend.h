@@ -34,5 +34,7 @@ public:
 std::unique_ptr<SoundBackend> makeNullSoundBackend();
 // SDL2_mixer on the machine's (or SDL's dummy) audio device; nullptr if no device opens.
 std::unique_ptr<SoundBackend> makeSdlSoundBackend();
+// The platform's own audio device: SDL2_mixer natively, WebAudio in the browser; nullptr if none opens.
+std::unique_ptr<SoundBackend> makeDeviceSoundBackend();
 
 } // namespace engine

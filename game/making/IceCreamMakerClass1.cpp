@@ -65,9 +65,10 @@ constexpr float kChooserDelay = 1.6f;
 const char* const kHintFont = "Arial Rounded MT Bold";
 constexpr float kHintSize = 40.0f;
 constexpr engine::Size kHintBox{590.0f, 115.0f};
-// Centred at x 296, not 290: the 590-wide box then starts inside the left edge, so a line that fills it is
-// not cut.
-constexpr float kHintX = 296.0f;
+// The box keeps a margin from the window's left edge, so a line that fills it neither is cut nor touches the
+// edge (centred at x 311, not 290).
+constexpr float kHintMargin = 16.0f;
+constexpr float kHintX = kHintMargin + kHintBox.width / 2.0f;
 constexpr float kHintBelowTop = 75.0f;
 // The fade to the next scene when the home or the menu button leaves the kitchen.
 constexpr float kLeaveFade = 0.1f;

@@ -62,6 +62,10 @@ inline constexpr engine::Point kFarthest{100000000.0f, 100000000.0f};
 // drop anywhere over the visible opening lands.
 inline constexpr engine::Point kDropZoneOverBowl{221, 360};
 
+// Where a whisked bowl waits on the shelf (at 0.4) until it is wanted again: right of where the milk bowl and
+// the electric mixer stand over the table's bowl, left of the salt.
+inline constexpr engine::Point kBowlAside{490, 490};
+
 // One one-shot (or repeating) timer that the oven clock starts for a stage.
 struct ClockTimer {
     float delay;                // seconds after the clock starts (the interval when `repeats`)

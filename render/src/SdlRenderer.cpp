@@ -658,6 +658,38 @@ SDL_Texture* SdlRenderer::stretched(SDL_Texture* from, int w, int h) {
     return copy;
 }
 
+namespace {
+// Draws a quad turned a quarter or three quarters (its edges along the axes, the image's bottom edge
+// upright) as a copy that SDL turns: SDL's textured triangles take any quad along the axes for an unturned
+// copy and would stretch the picture into it unturned. False for any other quad.
+bool drawQuarterTurned(SDL_Renderer* target, const DrawnQuad& q) {
+    constexpr float eps = 1e-3f, kSame = 0.5f; // pixels
+    if (std::fabs(q.x[0] - q.x[1]) >= eps || std::fabs(q.y[0] - q.y[3]) >= eps) return false;
+    const float cx = (q.x[0] + q.x[2]) * 0.5f, cy = (q.y[0] + q.y[2]) * 0.5f;
+    const float w = std::fabs(q.y[1] - q.y[0]), h = std::fabs(q.x[3] - q.x[0]);
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    for (const double angle : {90.0, 270.0})
+        for (const bool mirrored : {false, true}) {
+            // where SDL puts the image's bottom left, bottom right and top left corners (screen, y down)
+            const float sx = mirrored ? -1.0f : 1.0f;
+            const float local[3][2] = {
+                {-sx * w * 0.5f, h * 0.5f}, {sx * w * 0.5f, h * 0.5f}, {-sx * w * 0.5f, -h * 0.5f}};
+            const int corner[3] = {0, 1, 3};
+            const float sine = angle == 90.0 ? 1.0f : -1.0f; // the cosine is 0
+            bool same = true;
+            for (int i = 0; i < 3 && same; ++i) {
+                const float x = cx - local[i][1] * sine, y = cy + local[i][0] * sine;
+                same = std::fabs(x - q.x[corner[i]]) < kSame && std::fabs(y - q.y[corner[i]]) < kSame;
+            }
+            if (!same) continue;
+            SDL_RenderCopyExF(target, q.texture, nullptr, &dst, angle, nullptr,
+                              mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
 void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
     SDL_SetTextureAlphaMod(q.texture, q.alpha);
     SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -676,6 +708,7 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
                               static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    if (drawQuarterTurned(target, q)) return;
     static const SDL_FPoint uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {

@@ -293,3 +293,238 @@ TEST(AssetPictures, DecorationBackgroundsCoverTheWindow) {
         }
     EXPECT_EQ(uncovered, 0) << "window pixels not covered by a background, the first at " << first.str();
 }
+
+namespace {
+
+// Design units between the lowest drawn point of `top` and the highest drawn point of `under` in the same
+// column, the smallest over the columns both draw in (negative: they overlap by that much); a large number
+// when no column holds both.
+double verticalGap(const Placement& top, const Placement& under) {
+    const Picture a = load(top.file), b = load(under.file);
+    double best = 1e9;
+    for (double x = top.cx - a.width / 2.0 + 0.5; x < top.cx + a.width / 2.0; x += 1) {
+        double low = 1e9, high = -1e9;
+        for (double y = top.cy - a.height / 2.0 + 0.5; y < top.cy + a.height / 2.0; y += 1)
+            if (alphaAtDesign(a, top, x, y) > 128) low = std::min(low, y);
+        for (double y = under.cy - b.height / 2.0 + 0.5; y < under.cy + b.height / 2.0; y += 1)
+            if (alphaAtDesign(b, under, x, y) > 128) high = std::max(high, y);
+        if (low < 1e9 && high > -1e9) best = std::min(best, low - high);
+    }
+    return best;
+}
+
+} // namespace
+
+// A cap or a lid put on its bottle or tub sits on it: its drawing touches what it closes, neither floating
+// above it nor sunk into it. Each row: the cap and the bottle where the game shows them together.
+TEST(AssetPictures, CapsAndLidsSitOnWhatTheyClose) {
+    struct Case {
+        Placement cap, bottle;
+        double sunk; // how far the cap may reach down over the bottle's top, in design units
+    };
+    const Case cases[] = {
+        {{"step9_extract_botel3.png", 647, 290}, {"step9_choclate_02.png", 649, 236}, 4},   // step 9
+        {{"step9_extract_botel3.png", 647, 290}, {"step9_fuzzypeach_02.png", 649, 236}, 4}, // step 9
+        // step 17: the lid's skirt hangs down over the tub's rim
+        {{"open_box1.png", 264, 238}, {"step17_chocolate_box.png", 261, 233}, 30},
+        {{"open_box1.png", 264, 238}, {"step17_fuzzypeach_box.png", 261, 233}, 30},
+    };
+    for (const Case& c : cases) {
+        const double gap = verticalGap(c.cap, c.bottle);
+        EXPECT_TRUE(gap <= 1 && gap >= -c.sunk)
+            << c.cap.file << " at y " << c.cap.cy << " over " << c.bottle.file << " at y " << c.bottle.cy
+            << ": gap " << gap << ", expected 1 to " << -c.sunk << " (touching)";
+    }
+}
+
+namespace {
+
+// A picture placed in the making scene: centre (cx, cy), uniform scale.
+struct Scaled {
+    std::string file;
+    double cx, cy, scale = 1.0;
+};
+
+// Alpha of a scaled picture under design point (x, y); 0 outside its canvas.
+unsigned alphaAtScaled(const Picture& pic, const Scaled& at, double x, double y) {
+    return alphaAtDesign(pic, {at.file, 0, 0}, (x - at.cx) / at.scale, (y - at.cy) / at.scale);
+}
+
+// The kitchen wall's three hanging ladles (its recipe hangs a ball of radius 14 at y 628 on a stick from y
+// 640 to 700, every 60 units from x 790).
+bool onALadle(double x, double y) {
+    for (double lx : {790.0, 850.0, 910.0})
+        if (std::hypot(x - lx, y - 628) <= 16 || (std::abs(x - lx) <= 3 && y >= 628 && y <= 700)) return true;
+    return false;
+}
+
+} // namespace
+
+// The bouncing pointer arrow stands where the player looks for the object it names: its tip comes close to
+// that object's drawing, and over its whole bounce it covers nothing else the player could take it for (the
+// small objects on the shelf, the hanging ladles).
+TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
+    constexpr double kArrowHalf = 45, kBounce = 30, kTipReach = 25;
+    const std::vector<Scaled> shelf = {{"step12_cream_mixer28.png", 767, 470, 0.4},
+                                       {"step9_choclate_01.png", 651, 453, 0.4},
+                                       {"salt_botel.png", 588, 438, 0.4},
+                                       {"close_box.png", 921, 444, 0.3}};
+    struct Case {
+        const char* what;
+        double ax, ay;   // the arrow at rest, pointing down
+        Scaled target;   // what it points at
+        bool onTheShelf; // the target is one of the shelf objects (which the arrow may then touch)
+    };
+    const Case cases[] = {
+        {"step 1: the pack", 821, 345, {"pack5.png", 821, 234}, false},
+        {"step 6: the open oven door", 700, 457, {"step6_oven2.png", 760, 258}, false},
+        {"steps 12 and 14: the mixer on the shelf",
+         742,
+         562,
+         {"step12_cream_mixer28.png", 767, 470, 0.4},
+         true},
+        {"step 17: the container", 785, 345, {"step16_choclate_box2.png", 785, 233}, false},
+    };
+    const Picture arrow = load("arrow2.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture target = load(c.target.file);
+        double nearest = 1e9;
+        for (double y = c.ay - kArrowHalf - 60; y <= c.ay; y += 1)
+            for (double x = c.ax - 60; x <= c.ax + 60; x += 1)
+                if (alphaAtScaled(target, c.target, x, y) > 128)
+                    nearest = std::min(nearest, std::hypot(x - c.ax, y - (c.ay - kArrowHalf)));
+        EXPECT_LE(nearest, kTipReach) << "the arrow's tip stops " << nearest << " units from the drawing";
+        // how many of the arrow's drawn points fall on what `covers` says, over the whole bounce
+        auto coveredPoints = [&](const auto& covers) {
+            int n = 0;
+            for (double hop = 0; hop <= kBounce; hop += 5)
+                for (double y = c.ay - kArrowHalf; y <= c.ay + kArrowHalf; y += 1)
+                    for (double x = c.ax - 30; x <= c.ax + 30; x += 1)
+                        n += alphaAtDesign(arrow, {"arrow2.png", c.ax, c.ay}, x, y) > 128 &&
+                             covers(x, y + hop);
+            return n;
+        };
+        for (const Scaled& other : shelf) {
+            if (c.onTheShelf && other.file == c.target.file) continue;
+            const Picture pic = load(other.file);
+            const int n =
+                coveredPoints([&](double x, double y) { return alphaAtScaled(pic, other, x, y) > 128; });
+            EXPECT_EQ(n, 0) << "the arrow covers " << n << " points of " << other.file;
+        }
+        const int ladle = coveredPoints(onALadle);
+        EXPECT_EQ(ladle, 0) << "the arrow covers " << ladle << " points of the hanging ladles";
+    }
+}
+
+// An object snapped over the table's bowl leaves the bowl put aside on the shelf in sight: it covers at most
+// a small share of that bowl's drawing. Each row: the snapped picture and the bowl aside at that moment.
+TEST(AssetPictures, SnappedObjectsLeaveTheBowlAsideInSight) {
+    constexpr double kMostCovered = 0.05;
+    const Scaled chocolateAside{"choclate_water_mixer15.png", 490, 490, 0.4},
+        peachAside{"fuzzypeach_water_mixer15.png", 490, 490, 0.4},
+        whiskedAside{"step11_chocolate_mixer13.png", 490, 490, 0.4};
+    struct Case {
+        const char* what;
+        Scaled snapped, aside;
+    };
+    const Case cases[] = {
+        {"step 5, chocolate: the milk bowl ready to pour",
+         {"cream_mixig_bowls.png", 369, 463},
+         chocolateAside},
+        {"step 5, peach: the milk bowl ready to pour", {"cream_mixig_bowls.png", 369, 463}, peachAside},
+        {"step 12: the mixer standing in the cream", {"step12_cream_mixer2.png", 313, 355}, whiskedAside},
+        {"step 12: the mixer's switch", {"OFF.png", 341, 421}, whiskedAside},
+    };
+    for (const Case& c : cases) {
+        const Picture snapped = load(c.snapped.file), aside = load(c.aside.file);
+        int drawn = 0, covered = 0;
+        for (double y = c.aside.cy - 100; y <= c.aside.cy + 100; y += 1)
+            for (double x = c.aside.cx - 100; x <= c.aside.cx + 100; x += 1) {
+                if (alphaAtScaled(aside, c.aside, x, y) <= 128) continue;
+                ++drawn;
+                covered += alphaAtScaled(snapped, c.snapped, x, y) > 128;
+            }
+        ASSERT_GT(drawn, 0) << c.what << ": " << c.aside.file << " draws nothing";
+        EXPECT_LE(covered, drawn * kMostCovered) << c.what << " covers " << covered << " of the " << drawn
+                                                 << " drawn points of " << c.aside.file << " on the shelf";
+    }
+}
+
+// Frost lies on the frozen tub's wall, not on the ice cream heaped over its rim where the scoop digs and
+// the loaded scoop is carried: no frost-white pixel above the rim. Each row: the tub's picture where the game
+// shows it, and the rim's height there (design units).
+TEST(AssetPictures, FrostStaysOffTheIceCream) {
+    struct Case {
+        Placement tub;
+        double rimY;
+    };
+    const Case cases[] = {
+        {{"step17_chocolate_box.png", 261, 233}, 251}, {{"step17_fuzzypeach_box.png", 261, 233}, 251},
+        {{"step18_chocolate1.png", 269, 376}, 251},    {{"step18_fuzzypeach1.png", 269, 376}, 251},
+        {{"step18_chocolate3.png", 269, 376}, 251},    {{"step18_fuzzypeach3.png", 269, 376}, 251},
+        {{"step18_chocolate5.png", 269, 376}, 251},    {{"step18_fuzzypeach5.png", 269, 376}, 251},
+    };
+    // frost is a bluish white; neither flavour's ice cream nor the scoop shows one
+    auto frosty = [](const unsigned char* c) {
+        return c[3] > 128 && c[0] > 215 && c[1] > 230 && c[2] > c[0];
+    };
+    for (const Case& c : cases) {
+        const Picture pic = load(c.tub.file);
+        int found = 0;
+        for (int py = 0; py < pic.height; ++py) {
+            const double y = c.tub.cy + pic.height / 2.0 - py - 0.5;
+            if (y <= c.rimY) continue;
+            for (int px = 0; px < pic.width; ++px)
+                found += frosty(&pic.rgba[(size_t(py) * pic.width + px) * 4]);
+        }
+        EXPECT_EQ(found, 0) << c.tub.file << " paints " << found << " frost pixels above the rim at y "
+                            << c.rimY;
+    }
+}
+
+namespace {
+
+// Separate areas (4-connected, more than `least` pixels) of the picture's opaque pixels that `pick` takes.
+template <class Pick> int areasOf(const Picture& pic, Pick pick, int least = 3) {
+    std::vector<char> seen(size_t(pic.width) * pic.height, 0);
+    auto takes = [&](int x, int y) {
+        const unsigned char* c = &pic.rgba[(size_t(y) * pic.width + x) * 4];
+        return c[3] > 128 && pick(c);
+    };
+    int areas = 0;
+    for (int y0 = 0; y0 < pic.height; ++y0)
+        for (int x0 = 0; x0 < pic.width; ++x0) {
+            if (seen[size_t(y0) * pic.width + x0] || !takes(x0, y0)) continue;
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            seen[size_t(y0) * pic.width + x0] = 1;
+            int size = 0;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                ++size;
+                const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (auto [nx, ny] : next) {
+                    if (nx < 0 || ny < 0 || nx >= pic.width || ny >= pic.height) continue;
+                    char& s = seen[size_t(ny) * pic.width + nx];
+                    if (!s && takes(nx, ny)) {
+                        s = 1;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            areas += size > least;
+        }
+    return areas;
+}
+
+} // namespace
+
+// Step 2: the powder lies in the glass bowl as one heap; nothing of it shows as a second sliver along the
+// bowl's front rim.
+TEST(AssetPictures, PowderLiesInTheBowlAsOneHeap) {
+    // powder is warm (more red than blue); the glass, its rim and its gloss are blue or white
+    auto warm = [](const unsigned char* c) { return c[0] > c[2] + 30; };
+    for (const char* f : {"step2_bowl1.png", "step2_bowl5.png", "step2_bowl7.png"})
+        EXPECT_EQ(areasOf(load(f), warm), 1) << f << " shows its powder in more than one place";
+}

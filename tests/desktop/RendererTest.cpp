@@ -10,8 +10,10 @@
 
 #include <SDL_image.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -310,6 +312,132 @@ TEST_F(RenderScene, RotationIsClockwiseAboutThePivot) {
     bar->setRotation(90);
     auto c = draw();
     expectProbes(*c, {{500, 350, kRed}, {500, 305, kRed}, {500, 450, kBlack}, {550, 400, kBlack}});
+}
+
+namespace {
+
+// A 60 x 90 picture told apart at every turn: red top left, green top right, blue bottom half, and a clear
+// square in the bottom left corner.
+constexpr int kTurnW = 60, kTurnH = 90;
+std::uint32_t turnColour(int x, int y) {
+    if (y >= kTurnH / 2) return x < 20 && y >= kTurnH - 20 ? 0 : kBlue;
+    return x < kTurnW / 2 ? kRed : kGreen;
+}
+std::shared_ptr<engine::Texture> turnPicture() {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kTurnW * kTurnH * 4));
+    for (int y = 0; y < kTurnH; ++y)
+        for (int x = 0; x < kTurnW; ++x) {
+            const std::uint32_t c = turnColour(x, y);
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * kTurnW + x) * 4)];
+            for (int i = 0; i < 4; ++i)
+                p[i] = static_cast<std::uint8_t>(c >> (24 - 8 * i));
+        }
+    return std::make_shared<engine::Texture>("turned", kTurnW, kTurnH, std::move(px));
+}
+
+// Which of black, red, green and blue a pixel (0xRRGGBBAA) shows most.
+int colourClass(std::uint32_t px) {
+    const int r = channel(px, 0), g = channel(px, 1), b = channel(px, 2);
+    if (std::max({r, g, b}) < 128) return 0;
+    return r >= g && r >= b ? 1 : (g >= b ? 2 : 3);
+}
+
+// The same picture turned by cairo, the independent reference: on black, centred at design (cx, cy) under
+// a layer stretched by (kx, 1), turned `deg` clockwise and mirrored left to right when `mirrored`;
+// 0xRRGGBBAA pixels of a 1024 x 768 canvas.
+std::vector<std::uint32_t> cairoTurned(float cx, float cy, float kx, float deg, bool mirrored) {
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTurnW, kTurnH);
+    unsigned char* data = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    for (int y = 0; y < kTurnH; ++y)
+        for (int x = 0; x < kTurnW; ++x) {
+            const std::uint32_t c = turnColour(x, y);
+            const std::uint32_t a = c & 0xff; // premultiplied: the colours are full or clear
+            const std::uint32_t argb = a ? (a << 24) | (c >> 8) : 0;
+            std::memcpy(data + y * stride + x * 4, &argb, 4);
+        }
+    cairo_surface_mark_dirty(img);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, kx, 1);
+    cairo_translate(cr, cx, 768 - cy);
+    cairo_rotate(cr, deg * M_PI / 180.0);
+    cairo_scale(cr, mirrored ? -1 : 1, 1);
+    cairo_translate(cr, -kTurnW / 2.0, -kTurnH / 2.0);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out);
+    std::vector<std::uint32_t> px(1024 * 768);
+    const unsigned char* o = cairo_image_surface_get_data(out);
+    const int ostride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, o + y * ostride + x * 4, 4);
+            px[static_cast<std::size_t>(y * 1024 + x)] = (argb << 8) | 0xff;
+        }
+    cairo_surface_destroy(out);
+    cairo_surface_destroy(img);
+    return px;
+}
+
+} // namespace
+
+// A turned sprite is drawn turned, at every angle (quarter turns included) and under the making scene's
+// stretched layer: it matches cairo's turn of the same picture pixel for pixel away from the edges between
+// its colours (where the two may sample a pixel either way), but for at most 1 % of the picture's pixels.
+TEST_F(RenderScene, TurnedPicturesMatchAnIndependentTurnAtEveryAngle) {
+    constexpr double kMostDiffering = 0.01;
+    constexpr float kMakingStretch = 1026.0f / 1024.0f;
+    auto layer = std::make_unique<engine::Node>();
+    engine::Node* holder = scene->add(std::move(layer));
+    struct Turn {
+        float deg;
+        bool mirrored;
+    };
+    const Turn turns[] = {{0, false},   {45, false}, {90, false}, {180, false},
+                          {270, false}, {90, true},  {270, true}};
+    for (float kx : {1.0f, kMakingStretch})
+        for (const Turn& turn : turns) {
+            const float deg = turn.deg;
+            SCOPED_TRACE("turned " + std::to_string(deg) + (turn.mirrored ? " mirrored" : "") +
+                         " under a layer stretched " + std::to_string(kx));
+            if (auto* old = holder->find("turned")) holder->remove(old);
+            holder->setScale(kx, 1.0f);
+            auto s = std::make_unique<engine::Sprite>();
+            s->setImage(turnPicture());
+            s->setName("turned");
+            s->setPosition(400, 300);
+            s->setRotation(deg);
+            s->setScaleX(turn.mirrored ? -1.0f : 1.0f);
+            holder->add(std::move(s));
+            const std::vector<std::uint32_t> want = cairoTurned(400, 300, kx, deg, turn.mirrored);
+            for (int frame = 0; frame < 3; ++frame) { // the first drawing and the steady (scaled copy) one
+                auto c = draw();
+                auto wanted = [&](int x, int y) {
+                    return colourClass(want[static_cast<std::size_t>(y * 1024 + x)]);
+                };
+                int drawn = 0, differing = 0;
+                for (int y = 1; y < 767; ++y)
+                    for (int x = 1; x < 1023; ++x) {
+                        const int expected = wanted(x, y);
+                        bool edge = false; // next to another colour: the two may sample it either way
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                edge = edge || wanted(x + dx, y + dy) != expected;
+                        if (edge) continue;
+                        drawn += expected != 0;
+                        differing += expected != colourClass(c->pixel(x, y));
+                    }
+                ASSERT_GT(drawn, 0);
+                EXPECT_LE(differing, drawn * kMostDiffering)
+                    << differing << " of " << drawn << " pixels differ from cairo's turn (frame " << frame
+                    << ")";
+            }
+        }
 }
 
 TEST_F(RenderScene, MirroredScaleFlipsTheImage) {

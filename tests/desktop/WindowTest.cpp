@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DesktopSupport.h"
 #include "Png.h"
+#include "ServerWindow.h"
 #include "Session.h"
 #include "app/Globals.h"
 #include "autoplay/Autoplay.h"
@@ -298,6 +299,54 @@ TEST_F(RealWindow, ScreenshotsShowTheSceneWhereTheClickPutIt) {
     const std::string path = line.substr(0, line.find('\n'));
     EXPECT_EQ(std::filesystem::path(path).parent_path(), dir.path());
     EXPECT_EQ(pngPixel(path, 600, 200), 0xff0000u);
+    // ... and on screen, for two seconds, with the file's name
+    const frontend::Notice& notice = window->notice();
+    EXPECT_TRUE(notice.isShown());
+    EXPECT_EQ(notice.text(), "Saved " + std::filesystem::path(path).filename().string());
+    ASSERT_FALSE(notice.root().children().empty());
+    const engine::Rect panel = notice.root().children().front()->box();
+    EXPECT_TRUE(panel.left() >= 0 && panel.right() <= 1024 && panel.bottom() >= 0 && panel.top() <= 768)
+        << "the notice lies off the window";
+    for (int i = 0; i < 125 && notice.isShown(); ++i)
+        window->advanceFrame();
+    EXPECT_FALSE(notice.isShown()) << "the notice stays after two seconds";
+}
+
+// F11 under a bare X server (no window manager answers the fullscreen request): the window still covers the
+// whole screen and the game draws for what the server shows; F11 again gives back the same frame.
+TEST_F(RealWindow, FullscreenWorksAndComesBackWithoutAWindowManager) {
+    startSession(false);
+    auto* pad = desktoptest::runTouchPad(session->engine());
+    pad->add(desktoptest::solidSprite("box", 80, 80, 0xff0000ff, {300, 200}));
+    pumpFrames(3);
+    const std::string before = dir.file("before.png"), after = dir.file("after.png");
+    std::string problem;
+    ASSERT_TRUE(window->saveScreenshot(before, &problem)) << problem;
+    const engine::Size windowed = window->size();
+
+    window->toggleFullscreen();
+    for (int i = 0; i < 30; ++i)
+        window->advanceFrame();
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    int shownW = 0, shownH = 0;
+    ASSERT_TRUE(frontend::serverWindowSize(window->sdlWindow(), &shownW, &shownH));
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_EQ(shownW, screen.w) << "the server shows the window " << shownW << "x" << shownH;
+    EXPECT_EQ(shownH, screen.h);
+    EXPECT_EQ(session->runner().viewSize(), engine::Size(float(shownW), float(shownH)))
+        << "the game draws for another size than the server shows";
+
+    window->toggleFullscreen();
+    for (int i = 0; i < 30; ++i)
+        window->advanceFrame();
+    EXPECT_FALSE(window->isFullscreen());
+    ASSERT_TRUE(frontend::serverWindowSize(window->sdlWindow(), &shownW, &shownH));
+    EXPECT_EQ(engine::Size(float(shownW), float(shownH)), windowed);
+    EXPECT_EQ(session->runner().viewSize(), windowed);
+    ASSERT_TRUE(window->saveScreenshot(after, &problem)) << problem;
+    for (auto [x, y] : {std::pair{300, 568}, std::pair{100, 100}, std::pair{700, 500}})
+        EXPECT_EQ(pngPixel(after, x, y), pngPixel(before, x, y)) << "at (" << x << "," << y << ")";
 }
 
 TEST_F(RealWindow, ResizingKeepsTheDesignStretchedOverTheWindow) {
@@ -329,25 +378,50 @@ SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
     return e;
 }
 
-TEST_F(RealWindow, FocusAndMinimisingCallTheLifecycleHandlersOncePerTrip) {
+// The game goes to the background only while its window cannot be seen (minimised or hidden), once per
+// trip; a window that merely lost the keyboard focus stays visible and keeps playing. A touch held when the
+// focus goes is cancelled either way, not left hanging.
+TEST_F(RealWindow, OnlyAHiddenOrMinimisedWindowSendsTheGameToTheBackground) {
+    struct Case {
+        const char* what;
+        std::vector<Uint8> events;
+        const char* calls; // the lifecycle calls made: B background, F foreground
+        bool backgrounded;
+    };
+    const Case cases[] = {
+        {"focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, "", false},
+        {"focus lost and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "", false},
+        {"minimised", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, "B", true},
+        {"minimised and restored",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST},
+         "BF",
+         false},
+        {"hidden and shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, "BF", false},
+    };
     startSession(false);
     auto* pad = desktoptest::runTouchPad(session->engine());
     RecordingApp app;
     SDL_Window* w = window->sdlWindow();
-    // A touch held when the focus goes is cancelled, not left hanging.
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 10, press.button.y = 10;
-    window->handleEvent(press);
-    EXPECT_TRUE(session->runner().input().isTouchDown());
-    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                       SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST})
-        window->handleEvent(windowEvent(w, what));
-    EXPECT_EQ(app.calls, "BFB");
-    EXPECT_TRUE(window->isBackgrounded());
-    EXPECT_FALSE(session->runner().input().isTouchDown());
-    EXPECT_EQ(pad->began.size(), 1u);
+    std::size_t touches = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = 10, press.button.y = 10;
+        window->handleEvent(press);
+        ASSERT_TRUE(session->runner().input().isTouchDown());
+        for (Uint8 what : c.events)
+            window->handleEvent(windowEvent(w, what));
+        EXPECT_EQ(app.calls, c.calls);
+        EXPECT_EQ(window->isBackgrounded(), c.backgrounded);
+        EXPECT_FALSE(session->runner().input().isTouchDown());
+        EXPECT_EQ(pad->began.size(), ++touches);
+        // back in front for the next case
+        window->handleEvent(windowEvent(w, SDL_WINDOWEVENT_RESTORED));
+        app.calls.clear();
+    }
 }
 
 // Asks for a drawing surface without depth or stencil buffers.

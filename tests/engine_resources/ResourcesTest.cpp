@@ -266,6 +266,34 @@ TEST_F(Resources, ASpaceBeforeALineBreakDoesNotWrapIntoAnEmptyLine) {
     EXPECT_EQ(label->renderFontSize(), 40.0f);
 }
 
+// A text that needs more than one line is broken evenly, as a book sets it: as few lines as the box allows,
+// none left with a lone short word when a better break exists, and the words themselves unchanged.
+TEST_F(Resources, LabelBreaksItsLinesEvenly) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Tap on the bottle to open it", 590, {"Tap on the", "bottle to open it"}}, // not "...open" / "it"
+        {"Tap the oven door to close", 590, {"Tap the oven", "door to close"}},
+        {"Drag the scoop to the bowl", 590, {"Drag the scoop", "to the bowl"}},
+        {"Drag the scoop to the bowl", 900, {"Drag the scoop to the bowl"}}, // one line: left as it is
+        {"Drag the chocolate flavoured \npowder to the bowl",
+         700,
+         {"Drag the chocolate flavoured", "powder to the bowl"}}, // explicit breaks stand
+        {"Unbreakable", 40, {"Unbreakable"}},                     // a word wider than the box
+    };
+    harness::GameHarness h;
+    for (const Case& c : cases) {
+        auto label = engine::Label::make(h.engine(), c.text, "Arial", 40, {c.width, 0});
+        std::vector<std::string> got;
+        for (const auto& l : label->lines())
+            got.push_back(l.text);
+        EXPECT_EQ(got, c.lines) << "\"" << c.text << "\" in a box " << c.width << " wide";
+    }
+}
+
 TEST_F(Resources, UnboxedLabelIsAsBigAsItsText) {
     harness::GameHarness h;
     auto small = engine::Label::make(h.engine(), "Privacy", "Arial", 20);

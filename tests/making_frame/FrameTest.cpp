@@ -81,7 +81,7 @@ TEST_F(MakingTest, FrameStartsWithItsNodesInPlace) {
     EXPECT_TRUE(near(pos("homeButtonHolder"), design(963, 680)));
     EXPECT_TRUE(offScreen(pos("menuButtonHolder")));
     EXPECT_TRUE(offScreen(pos("arrow")));
-    EXPECT_TRUE(near(pos("hintLabel"), design(296, 693)));
+    EXPECT_TRUE(near(pos("hintLabel"), design(311, 693)));
     EXPECT_TRUE(near(pos("flavourMenu"), design(512, 384)));
     EXPECT_TRUE(near(pos("chooseFlavourTitle"), design(508, 695)));
     // The two buttons sit side by side, 100 design units apart, around the window centre.

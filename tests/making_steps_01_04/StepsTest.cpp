@@ -131,8 +131,8 @@ TEST_P(StepsTest, Step1TimelineFromTheChoice) {
     EXPECT_EQ(h.num("touchGate"), 1);
     EXPECT_TRUE(near(pos("flavourPack"), design(821, 234)));
     EXPECT_TRUE(h.node("arrow")->isVisible());
-    EXPECT_NEAR(pos("arrow").x, design(835, 431).x, 0.05f);
-    EXPECT_GE(pos("arrow").y, 431.0f - 0.05f);
+    EXPECT_NEAR(pos("arrow").x, design(821, 345).x, 0.05f);
+    EXPECT_GE(pos("arrow").y, 345.0f - 0.05f);
 }
 
 TEST_P(StepsTest, Step1TapBeforeTheDropOnlyGrabsAndAMissGoesHome) {
@@ -333,7 +333,7 @@ TEST_P(StepsTest, Step3WhiskingStartsOnContactAndTheBowlGoesToTheShelf) {
     EXPECT_TRUE(offScreen(pos("emptyBowls")));
     EXPECT_TRUE(offScreen(pos("arrow")));
     until(0.46);
-    EXPECT_TRUE(near(pos("mixtureBowl"), design(338, 490)));
+    EXPECT_TRUE(near(pos("mixtureBowl"), design(490, 490)));
     EXPECT_FLOAT_EQ(h.node("mixtureBowl")->scaleX(), 0.4f);
     EXPECT_EQ(h.num("stage"), 4);
     until(0.5);

@@ -226,7 +226,7 @@ TEST_F(ExtractTest, TheCapOnlyComesIntoReachOnceTheBottleIsDown) {
     EXPECT_TRUE(near(pos("extractBottle"), design(649, 236)));
     EXPECT_FLOAT_EQ(h.node("extractBottle")->scaleX(), 1.0f);
     EXPECT_EQ(image("extractBottle"), "step9_choclate_02.png");
-    EXPECT_TRUE(near(pos("extractCap"), design(647, 324)));
+    EXPECT_TRUE(near(pos("extractCap"), design(647, 290)));
 }
 
 TEST_F(ExtractTest, TheBottleCannotBeDraggedBeforeItsCapIsOff) {
@@ -374,7 +374,7 @@ TEST_F(WhiskTest, TheBowlTapIsIgnoredUntilTheWhiskingThenPutsTheBowlAside) {
     EXPECT_EQ(h.num("touchGate"), 0);
     EXPECT_TRUE(offScreen(pos("bowlRim")));
     until(0.46);
-    EXPECT_TRUE(near(pos("whiskBowl"), design(338, 490)));
+    EXPECT_TRUE(near(pos("whiskBowl"), design(490, 490)));
     EXPECT_FLOAT_EQ(h.node("whiskBowl")->scaleX(), 0.4f);
     EXPECT_EQ(h.num("stage"), 11);
     until(0.48);

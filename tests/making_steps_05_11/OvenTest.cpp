@@ -120,6 +120,23 @@ TEST_F(OvenTest, TheDoorDoesNothingDuringTheBakeAndUntilSevenSeconds) {
     EXPECT_TRUE(offScreen(pos("ovenGlow")));
 }
 
+// While the door is shut on the bowl, the door's glass is drawn over the bowl inside (and under the glow);
+// it goes when the door swings up again.
+TEST_F(OvenTest, TheClosedDoorsGlassLiesOverTheBowlInside) {
+    switchOn();
+    const engine::Node& glass = *h.node("ovenGlass");
+    until(0.3);
+    EXPECT_TRUE(near(pos("ovenGlass"), pos("oven"))) << "the glass is not on the oven";
+    EXPECT_TRUE(glass.drawsAfterSibling(*h.node("bowlInOven"))) << "the bowl is drawn over the door's glass";
+    EXPECT_TRUE(h.node("ovenGlow")->drawsAfterSibling(glass)) << "the glow is drawn under the glass";
+    until(7.05);
+    h.tapNode("ovenDoorZone");
+    until(7.4);
+    EXPECT_EQ(h.num("ovenState"), 4);
+    EXPECT_EQ(image("oven"), "step6_oven2.png");
+    EXPECT_TRUE(offScreen(pos("ovenGlass"))) << "the glass stays over the open oven";
+}
+
 TEST_F(OvenTest, TheClockHandTurnsOnceInSixSeconds) {
     switchOn();
     until(3.0);

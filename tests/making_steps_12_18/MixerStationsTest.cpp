@@ -22,6 +22,8 @@ struct MixerCase {
     const char* switchOnHint;
     engine::Point switchOnTable;
     engine::Point switchInBowl;
+    // The node that draws the running mixer's body, which the switch must stay in front of.
+    const char* mixerBody;
     // The next step has begun (its show operation ran).
     bool (*nextShown)(harness::GameHarness&);
 };
@@ -151,6 +153,8 @@ TEST_P(MixerStationTest, RunLastsSixSecondsAndTheMixerStopsBeforeTheNextStepInTh
     h.down(sw.x, sw.y);
     h.up(sw.x, sw.y);
     EXPECT_EQ(image("mixerSwitch"), "ON.png");
+    EXPECT_GT(h.node("mixerSwitch")->z(), h.node(c.mixerBody)->z())
+        << "the switch that was just turned on is drawn behind the mixer's body";
     EXPECT_TRUE(near(pos("clockFace"), design(668, 265)));
     EXPECT_TRUE(near(pos("clockHand"), design(669, 227)));
     EXPECT_TRUE(live("mixer grinder.mp3"));
@@ -182,6 +186,7 @@ const MixerCase kStations[] = {
      "Turn the mixture on",
      {770, 301},
      {341, 421},
+     "creamBowl",
      [](harness::GameHarness& g) { return g.node("creamBowl")->imageFile() == "step12_cream_mixer1.png"; }},
     {"step14",
      making::stage::kElectricMixer,
@@ -192,6 +197,7 @@ const MixerCase kStations[] = {
      "Turn on the mixture",
      {769, 300},
      {306, 438},
+     "mixerInBowl",
      [](harness::GameHarness& g) { return g.num("stage") == 15; }},
 };
 

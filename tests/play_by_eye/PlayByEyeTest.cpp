@@ -137,6 +137,8 @@ private:
         engine::Node* l = layer();
         return l && l->className() == kMaking && num("stage") >= 2;
     }
+    // Game seconds at most that a player waits for a drag's target to stop moving.
+    static constexpr double kLongestSettle = 1.0;
     bool waitFor(const std::function<bool()>& done, double seconds) {
         for (int i = 0; i < int(seconds * 60) && !done(); ++i)
             s_.step();
@@ -266,6 +268,10 @@ private:
             drag(m.note, *from, {to.x + m.offset.x, to.y + m.offset.y}, m.seconds);
             return;
         }
+        // the player aims once the target has come to rest (a bowl still coming down from the shelf)
+        if (const auto g = goalOf(int(num("stage")), m.node); g && !g->node.empty())
+            if (const engine::Node* t = find(g->node))
+                waitFor([t] { return t->runningActions() == 0; }, kLongestSettle);
         checkScreen(m);
         const int stage = int(num("stage"));
         // the loaded scoop only shows once the finger moves: a move anywhere over the table takes it

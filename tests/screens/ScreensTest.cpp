@@ -116,6 +116,30 @@ TEST(Screens, EveryScreenIsDrawnWithItsPictures) {
     }
 }
 
+// Each list board of the decoration scene, open as the player first sees it (board-cup.png, board-cream.png,
+// ...): the whole game's moves up to the one that opens it.
+TEST(Screens, EveryDecorationBoardIsDrawn) {
+    const char* const boards[] = {"cup", "cream", "chocolate", "candy", "chocolateCandy", "chocolate balls"};
+    const std::vector<autoplay::AutoMove> game = autoplay::wholeGame(5);
+    for (const char* board : boards) {
+        SCOPED_TRACE(board);
+        const std::string opens = std::string("decoration: open the ") + board,
+                          name = "board-" +
+                                 std::string(board == std::string("chocolate balls") ? "balls" : board);
+        std::vector<autoplay::AutoMove> moves;
+        for (const autoplay::AutoMove& m : game) {
+            moves.push_back(m);
+            if (m.note.rfind(opens, 0) == 0) break;
+        }
+        ASSERT_EQ(moves.back().note.rfind(opens, 0), 0u) << "no move opens the board";
+        Shooter run(name);
+        ASSERT_EQ(run.session->autoplay(moves), frontend::kExitOk) << run.err.str();
+        run.session->wait(1.2);
+        Picture p = load(run.shoot(name));
+        EXPECT_GT(colours(p), 200u) << "a flat picture: the board did not draw";
+    }
+}
+
 TEST(Screens, TheDecoratedIceCreamShowsItsToppings) {
     for (int flavour : {5, 7}) {
         SCOPED_TRACE(flavour);

@@ -193,6 +193,10 @@ void Painter::bowlContent(double x, double y, double w, double h, const std::str
     double depth = rimY - bottom;
     double cyy = rimY - depth * (1 - level) * 0.75;
     double k = 0.72 + 0.28 * level;
+    // content too low to show more than a sliver over the front rim is left out: a thin line under the lip
+    // reads as a flaw, not as content
+    constexpr double kLeastSeen = 6;
+    if (cyy + (ry - 4) * k - (rimY - (ry - 4)) < kLeastSeen) return;
     Rgb c = contentColour(content);
     cairo_save(cr_);
     ellipse(x, rimY, rx - 6, ry - 4);
@@ -467,8 +471,10 @@ void Painter::container(double x, double y, double w, double h, const Rgb* conte
     }
     if (withLid) lid(x, b + bh + 14, w - 10, 32);
     if (frost) {
+        // frost settles on the tub's wall only, never on the ice cream heaped over the rim where the scoop
+        // digs
         for (int i = 0; i < 14; ++i) {
-            double fx = l + 10 + std::fmod(i * 37.0, bw - 20), fy = b + 6 + std::fmod(i * 23.0, bh + 20);
+            double fx = l + 22 + std::fmod(i * 37.0, bw - 44), fy = b + 8 + std::fmod(i * 23.0, bh - 16);
             circle(fx, fy, 3 + (i % 3));
             fillStroke(pal::frost, 0);
         }

@@ -71,6 +71,32 @@ std::string powderName(const std::string& f) {
 
 // ----- bowls and pieces -----------------------------------------------------------------
 
+// A smooth swirl of cream lying on a bowl's content, seen from the front (flattened to a third), `r` wide
+// from its centre at (x, y): a soft mound with the spiral's groove and its gloss.
+void creamSwirl(Painter& p, double x, double y, double r) {
+    constexpr double kFlat = 0.24, kTurns = 2.6;
+    p.ellipse(x, y, r, r * kFlat); // the cream's surface, filling the bowl's mouth: no outline of its own
+    p.fillVertical(pal::cream.darker(0.06), pal::white, y - r * kFlat, y + r * kFlat, 0);
+    cairo_t* cr = p.cr();
+    for (int pass = 0; pass < 2; ++pass) { // the groove, then its gloss just above it
+        cairo_new_path(cr);
+        for (int i = 0; i <= 120; ++i) {
+            double t = i / 120.0, a = t * kTurns * 2 * M_PI, rr = r * 0.88 * (1 - t);
+            cairo_line_to(cr, x + std::cos(a) * rr, y + std::sin(a) * rr * kFlat + pass * 3);
+        }
+        p.colour(pass == 0 ? pal::cream.darker(0.2) : pal::white.withAlpha(0.9));
+        cairo_set_line_width(cr, pass == 0 ? 3 : 2.5);
+        cairo_stroke(cr);
+    }
+    // a soft tip at the swirl's heart, folding over to the right
+    cairo_move_to(cr, x - 16, y - 2);
+    cairo_curve_to(cr, x - 14, y + 14, x - 4, y + 22, x + 8, y + 20);
+    cairo_curve_to(cr, x + 2, y + 12, x + 16, y + 8, x + 16, y - 2);
+    cairo_curve_to(cr, x + 8, y - 6, x - 8, y - 6, x - 16, y - 2);
+    cairo_close_path(cr);
+    p.fillVertical(pal::cream.darker(0.08), pal::white, y - 4, y + 22, 2);
+}
+
 void bowlRecipe(Painter& p, const ManifestRow& r) {
     double x = p.cx(), y = p.cy();
     if (auto b = r.pointArg("bowl")) std::tie(x, y) = *b;
@@ -78,14 +104,15 @@ void bowlRecipe(Painter& p, const ManifestRow& r) {
     double level = fill.empty() ? 0 : (r.intArg("lvl", 1) == 2 ? 0.75 : 0.6);
     double w = std::min<double>(r.width, kBowlW), h = std::min<double>(r.height, kBowlH);
     if (fill == "cream_swirl") {
-        // one picture for both flavours: the whipped cream covers the mixture until the mixer blends it in
+        // one picture for both flavours: the whipped cream covers the mixture until the mixer blends it in,
+        // folded in as one smooth swirl lying on the surface
         p.bowl(x, y, w, h, "cream", 0.6, Painter::Part::Whole);
-        for (int i = 0; i < 7; ++i) {
-            p.circle(x - 80 + i * 27, y + 52 + (i % 2) * 8, 22);
-            p.fillStroke(pal::cream, 2.5);
-        }
-        p.circle(x - 10, y + 75, 26);
-        p.fillStroke(pal::white, 2.5);
+        const double rimY = y + h / 2 - h * 0.2 - 3; // the bowl's rim, as the bowl is drawn
+        p.save();
+        p.ellipse(x, rimY, w / 2 - 10, h * 0.2 - 4); // inside the rim
+        cairo_clip(p.cr());
+        creamSwirl(p, x, rimY, w / 2 - 12);
+        p.restore();
         return;
     }
     p.bowl(x, y, w, h, fill, level, Painter::Part::Whole);
@@ -492,6 +519,22 @@ void ovenRecipe(Painter& p, const ManifestRow& r) {
     std::string v = r.arg("v", "closed");
     double l = p.left() + 6, b = p.bottom() + 4, w = r.width - 12, h = r.height - 10;
     double panelL = l + w - 86;
+    double cavL = l + 34, cavB = b + 36, cavW = panelL - l - 58, cavH = h * 0.62;
+    if (v == "glass") {
+        // the closed door alone, drawn over the bowl inside: its frame hides what lies outside the window,
+        // and the window's tinted glass and gloss lie over the bowl
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+        p.roundRect(cavL - 4, cavB - 4, cavW + 8, cavH + 8, 14);
+        p.roundRect(cavL + 22, cavB + 34, cavW - 44, cavH - 52, 10);
+        p.fillStroke(pal::ovenBody.lighter(0.1), 3);
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
+        p.roundRect(cavL + 22, cavB + 34, cavW - 44, cavH - 52, 10);
+        p.fillStroke(hex(0x3a3f4a, 0.3), 3);
+        p.line(cavL + 34, cavB + cavH - 30, cavL + 70, cavB + cavH - 60, pal::white.withAlpha(0.5), 5);
+        p.roundRect(cavL + 30, cavB + 6, cavW - 60, 16, 8);
+        p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), cavB + 6, cavB + 22, 3);
+        return;
+    }
     if (v == "glow") {
         p.roundRect(l + 38, b + 40, panelL - l - 66, h * 0.62, 12);
         cairo_pattern_t* g = cairo_pattern_create_radial(p.cx() - 40, b + 40 + h * 0.31, 10, p.cx() - 40,
@@ -519,7 +562,6 @@ void ovenRecipe(Painter& p, const ManifestRow& r) {
         p.line(panelL + 37, b + h - 60 - i * 60, panelL + 37, b + h - 47 - i * 60, pal::outline, 3);
     }
     // cavity
-    double cavL = l + 34, cavB = b + 36, cavW = panelL - l - 58, cavH = h * 0.62;
     p.roundRect(cavL, cavB, cavW, cavH, 12);
     p.fillStroke(pal::ovenDark, 3);
     if (v == "open")
@@ -614,16 +656,42 @@ void creamBowlBody(Painter& p, double x, double y, double level, const Rgb& crea
                    double deg = 0) {
     p.smallBowl(x, y, 190, 110, cream, level, deg, pal::pink.lighter(0.35));
     if (peaks) {
+        // soft peaks: one cloud of cream heaped over the rim, drawn up into three tips that fold over,
+        // shaded from ivory to white, outlined only round its edge (at most 76 px above the bowl's centre)
         p.save();
         p.rotateAbout(x, y, deg);
-        for (int i = 0; i < 5; ++i) {
-            double px = x - 60 + i * 30, py = y + 38;
-            cairo_move_to(p.cr(), px - 16, py);
-            cairo_curve_to(p.cr(), px - 10, py + 16, px - 2, py + 26 + (i % 2) * 8, px + 3,
-                           py + 30 + (i % 2) * 8);
-            cairo_curve_to(p.cr(), px + 4, py + 18, px + 14, py + 10, px + 16, py);
-            cairo_close_path(p.cr());
-            p.fillStroke(pal::white, 2.5, pal::steelDark);
+        cairo_t* cr = p.cr();
+        // each mound and tip in turn, `paint` called after each one's path
+        auto cloud = [&](const auto& paint) {
+            for (int i = 0; i < 5; ++i) {
+                cairo_new_path(cr);
+                cairo_arc(cr, x - 64 + i * 32, y + 38 + (i % 2) * 5, 22, 0, 2 * M_PI);
+                paint();
+            }
+            for (int i = 0; i < 3; ++i) {
+                double px = x - 40 + i * 40, py = y + 44 + (i % 2) * 4, tip = 26 + (i % 2) * 4;
+                cairo_new_path(cr);
+                cairo_move_to(cr, px - 22, py - 6);
+                cairo_curve_to(cr, px - 18, py + tip * 0.7, px - 6, py + tip, px + 8, py + tip - 2);
+                cairo_curve_to(cr, px + 2, py + tip * 0.6, px + 22, py + tip * 0.4, px + 22, py - 6);
+                cairo_close_path(cr);
+                paint();
+            }
+        };
+        // the outline of every shape first, then every fill over it: only the cloud's edge stays outlined
+        cloud([&] {
+            p.colour(pal::outline);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        });
+        cloud([&] { p.fillVertical(pal::cream.darker(0.1), pal::white, y + 16, y + 76, 0); });
+        for (int i = 0; i < 3; ++i) { // the gloss on each tip
+            double px = x - 40 + i * 40, py = y + 44 + (i % 2) * 4;
+            cairo_move_to(cr, px - 12, py + 4);
+            cairo_curve_to(cr, px - 10, py + 14, px - 4, py + 18, px + 2, py + 20);
+            p.colour(pal::white);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
         }
         p.restore();
     }

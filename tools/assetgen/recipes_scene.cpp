@@ -181,7 +181,8 @@ void fridgeRecipe(Painter& p, const ManifestRow& r) {
         p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), 350, 510, 2.5);
         p.roundRect(58, 470, 18, 110, 9);
         p.fillVertical(pal::steelDark, pal::steel.lighter(0.3), 470, 580, 2.5);
-        p.line(L + 40, T - 40, L + 40, T - 120, pal::white, 6);
+        // the gloss runs down the door's right side, clear of the handle on the left
+        p.line(R - 34, T - 40, R - 34, T - 120, pal::white, 6);
         if (n == 5) { // freezing: frost on the door
             p.text("*", 200, 560, 60, pal::blue.lighter(0.2), pal::white, 3);
             p.drops(170, 300, 200, 18, pal::frost, 9, 4);

@@ -5,6 +5,7 @@
 // Sections: colour tables; cups; cream; chocolate; candy; chocolate balls; chocolate candy.
 #include "recipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -16,7 +17,7 @@ namespace {
 const Rgb kBright[] = {hex(0xe4473f), hex(0x3f8fd9), hex(0x4dbb5a), hex(0xffd24a), hex(0xf59ac0),
                        hex(0x9b6ad6), hex(0xf5892a), hex(0x2fbfb4), hex(0xff7fa8), hex(0x7fc8f8)};
 const Rgb kCreams[] = {hex(0xffffff), hex(0xffd6e4), hex(0xd8f5e4), hex(0xfff0b8),
-                       hex(0xe6d8ff), hex(0xd7a47a), hex(0xffd0b0), hex(0xcfeeff)};
+                       hex(0xe6d8ff), hex(0xa8683e), hex(0xffd0b0), hex(0xcfeeff)};
 const Rgb kChocs[] = {hex(0x4a2715), hex(0x6e3b1f), hex(0x9a5b34),
                       hex(0xf3e6cf), hex(0xe86a8a), hex(0x3a1e12)};
 
@@ -36,15 +37,38 @@ double fitScale(const ManifestRow& r, double dw, double dh) {
 // ----- cups ------------------------------------------------------------------------------
 // Designed at 240 x 220 around (0, 0); rim at y +70; the scoop sits on the rim.
 
-// The cup's pattern (stripes, dots or waffle grid), clipped to its body.
-void cupPattern(Painter& p, int v, int style, double rimW, double rimY, double bottom, Rgb c2) {
+// A cup's body: its rim's half-width and height, the rim ellipse's half-height, the body's lowest point.
+struct CupBody {
+    double rimW, rimY, ry, bottom;
+};
+
+// The outline of a cup's body (the waffle bowl rounded, the others tapering), for its fill and for the clip
+// of its pattern.
+void cupBodyPath(Painter& p, int style, const CupBody& b) {
     cairo_t* cr = p.cr();
+    cairo_move_to(cr, -b.rimW, b.rimY);
+    if (style == 2) {
+        cairo_curve_to(cr, -b.rimW, -10, -50, b.bottom, 0, b.bottom);
+        cairo_curve_to(cr, 50, b.bottom, b.rimW, -10, b.rimW, b.rimY);
+    } else {
+        cairo_line_to(cr, -b.rimW * 0.55, b.bottom);
+        cairo_line_to(cr, b.rimW * 0.55, b.bottom);
+        cairo_line_to(cr, b.rimW, b.rimY);
+    }
     cairo_save(cr);
-    cairo_move_to(cr, -rimW, rimY);
-    cairo_line_to(cr, -rimW * 0.55, bottom);
-    cairo_line_to(cr, rimW * 0.55, bottom);
-    cairo_line_to(cr, rimW, rimY);
+    cairo_translate(cr, 0, b.rimY);
+    cairo_scale(cr, b.rimW, b.ry);
+    cairo_arc(cr, 0, 0, 1, 0, -M_PI);
+    cairo_restore(cr);
     cairo_close_path(cr);
+}
+
+// The cup's pattern (stripes, dots or waffle grid), clipped to its body, so no line runs out under it.
+void cupPattern(Painter& p, int v, int style, const CupBody& b, Rgb c2) {
+    cairo_t* cr = p.cr();
+    const double rimW = b.rimW, rimY = b.rimY, bottom = b.bottom;
+    cairo_save(cr);
+    cupBodyPath(p, style, b);
     cairo_clip(cr);
     int pattern = (v - 1) % 3;
     if (style == 2) {
@@ -86,31 +110,19 @@ void cupShape(Painter& p, int v, bool back, bool front) {
     if (!front) return;
     cairo_t* cr = p.cr();
     double bottom = style == 1 ? -52 : -30;
-    cairo_move_to(cr, -rimW, rimY);
-    if (style == 2) {
-        cairo_curve_to(cr, -rimW, -10, -50, bottom, 0, bottom);
-        cairo_curve_to(cr, 50, bottom, rimW, -10, rimW, rimY);
-    } else {
-        cairo_line_to(cr, -rimW * 0.55, bottom);
-        cairo_line_to(cr, rimW * 0.55, bottom);
-        cairo_line_to(cr, rimW, rimY);
-    }
-    cairo_save(cr);
-    cairo_translate(cr, 0, rimY);
-    cairo_scale(cr, rimW, ry);
-    cairo_arc(cr, 0, 0, 1, 0, -M_PI);
-    cairo_restore(cr);
-    cairo_close_path(cr);
-    Rgb body = style == 2 ? pal::wood.lighter(0.2) : c;
-    p.fillVertical(body.darker(0.15), body.lighter(0.25), bottom, rimY, 3.5);
-    cupPattern(p, v, style, rimW, rimY, bottom, c2);
-    if (style != 2) { // foot: the tall glass has a shorter stem, so that its base stays in the picture
-        double stem = style == 1 ? 30 : 40;
-        p.roundRect(-18, bottom - stem, 36, stem, 5);
-        p.fillStroke(c.darker(0.1), 3);
-        p.ellipse(0, bottom - stem - 4, 62, 12);
-        p.fillStroke(c, 3);
-    }
+    const CupBody shape{rimW, rimY, ry, bottom};
+    // the foot, under the body: every cup stands on one, the waffle bowl as low as the sundae cup (the tall
+    // glass has a shorter stem, so that its base stays in the picture)
+    double stem = style == 1 ? 30 : 40;
+    Rgb footColour = style == 2 ? pal::wood : c;
+    p.roundRect(-18, bottom - stem, 36, stem + 6, 5);
+    p.fillStroke(footColour.darker(0.1), 3);
+    p.ellipse(0, bottom - stem - 4, 62, 12);
+    p.fillStroke(footColour, 3);
+    cupBodyPath(p, style, shape);
+    Rgb bodyColour = style == 2 ? pal::wood.lighter(0.2) : c;
+    p.fillVertical(bodyColour.darker(0.15), bodyColour.lighter(0.25), bottom, rimY, 3.5);
+    cupPattern(p, v, style, shape, c2);
     // front lip
     cairo_save(cr);
     cairo_translate(cr, 0, rimY);
@@ -140,23 +152,97 @@ void cupRecipe(Painter& p, const ManifestRow& r) {
 // ----- cream ------------------------------------------------------------------------------
 // Designed at 150 x 200; the swirl's base at y -92 rests on the top of the scoop.
 
+// Half-width of a soft-serve swirl `h` tall at height `up` above its base: a cone rounded at its foot,
+// bulging once per turn of the piping (`turn` apart), tapering to the tip.
+double swirlHalfWidth(double up, double h, double turn) {
+    constexpr double kFoot = 62, kBulge = 10;
+    double left = std::clamp(1 - up / h, 0.0, 1.0);
+    double inTurn = std::fmod(up, turn) / turn;
+    return kFoot * std::pow(left, 0.7) + kBulge * std::sin(M_PI * inTurn) * left;
+}
+
+// A soft-serve swirl of `tiers` turns, `step` apart, from its base at height `base`: its outline and the
+// grooves between its turns.
+struct Swirl {
+    double base, step, h;
+    int tiers;
+
+    void silhouette(cairo_t* cr) const {
+        constexpr double kFootUp = 8; // the rounded foot lies below this height
+        cairo_new_path(cr);
+        cairo_move_to(cr, -swirlHalfWidth(kFootUp, h, step), base + kFootUp);
+        for (double up = kFootUp; up <= h; up += 2)
+            cairo_line_to(cr, -swirlHalfWidth(up, h, step), base + up);
+        for (double up = h; up >= kFootUp; up -= 2) // the right side sits half a turn higher: it climbs
+            cairo_line_to(cr, swirlHalfWidth(std::max(0.0, up - step / 2 * (1 - up / h)), h, step),
+                          base + up);
+        const double foot = swirlHalfWidth(kFootUp, h, step);
+        cairo_curve_to(cr, foot * 0.7, base - 6, -foot * 0.7, base - 6, -foot, base + kFootUp);
+        cairo_close_path(cr);
+    }
+    // The groove where turn i lies on the next, rising to the right, bowed towards the viewer (i = -1: a
+    // line under the foot); drawn backwards to close a band with the one before.
+    void groove(cairo_t* cr, int i, bool back) const {
+        constexpr double kWide = 90; // wider than the swirl: the clip trims it
+        const double y = i < 0 ? base - 20 : base + (i + 1) * step;
+        if (back) {
+            cairo_line_to(cr, kWide, y + 12);
+            cairo_curve_to(cr, kWide * 0.4, y - 2, -kWide * 0.4, y - 16, -kWide, y - 4);
+        } else {
+            cairo_move_to(cr, -kWide, y - 4);
+            cairo_curve_to(cr, -kWide * 0.4, y - 16, kWide * 0.4, y - 2, kWide, y + 12);
+        }
+    }
+    // Every other turn in vanilla, so that a dark cream reads as a chocolate and vanilla twist.
+    void vanillaTurns(Painter& p) const {
+        for (int i = 0; i < tiers; i += 2) {
+            groove(p.cr(), i - 1, false);
+            groove(p.cr(), i, true);
+            cairo_close_path(p.cr());
+            p.fillVertical(pal::cream.darker(0.08), pal::white, base, base + h, 0);
+        }
+    }
+    // Each turn's groove under it and its gloss on its upper left.
+    void turns(Painter& p, const Rgb& c) const {
+        cairo_t* cr = p.cr();
+        for (int i = 0; i < tiers; ++i) {
+            const double y = base + (i + 1) * step;
+            groove(cr, i, false);
+            p.colour(c.darker(0.28));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            const double g = swirlHalfWidth(i * step + step * 0.5, h, step);
+            cairo_move_to(cr, -g * 0.75, y - step * 0.55);
+            cairo_curve_to(cr, -g * 0.55, y - step * 0.25, -g * 0.2, y - step * 0.2, g * 0.05,
+                           y - step * 0.3);
+            p.colour(pal::white.withAlpha(0.8));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+        }
+    }
+};
+
+// A soft-serve swirl of cream piped in two to four turns, each narrower than the one under it, ending in a
+// soft tip; the topping of the cream list.
 void creamShape(Painter& p, int v) {
     Rgb c = pick(kCreams, v - 1);
     int tiers = 2 + (v - 1) % 3;
-    double base = -92, step = 32;
-    for (int i = 0; i < tiers; ++i) {
-        // the lowest tier is a little flatter, so that it ends above the picture's bottom edge
-        double w = 68 - i * (50.0 / tiers), y = base + 14 + i * step, ry = i == 0 ? 18 : 22;
-        p.ellipse(0, y, w, ry);
-        p.fillVertical(c.darker(0.12), c.lighter(0.3), y - ry, y + ry, 2.5);
-        p.line(-w * 0.6, y + 6, w * 0.3, y + 12, pal::white.withAlpha(0.7), 3);
-    }
+    const double base = -92, step = 32;
     double topY = base + 14 + tiers * step;
-    cairo_move_to(p.cr(), -14, topY - 16);
-    cairo_curve_to(p.cr(), -6, topY, 4, topY + 6, 8, topY + 16);
-    cairo_curve_to(p.cr(), 10, topY + 2, 16, topY - 8, 14, topY - 16);
-    cairo_close_path(p.cr());
-    p.fillStroke(c, 2.5);
+    const Swirl swirl{base, step, topY + 6 - base, tiers};
+    cairo_t* cr = p.cr();
+    swirl.silhouette(cr);
+    p.fillVertical(c.darker(0.12), c.lighter(0.35), base, base + swirl.h, 0);
+    cairo_save(cr);
+    swirl.silhouette(cr);
+    cairo_clip(cr);
+    if (c.r + c.g + c.b < 2.0) swirl.vanillaTurns(p);
+    swirl.turns(p, c);
+    cairo_restore(cr);
+    swirl.silhouette(cr);
+    p.colour(pal::outline);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
     int extra = ((v - 1) / 8) % 5; // cherry, sprinkles, wafer, mint leaf, plain
     if (extra == 0) {
         p.circle(6, topY + 14, 13);
@@ -200,6 +286,21 @@ void creamRecipe(Painter& p, const ManifestRow& r) {
 // ----- chocolate ----------------------------------------------------------------------------
 // Designed at 200 x 160 around the scoop's top (the scoop's ball is about 190 x 160).
 
+// Strokes the current path `width` wide in `c` over a dark edge, so that a pale colour (white chocolate)
+// still stands out from a pale board or scoop.
+void outlinedStroke(Painter& p, const Rgb& c, double width) {
+    constexpr double kEdgeWidth = 2.5;
+    cairo_t* cr = p.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    p.colour(pal::outline);
+    cairo_set_line_width(cr, width + 2 * kEdgeWidth);
+    cairo_stroke_preserve(cr);
+    p.colour(c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 void chocShape(Painter& p, int v) {
     Rgb c = pick(kChocs, v - 1);
     int style = (v - 1) / 6 % 5; // sauce cap, drips, chips, shavings, zigzag
@@ -232,17 +333,13 @@ void chocShape(Painter& p, int v) {
             double x = -70 + (i % 6) * 28, y = 18 + row * 30 + (i % 2) * 8;
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + 8, y + 14, x + 20, y + 10, x + 22, y - 2);
-            p.colour(c);
-            cairo_set_line_width(cr, 6);
-            cairo_stroke(cr);
+            outlinedStroke(p, c, 6);
         }
     } else {
         cairo_move_to(cr, -80, 20);
         for (int i = 0; i < 8; ++i)
             cairo_line_to(cr, -80 + (i + 1) * 20, 20 + ((i % 2) ? -18 : 36) + i * 2);
-        p.colour(c);
-        cairo_set_line_width(cr, 7);
-        cairo_stroke(cr);
+        outlinedStroke(p, c, 7);
     }
 }
 
@@ -463,9 +560,14 @@ void chocoCandyPiece(Painter& p, int shape, double x, double y, double s, const 
     }
 }
 
+// The list's second page (items from this one on) holds chocolate-dipped candies instead of sugar-coated
+// ones, so the two pages look plainly different.
+constexpr int kFirstDipped = 21;
+
 void chocoCandyShape(Painter& p, int v, bool list) {
     int shape = (v - 1) % 5;
     int scheme = (v - 1) / 5; // 8 colour schemes
+    const bool dipped = v >= kFirstDipped;
     int count = list ? 7 : 16;
     for (int i = 0; i < count; ++i) {
         double a = i * 2.39996 + scheme;
@@ -473,7 +575,19 @@ void chocoCandyShape(Painter& p, int v, bool list) {
         double x = std::cos(a) * rr * (list ? 1.3 : 1.1),
                y = (list ? 0 : 24) + std::sin(a) * rr * (list ? 0.8 : 0.6);
         Rgb c = scheme % 2 ? pick(kBright, i + scheme) : pick(kBright, scheme * 3 + (i % 3));
-        chocoCandyPiece(p, shape, x, y, list ? 9 : 9 + (i % 2) * 2, c);
+        double size = list ? 9 : 9 + (i % 2) * 2;
+        if (!dipped) {
+            chocoCandyPiece(p, shape, x, y, size, c);
+            continue;
+        }
+        // a chocolate piece (dark, milk or white by turns) with a drizzle of the bright colour across it
+        chocoCandyPiece(p, shape, x, y, size, pick(kChocs, (i + scheme) % 3 == 2 ? 3 : (i + scheme) % 3));
+        cairo_move_to(p.cr(), x - size * 0.7, y - size * 0.1);
+        cairo_curve_to(p.cr(), x - size * 0.3, y + size * 0.4, x + size * 0.2, y - size * 0.4, x + size * 0.7,
+                       y + size * 0.1);
+        p.colour(c);
+        cairo_set_line_width(p.cr(), size * 0.3);
+        cairo_stroke(p.cr());
     }
 }
 
@@ -483,8 +597,8 @@ void chocoCandyRecipe(Painter& p, const ManifestRow& r) {
         double k = fitScale(r, 140, 120);
         p.save();
         cairo_scale(p.cr(), k, k);
-        p.ellipse(0, 0, 64, 50);
-        p.fillStroke(pal::cream, 2.5, pal::steelDark);
+        p.ellipse(0, 0, 64, 50); // a dish: cream for the sugar-coated page, pink for the dipped one
+        p.fillStroke(v >= kFirstDipped ? pal::pink.lighter(0.45) : pal::cream, 2.5, pal::steelDark);
         chocoCandyShape(p, v, true);
         p.restore();
         return;

@@ -30,7 +30,7 @@ struct EngineConfig {
     std::string appName = "icecream";
     // Font file used for every system font name (labels are measured and drawn with it).
     std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    // Open a real audio device through SDL2_mixer (falls back to the null backend if none opens).
+    // Open the platform's audio device (SDL2_mixer, or WebAudio in a browser; else the null backend).
     bool audio = false;
     // The design size the game lays its scenes out in (design units; the game knows it, the front end
     // passes it on). The view starts at this size in pixels. Without area the runner keeps a 1 x 1 design

@@ -49,7 +49,7 @@ void CreamFoldStation::showStep13_1() {
     creamOverBowl = Cream::Free;
     k.touchCheck();
     k.hintLabel->setText("Drag the whipped cream into \nthe prepared mixture bowl");
-    from.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
+    from.whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(kBowlAside)),
                                       engine::slideTo(0.15f, k.at(222, 294)),
                                       engine::growTo(0.15f, k.meanScale(1.0f))));
 }

@@ -74,7 +74,7 @@ void ElectricMixerStation::showStep14() {
     Kitchen::park(from.whiskBowl);
     k.hintLabel->setText("Tap on the Electric mixture");
     k.parkArrow();
-    k.arrow->setPosition(k.at(778, 592));
+    k.arrow->setPosition(k.at(kArrowOverShelfMixer));
     k.arrow->setVisible(false);
     mixtureBowl14->setPosition(k.at(251, 348));
     mixerBowlRim->setPosition(k.at(220, 234));
@@ -96,7 +96,7 @@ void ElectricMixerStation::createStep14Animation() {
     Kitchen::park(mixtureBowl14, parked::kFarther);
     flavourMix->setPosition(k.at(225, 233));
     mixerInBowl->setPosition(k.at(325, 423));
-    mixerSwitch->setZ(1);
+    mixerSwitch->setZ(2); // in front of the running mixer, as while it stood in the bowl
     mixerSwitch->setRotation(0.0f);
     k.swapImage(mixerSwitch, "ON.png");
     mixerSwitch->setPosition(k.at(306, 438));

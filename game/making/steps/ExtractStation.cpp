@@ -131,8 +131,8 @@ void ExtractStation::step9Animation() {
     k.arrow->stopActions();
     Kitchen::park(k.arrow, parked::kFarLow);
     k.arrow->setRotation(270);
-    k.swayArrow({568, 325}, {520, 325}, 0.5f);
-    extractCap->setPosition(k.at(647, 324));
+    k.swayArrow({568, 290}, {520, 290}, 0.5f);
+    extractCap->setPosition(k.at(647, 290)); // on the open bottle's neck
     bowlRim->setPosition(k.at(221, 233));
 }
 

@@ -30,6 +30,8 @@ const std::array<Step1Flavour, 2>& step1Flavours() {
 }
 
 constexpr Point kPackHome{821, 234};
+// The arrow over the pack on the table, below the shelf.
+constexpr Point kArrowOverPack{821, 345};
 // Over the bowl's right rim, just above where the pour frames tilt the pack.
 constexpr Point kPackOverBowl{352, 430};
 // The grabbed pack.
@@ -67,7 +69,7 @@ void FlavourPowderStation::step1Animation() {
     k.stage = stage::kFlavourPowder;
     flavourPack->run(k.movesThrough(0.15f, {{1021, 234}, {921, 234}, kPackHome}));
     k.hintLabel->setText(byFlavour(step1Flavours(), k.flavour).hint);
-    k.arrow->setPosition(k.at(835, 431));
+    k.arrow->setPosition(k.at(kArrowOverPack));
     k.arrow->setVisible(false);
     k.after(0.42f, &Kitchen::touchCheck, "touchCheck");
     k.after(0.43f, &Kitchen::arrowAnimation, "arrowAnimation");

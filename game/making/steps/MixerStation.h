@@ -31,6 +31,9 @@ public:
     };
 
 protected:
+    // The arrow over the mixer on the shelf, left of the hanging ladles and its tip above the mixer (design).
+    static constexpr engine::Point kArrowOverShelfMixer{742, 562};
+
     MixerStation(Kitchen& kitchen, int stageValue, const Numbers& numbers)
         : Station(kitchen, stageValue), numbers_(numbers) {}
 

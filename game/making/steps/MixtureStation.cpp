@@ -42,7 +42,7 @@ void MixtureStation::showStep8() {
     const MixtureFlavour& f = byFlavour(kMixtureFlavours, k.flavour);
     k.hintLabel->setText(f.hint);
     k.swapImage(mixturePour, std::string(f.pourStem) + "1.png");
-    from.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(338, 490)),
+    from.mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(kBowlAside)),
                                         engine::slideTo(0.15f, k.at(kMixtureHome)),
                                         engine::growTo(0.15f, k.meanScale(0.7f))));
     k.arrow->setPosition(k.at(781, 333));

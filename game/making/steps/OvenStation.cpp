@@ -25,6 +25,11 @@ const std::vector<std::string> kDoorCloses{"step6_oven2.png", "step6_oven1.png"}
 
 // The baked bowl always lands here on the table.
 constexpr Point kBowlOnTable{221, 234};
+// Where the oven stands, and each frame of its door's flip-books.
+constexpr Point kOvenAt{760, 258};
+constexpr float kDoorFrameSeconds = 0.2f;
+// The arrow over the open door, its tip on the door's top edge, left of the mixer on the shelf.
+constexpr Point kArrowAtOpenDoor{700, 457};
 // The bake's fade: 13 of opacity every 0.5 s.
 constexpr float kFadeTick = 0.5f;
 constexpr int kFadeStep = 13;
@@ -45,7 +50,7 @@ void arrowAtOpenDoor(Kitchen& k) {
     k.hintLabel->setText("Tap the oven door to close");
     k.parkArrow();
     k.arrow->setRotation(0);
-    k.bounceArrowAt(728, 495);
+    k.bounceArrowAt(kArrowAtOpenDoor.x, kArrowAtOpenDoor.y);
 }
 
 } // namespace
@@ -59,6 +64,7 @@ void OvenStation::createStep6() {
     ovenInsideZone = k.parkedSprite("oven_in_trans.png", "ovenInsideZone");
     ovenBowl = k.parkedSprite("step6_chocolate.png", "ovenBowl");
     bowlInOven = k.parkedSprite("step6_oven_in.png", "bowlInOven");
+    ovenGlass = k.parkedSprite("step6_oven_glass.png", "ovenGlass");
     ovenGlow = k.parkedSprite("step6_oven4.png", "ovenGlow");
     k.clockFace = k.parkedSprite("watch1.png", "clockFace");
     k.clockHand = k.parkedSprite("watch2.png", "clockHand");
@@ -75,7 +81,7 @@ void OvenStation::showStep6() {
     k.swapImage(bowlInOven, f.bowlInOven);
     k.hintLabel->setText("Tap the oven door to open");
     ovenBowl->setPosition(k.at(kBowlOnTable));
-    oven->run(k.movesThrough(0.15f, {{1021, 258}, {860, 258}, {760, 258}}));
+    oven->run(k.movesThrough(0.15f, {{1021, 258}, {860, 258}, kOvenAt}));
     ovenDoorZone->run(k.movesThrough(0.15f, {{1021, 115}, {921, 115}, {721, 115}}));
     ovenButton->run(k.movesThrough(0.15f, {{1021, 208}, {954, 208}}));
     k.parkArrow();
@@ -92,7 +98,7 @@ void OvenStation::openDoorFirst() {
     k.arrow->stopActions();
     k.arrow->setRotation(0);
     k.bounceArrowAt(244, 408);
-    k.playFlipBook(oven, kDoorOpens, 0.2f);
+    k.playFlipBook(oven, kDoorOpens, kDoorFrameSeconds);
     ovenInsideZone->setPosition(k.at(725, 230));
     Kitchen::park(ovenDoorZone);
     ovenState = Oven::DoorOpen;
@@ -101,11 +107,22 @@ void OvenStation::openDoorFirst() {
 void OvenStation::closeDoorOnBowl() {
     k.hintLabel->setText("Turn the oven on");
     swayArrowBetween(k, 0, {956, 278}, {956, 320}, 1.0f);
-    k.playFlipBook(oven, kDoorCloses, 0.2f);
+    k.playFlipBook(oven, kDoorCloses, kDoorFrameSeconds);
+    glassFollowsTheDoor(true);
     Kitchen::park(ovenOpenDoorZone);
     ovenDoorZone->setPosition(k.at(721, 115));
     k.dragItem = kDoorClosedOnBowl;
     ovenClosedWithBowl = true;
+}
+
+void OvenStation::glassFollowsTheDoor(bool shut) {
+    ovenGlass->stopActions();
+    ovenGlass->run(engine::chain(engine::delay(kDoorFrameSeconds), engine::call([this, shut] {
+                                     if (shut)
+                                         ovenGlass->setPosition(k.at(kOvenAt));
+                                     else
+                                         Kitchen::park(ovenGlass);
+                                 })));
 }
 
 void OvenStation::switchOn() {
@@ -121,10 +138,11 @@ void OvenStation::switchOn() {
 void OvenStation::openDoorAfterBake() {
     k.hintLabel->setText("Drag the bowl to the table");
     swayArrowBetween(k, 135, {784, 153}, {811, 133}, 1.0f);
-    k.playFlipBook(oven, kDoorOpens, 0.2f);
+    k.playFlipBook(oven, kDoorOpens, kDoorFrameSeconds);
     k.swapImage(ovenBowl, "step6_oven_back1.png");
     k.swapImage(bowlInOven, "step6_oven_back.png");
     Kitchen::park(ovenGlow);
+    glassFollowsTheDoor(false);
     Kitchen::park(ovenDoorZone);
     ovenState = Oven::OpenAgain;
 }
@@ -228,8 +246,8 @@ void OvenStation::completeStep6() {
 
 void OvenStation::hideStep6() {
     bakingDone = false;
-    for (engine::Node* n :
-         std::initializer_list<engine::Node*>{oven, ovenDoorZone, ovenButton, ovenBowl, bowlInOven})
+    for (engine::Node* n : std::initializer_list<engine::Node*>{oven, ovenDoorZone, ovenButton, ovenBowl,
+                                                                bowlInOven, ovenGlass})
         Kitchen::park(n);
 }
 

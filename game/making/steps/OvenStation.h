@@ -69,8 +69,13 @@ private:
     // The bowl carried into and out of the oven, and the bowl seen inside it.
     engine::Sprite* ovenBowl = nullptr;
     engine::Sprite* bowlInOven = nullptr;
+    // The closed door alone ("step6_oven_glass.png"), over the bowl inside while the door is shut on it, so
+    // the bowl is seen through the glass; under the glow.
+    engine::Sprite* ovenGlass = nullptr;
     // The glow shown while the oven runs.
     engine::Sprite* ovenGlow = nullptr;
+    // The door's glass comes or goes as the door's flip-book shows the door shut or swung up.
+    void glassFollowsTheDoor(bool shut);
 };
 
 } // namespace making

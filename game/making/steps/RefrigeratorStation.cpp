@@ -20,6 +20,8 @@ constexpr std::array<Step17Flavour, 2> kStep17Flavours{{
 }};
 
 constexpr Point kContainerOnTable{785, 233};
+// The arrow over the container's lid, below the shelf and the mixer on it.
+constexpr Point kArrowOverContainer{785, 345};
 constexpr Point kContainerInFreezer{114, 488};
 constexpr Point kFridgeDoor{70, 433};
 constexpr Point kFreezerDoor{132, 502};
@@ -99,7 +101,7 @@ void RefrigeratorStation::tapFreezerDoor() {
     k.hintLabel->setText("Drag the container into \nthe refrigerator");
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
-    k.bounceArrowAt(758, 407);
+    k.bounceArrowAt(kArrowOverContainer.x, kArrowOverContainer.y);
     step17Animation2();
 }
 

@@ -103,7 +103,7 @@ void SecondWhiskStation::step11Action1() {
     Kitchen::park(from.bowlRim);
     whiskBowl->run(engine::chain(engine::slideTo(0.15f, k.at(222, 294)),
                                  engine::growTo(0.15f, k.meanScale(0.4f)),
-                                 engine::slideTo(0.15f, k.at(338, 490))));
+                                 engine::slideTo(0.15f, k.at(kBowlAside))));
     k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
     k.showAfter(0.47f, stage::kWhippedCream, "showStep12");
 }

@@ -56,7 +56,7 @@ void WhippedCreamStation::showStep12() {
                                           {321, 355},
                                           {313, 355}}));
     k.arrow->stopActions();
-    k.arrow->setPosition(k.at(778, 592));
+    k.arrow->setPosition(k.at(kArrowOverShelfMixer));
     k.arrow->setVisible(false);
     k.after(1.35f, &Kitchen::touchCheck, "touchCheck");
     k.after(1.36f, &Kitchen::arrowAnimation, "arrowAnimation");

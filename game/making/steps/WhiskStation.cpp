@@ -125,7 +125,7 @@ void WhiskStation::step3Animation1() {
     Kitchen::park(from.emptyBowls);
     mixtureBowl->run(engine::chain(engine::slideTo(0.15f, k.at(223, 320)),
                                    engine::growTo(0.15f, k.meanScale(0.4f)),
-                                   engine::slideTo(0.15f, k.at(338, 490))));
+                                   engine::slideTo(0.15f, k.at(kBowlAside))));
     k.after(0.46f, &Kitchen::touchCheck, "touchCheck");
     k.showAfter(0.47f, stage::kFruitPieces, "showStep4");
 }

@@ -1,0 +1,91 @@
+// The web front end: one game in the page, stepped in fixed steps of the frame interval from the page's
+// animation frames, fed with the page's pointer, key and visibility events.
+#pragma once
+
+#include "CanvasDraw.h"
+#include "autoplay/Autoplay.h"
+#include "bridge/Host.h"
+#include "engine/Engine.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace web {
+
+// The page's host object (site/host.js) answers the game's host calls: it logs them.
+class PageHost : public bridge::Host {
+public:
+    bool callStaticVoid(const std::string& hostClass, const std::string& method) override;
+};
+
+// Web addresses open in a new tab, behind the page's grown-up check (press and hold).
+class PagePlatform : public engine::Platform {
+public:
+    bool openWebAddress(const std::string& url) override;
+    std::string name() const override { return "web"; }
+};
+
+// A press the guide wants made with the real pointer: design points (origin bottom left), how long the
+// finger moves, or the Back key.
+struct GuidedPress {
+    autoplay::AutoMove::Kind kind = autoplay::AutoMove::Kind::Tap;
+    engine::Point from, to;
+    int frames = 0;
+    std::string note;
+};
+
+// Plays the autoplayer's move table without touching the game: each press it would make is held for the
+// page (a browser test) to make with real pointer events; the next move waits until the page says it did.
+class Guide : public autoplay::Input {
+public:
+    Guide(engine::SceneRunner& runner, int flavour);
+    engine::SceneRunner& runner() override { return runner_; }
+    void touchDown(engine::Point design) override;
+    void touchMove(engine::Point design) override;
+    void touchUp(engine::Point design) override;
+    void backKey() override;
+    // One frame of the guide: looks for the next press unless one is waiting to be made.
+    void tick();
+    // The press waiting to be made, if any.
+    const std::optional<GuidedPress>& pending() const { return pending_; }
+    // The page made the waiting press.
+    void made() { pending_.reset(); }
+    // True from the moment a press is wanted until the page's finger (or Back key) begins it: the game waits
+    // for the finger then, as it would for a player's hand, so the press meets the state it was aimed at.
+    bool awaitingFinger() const { return pending_.has_value() && !begun_; }
+    // The page's finger went down or its Back key was released.
+    void begun() { begun_ = true; }
+    autoplay::Autoplayer& player() { return player_; }
+
+private:
+    engine::SceneRunner& runner_;
+    autoplay::Autoplayer player_;
+    std::optional<GuidedPress> pending_;
+    bool down_ = false;
+    bool begun_ = false;
+};
+
+// All state of the page's game.
+struct WebApp {
+    PageHost host;
+    PagePlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+    CanvasDraw draw;
+    std::unique_ptr<Guide> guide;
+    double lastTime = -1.0; // page clock of the last animation frame, ms
+    double owed = 0.0;      // game time the page's clock is ahead of the game, s
+    int flushes = 0;        // settings flushes already copied to the browser's storage
+    // Steps come only from icecream_steps (the browser tests' frozen clock); frames are still drawn.
+    bool manualSteps = false;
+    // Label lines shown during autoplayed games: label name, font size, text, width, line height.
+    std::set<std::tuple<std::string, float, std::string, float, float>> seenLabels;
+};
+
+// Adds the running scene's label lines (those with text) to `seen`.
+void collectLabels(const engine::SceneRunner& runner,
+                   std::set<std::tuple<std::string, float, std::string, float, float>>& seen);
+
+} // namespace web
