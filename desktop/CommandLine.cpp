@@ -7,6 +7,8 @@
 #include "Window.h"
 #include "app/Design.h"
 #include "app/Flavour.h"
+#include "engine/Log.h"
+#include "monkey/Monkey.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -40,6 +42,8 @@ struct Options {
     std::string until;
     std::string screenshot;
     std::string record;
+    bool verbose = false;
+    std::string monkeySeed, monkeyEvents; // documented here, run by the monkey's own command line
 };
 
 // The flavour id the autoplayer plays for --autoplay (chocolate unless "peach").
@@ -99,6 +103,7 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& out, 
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
+    so.hostLines = o.verbose;
     Session session(so, out, err);
     int status = kExitOk;
     const int flavour = autoplayFlavour(o);
@@ -139,7 +144,7 @@ std::string defaultAssetDir(const std::string& exeDir) {
 
 std::string defaultIconFile(const std::string& exeDir) {
     namespace fs = std::filesystem;
-    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream.png";
+    const fs::path built = fs::path(exeDir) / ".." / "packaging" / "icon" / "icecream-256.png";
     const fs::path installed =
         fs::path(exeDir) / ".." / "share" / "icons" / "hicolor" / "256x256" / "apps" / "icecream.png";
     std::error_code ec;
@@ -148,7 +153,25 @@ std::string defaultIconFile(const std::string& exeDir) {
     return {};
 }
 
+std::string versionText() {
+    return std::string("icecream (Ice Cream Maker) ") + ICECREAM_VERSION +
+           "\nCopyright (C) 2026 Ice Cream Maker developers\n"
+           "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.";
+}
+
 namespace {
+
+// The random-input run's options: main() hands a command line with --monkey to its own parser
+// (desktop/monkey); here they are only listed in --help.
+void describeMonkeyOptions(CLI::App& app, Options& o) {
+    auto* seed = app.add_option("--monkey", o.monkeySeed,
+                                "Headless: send random input from this seed and check the game after "
+                                "every event (with --events N, default 1000)");
+    app.add_option("--events", o.monkeyEvents, "Headless, with --monkey: how many random events to send")
+        ->needs(seed);
+}
 
 // The design size as "WxH" (the default window and the size of every headless run, in pixels).
 std::string designPixels() {
@@ -183,7 +206,9 @@ void describeOptions(CLI::App& app, Options& o) {
                    "--script FILE)")
         ->excludes(headless)
         ->excludes(play);
-    app.set_version_flag("--version", std::string("icecream ") + ICECREAM_VERSION);
+    app.add_flag("--verbose", o.verbose, "Also print the host's calls and the engine's log lines");
+    describeMonkeyOptions(app, o);
+    app.set_version_flag("--version", versionText());
     full->excludes(headless);
     // A script runs either instead of the autoplayer, or after it stopped at --until.
     app.callback([&o]() {
@@ -250,6 +275,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     Options o;
     describeOptions(app, o);
     if (const std::optional<int> status = parseOptions(app, args, out, err)) return *status;
+    if (!o.monkeySeed.empty()) return monkey::runFromCommandLine(args, out, err).value_or(kExitUsage);
+    engine::setLogQuiet(!o.verbose);
 
     WindowOptions wo;
     if (!windowFromOptions(o, wo, err)) return kExitUsage;
@@ -259,9 +286,14 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!assetsFound(o, assets, err)) return kExitAutoplayFailed;
 
     if (o.headless) return runHeadless(o, assets, out, err);
+    if (!displayAvailable()) {
+        err << kNoDisplayMessage << std::endl;
+        return kExitAutoplayFailed;
+    }
     SessionOptions so;
     so.assetDir = assets;
     so.settingsFile = o.settings;
+    so.hostLines = o.verbose;
     return runWindowed(wo, so, o.autoplay.empty() ? 0 : autoplayFlavour(o), out, err);
 }
 

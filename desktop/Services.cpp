@@ -30,6 +30,14 @@ bool DesktopPlatform::openWebAddress(const std::string& url) {
         engine::log("platform", "refused to open '" + printable(url) + "': not an http or https address");
         return false;
     }
+    if (guard) {
+        guard(url);
+        return true;
+    }
+    return openNow(url);
+}
+
+bool DesktopPlatform::openInBrowser(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         engine::log("platform", "could not open " + url + ": " + SDL_GetError());
         return false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace frontend {
 
@@ -24,11 +25,25 @@ private:
 };
 
 // The window's platform: web addresses go to the system browser through SDL_OpenURL (never a shell), and
-// only http and https addresses; anything else is refused with one log line.
+// only http and https addresses; anything else is refused with one log line. With a guard (the window's
+// grown-up check) an accepted address goes to the guard, which calls openNow() once a grown-up agreed.
 class DesktopPlatform : public engine::Platform {
 public:
+    // What hands an address to the system; true when it was handed over.
+    using Opener = std::function<bool(const std::string& url)>;
+    // The system browser through SDL_OpenURL.
+    static bool openInBrowser(const std::string& url);
+    explicit DesktopPlatform(Opener opener = openInBrowser) : opener_(std::move(opener)) {}
+    // True when the address was accepted: opened, or handed to the guard.
     bool openWebAddress(const std::string& url) override;
     std::string name() const override { return "desktop"; }
+    // Opens an accepted address now.
+    bool openNow(const std::string& url) { return opener_(url); }
+    // Takes every accepted address instead of opening it; may be empty (then addresses open at once).
+    std::function<void(const std::string& url)> guard;
+
+private:
+    Opener opener_;
 };
 
 // Headless runs open nothing: an accepted address is recorded (NullPlatform) and named on the console;

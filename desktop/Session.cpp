@@ -16,10 +16,13 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {
     // A session is one run: the dump's log section lists this run's lines only, from the engine's start.
     engine::clearLog();
-    host_ = std::make_unique<ConsoleHost>(out_);
+    // A stream with no buffer drops everything written to it.
+    if (!options_.hostLines) silent_ = std::make_unique<std::ostream>(nullptr);
+    std::ostream& hostOut = silent_ ? *silent_ : out_;
+    host_ = std::make_unique<ConsoleHost>(hostOut);
     engine::Platform* platform = options_.platform;
     if (!platform) {
-        ownPlatform_ = std::make_unique<HeadlessPlatform>(out_);
+        ownPlatform_ = std::make_unique<HeadlessPlatform>(hostOut);
         platform = ownPlatform_.get();
     }
     engine::EngineConfig config;

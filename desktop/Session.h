@@ -43,6 +43,9 @@ struct SessionOptions {
     engine::Platform* platform = nullptr;
     // Start the game (icecream_app_init and the launch handler). Tests turn this off to run their own scene.
     bool launch = true;
+    // Write a console line for every host call and web address (`icecream --verbose`); else they are
+    // only recorded (the dump's host section).
+    bool hostLines = true;
 };
 
 // Exit statuses of the front end: 1 is a run that failed (an autoplayer move timed out, the assets are not
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<engine::Platform> ownPlatform_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<render::OffscreenCanvas> canvas_;
+    std::unique_ptr<std::ostream> silent_; // where host lines go when they are not shown
     bool launched_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "ServerWindow.h"
 #include "Services.h"
 #include "Session.h"
+#include "UserDirs.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace frontend {
@@ -240,6 +242,14 @@ void Window::attach(Session& session, std::ostream& out) {
     redraw_ = true;
 }
 
+void Window::guardLinks(DesktopPlatform& platform) {
+    platform_ = &platform;
+    platform.guard = [this](const std::string& url) {
+        check_.ask(url);
+        redraw_ = true;
+    };
+}
+
 // --- events ---
 
 bool Window::handleEvents() {
@@ -367,6 +377,13 @@ void Window::onKeyUp(const SDL_Event& e) {
 
 void Window::beginTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
+    if (check_.isOpen()) {
+        // The check takes the whole touch; the game sees nothing of it.
+        touchOnCheck_ = true;
+        check_.touchDown(runner.viewToDesign(view));
+        redraw_ = true;
+        return;
+    }
     if (dialog_.isOpen()) {
         // The question takes the click: Yes quits, anything else puts it away; the game sees nothing.
         pointer_ = Pointer::None;
@@ -384,6 +401,11 @@ void Window::beginTouch(engine::Point view) {
 
 void Window::moveTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
+    if (touchOnCheck_) {
+        check_.touchMove(runner.viewToDesign(view));
+        redraw_ = true;
+        return;
+    }
     if (recorder_) recorder_->move(runner.viewToDesign(view));
     runner.touchMove(view);
 }
@@ -391,11 +413,22 @@ void Window::moveTouch(engine::Point view) {
 void Window::endTouch(engine::Point view) {
     pointer_ = Pointer::None;
     engine::SceneRunner& runner = session_->runner();
+    if (touchOnCheck_) {
+        touchOnCheck_ = false;
+        check_.touchUp(runner.viewToDesign(view));
+        redraw_ = true;
+        return;
+    }
     if (recorder_) recorder_->up(runner.viewToDesign(view));
     runner.touchUp(view);
 }
 
 void Window::backKey() {
+    if (check_.isOpen()) {
+        check_.cancel();
+        redraw_ = true;
+        return;
+    }
     if (dialog_.isOpen()) {
         close();
         return;
@@ -414,7 +447,11 @@ void Window::cancelTouch() {
     // A touch held while the focus goes away would never see its release.
     if (pointer_ == Pointer::None) return;
     pointer_ = Pointer::None;
-    session_->runner().input().touchCancelled();
+    if (touchOnCheck_)
+        check_.touchCancelled();
+    else
+        session_->runner().input().touchCancelled();
+    touchOnCheck_ = false;
 }
 
 void Window::enterBackground() {
@@ -493,7 +530,9 @@ void Window::updatePointer(engine::Point view) {
     if (!session_) return;
     engine::SceneRunner& runner = session_->runner();
     const engine::Point world = runner.viewToDesign(view);
-    const bool hand = dialog_.isOpen() ? dialog_.overButton(world) : touchableAt(runner, world);
+    const bool hand = check_.isOpen()    ? check_.overButton(world)
+                      : dialog_.isOpen() ? dialog_.overButton(world)
+                                         : touchableAt(runner, world);
     if (hand == hand_) return;
     hand_ = hand;
     if (SDL_Cursor* c = hand ? handCursor_ : arrow_) SDL_SetCursor(c);
@@ -534,13 +573,14 @@ void Window::takeScreenshot() {
 
 bool Window::drawFrame(bool force) {
     const engine::SceneRunner& runner = session_->runner();
-    // The quit question covers the statistics while it is open.
-    const bool stats = runner.statsOverlay() && !dialog_.isOpen();
+    // The grown-up check or the quit question covers the statistics while it is open.
+    const engine::Node* panel = overlay();
+    const bool stats = runner.statsOverlay() && !panel;
     if (stats) updateStats();
     // The notice is the window's own word to the player: screenshots (forced frames) are taken without it.
-    const engine::Node* overlay = dialog_.isOpen() ? &dialog_.root() : stats ? statsRoot_.get() : nullptr;
-    if (!overlay && !force && notice_.isShown()) overlay = &notice_.root();
-    drawer_->setOverlay(overlay);
+    const engine::Node* shown = panel ? panel : stats ? statsRoot_.get() : nullptr;
+    if (!shown && !force && notice_.isShown()) shown = &notice_.root();
+    drawer_->setOverlay(shown);
     if (!force) return drawer_->drawFrameIfChanged(runner, redraw_);
     drawer_->drawFrame(runner);
     return true;
@@ -586,27 +626,6 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
     // The frame just drawn is the one on screen after the next present.
     redraw_ = true;
     return ok;
-}
-
-std::string Window::picturesFolder() {
-    namespace fs = std::filesystem;
-    const char* home = std::getenv("HOME");
-    std::error_code ec;
-    const fs::path homeDir = home && *home ? fs::path(home) : fs::current_path(ec);
-    std::string named;
-    // A fixed command line: nothing from outside goes into it.
-    if (FILE* answer = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
-        char line[4096];
-        if (std::fgets(line, sizeof line, answer)) named = line;
-        pclose(answer);
-    }
-    while (!named.empty() && (named.back() == '\n' || named.back() == '\r'))
-        named.pop_back();
-    // xdg-user-dir answers the home folder itself when no pictures folder is configured.
-    if (named.empty() || fs::path(named).lexically_normal() == homeDir.lexically_normal() ||
-        fs::path(named).is_relative())
-        return (homeDir / "Pictures").string();
-    return named;
 }
 
 std::string Window::screenshotPath() {
@@ -667,9 +686,24 @@ void Window::advanceFrame(autoplay::Autoplayer* player) {
     present();
 }
 
+void Window::stepCheck() {
+    if (!check_.isHolding()) return;
+    // The bar grows while the button is held: every step shows it.
+    redraw_ = true;
+    if (!check_.step(session_->runner().frameInterval())) return;
+    const std::optional<std::string> url = check_.takeAllowed();
+    if (url && platform_) platform_->openNow(*url);
+}
+
+const engine::Node* Window::overlay() const {
+    if (check_.isOpen()) return &check_.root();
+    return dialog_.isOpen() ? &dialog_.root() : nullptr;
+}
+
 void Window::stepOnce() {
     session_->step();
     if (recorder_) recorder_->step();
+    stepCheck();
     if (notice_.step()) redraw_ = true;
     if (fullscreenCheck_ > 0 && --fullscreenCheck_ == 0) checkFullscreen();
 }
@@ -709,11 +743,20 @@ int Window::run(autoplay::Autoplayer* player) {
     return player && player->status() == autoplay::Autoplayer::Status::Failed ? kExitAutoplayFailed : kExitOk;
 }
 
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int autoplayFlavour,
                 std::ostream& out, std::ostream& err) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        err << "icecream: cannot start the display: " << SDL_GetError() << std::endl;
-        return kExitUsage;
+        err << kNoDisplayMessage << std::endl;
+        engine::log("window", std::string("SDL_Init: ") + SDL_GetError());
+        return kExitAutoplayFailed;
     }
     int status = kExitOk;
     {
@@ -731,6 +774,7 @@ int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int
         sessionOptions.view = window->size();
         Session session(std::move(sessionOptions), out, err);
         window->attach(session, out);
+        window->guardLinks(platform);
         std::unique_ptr<autoplay::Autoplayer> player;
         if (autoplayFlavour != 0)
             player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(autoplayFlavour), session);

@@ -8,6 +8,7 @@
 #include "Recorder.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
+#include "bridge/GrownUpCheck.h"
 #include "engine/Sprite.h"
 #include "render/SdlRenderer.h"
 
@@ -22,6 +23,8 @@ struct SDL_Cursor;
 union SDL_Event;
 
 namespace frontend {
+
+class DesktopPlatform;
 
 // How to open the window.
 struct WindowOptions {
@@ -55,6 +58,9 @@ public:
     // When the game asked for another drawing surface than the window has, the window is made anew with
     // it (kept as it is, with a log line, if that fails).
     void attach(Session& session, std::ostream& out);
+    // Every web address `platform` accepts from now on waits for the grown-up check drawn over the scene,
+    // and is opened through it once the check passed (`platform` must outlive the window's use of it).
+    void guardLinks(DesktopPlatform& platform);
     // Handles every pending event; false once the window was closed (the settings are flushed then).
     bool handleEvents();
     // Handles one event (tests feed synthetic ones).
@@ -74,8 +80,6 @@ public:
     bool saveScreenshot(const std::string& path, std::string* error);
     // Where F12 saves: the pictures folder (created if missing) and a timestamped new file name.
     static std::string screenshotPath();
-    // The pictures folder as `xdg-user-dir PICTURES` names it, else ~/Pictures.
-    static std::string picturesFolder();
     // F11: fullscreen on the window's screen, or back to the window's earlier place and size. Without a
     // window manager the window covers the screen frameless instead (checked a quarter second later).
     void toggleFullscreen();
@@ -99,6 +103,8 @@ public:
     const render::SdlRenderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
     const QuitDialog& quitDialog() const { return dialog_; }
+    // The grown-up check before a link leaves the game (open while it is shown).
+    const bridge::GrownUpCheck& grownUpCheck() const { return check_; }
     // The short notice at the bottom (after F12: the file's name).
     const Notice& notice() const { return notice_; }
     // True while the pointer shows the hand.
@@ -132,6 +138,10 @@ private:
     void close();
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
+    // The grown-up check's hold grows by one fixed step; opens the page when it is complete.
+    void stepCheck();
+    // What is drawn over the scene now: the grown-up check, the quit question or nothing.
+    const engine::Node* overlay() const;
     void tickPlayer(autoplay::Autoplayer* player);
     // One fixed step of the game, the recording, the notice and the fullscreen check.
     void stepOnce();
@@ -151,6 +161,9 @@ private:
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
     QuitDialog dialog_;
+    bridge::GrownUpCheck check_;
+    DesktopPlatform* platform_ = nullptr; // opens what the check lets through; not owned
+    bool touchOnCheck_ = false;           // the touch down began while the check was shown
     Notice notice_;
     // The statistics line, a tree of its own drawn over the scene like the quit question.
     std::unique_ptr<engine::Node> statsRoot_;
@@ -180,6 +193,14 @@ private:
     int linger_ = 0;
     int reported_ = 0;
 };
+
+// The one line a window run gives when there is no display to open a window on.
+inline constexpr const char* kNoDisplayMessage =
+    "no display: start it inside a desktop session, or use --headless";
+
+// True when the environment names a display a window can open on: DISPLAY or WAYLAND_DISPLAY set, or a
+// video driver chosen by hand with SDL_VIDEODRIVER (a console's kmsdrm, say).
+bool displayAvailable();
 
 // The whole windowed game: SDL start-up, window, session, optional autoplayer, the loop, shut-down.
 // `autoplayFlavour` 0 = play by hand. Returns an ExitStatus.

@@ -1,7 +1,8 @@
 # Run while installing: writes the menu entry with Exec set to the installed game,
-# ${CMAKE_INSTALL_PREFIX}/bin/icecream (without DESTDIR, which only stages the files).
-# In: ICECREAM_DESKTOP_TEMPLATE (the entry with @ICECREAM_EXEC@ left open), ICECREAM_DESKTOP_OUT.
-set(exe "${CMAKE_INSTALL_PREFIX}/bin/icecream")
+# ${CMAKE_INSTALL_PREFIX}/${ICECREAM_BINDIR}/icecream (without DESTDIR, which only stages the files).
+# In: ICECREAM_DESKTOP_TEMPLATE (the entry with @ICECREAM_EXEC@ left open), ICECREAM_DESKTOP_OUT,
+# ICECREAM_BINDIR.
+set(exe "${CMAKE_INSTALL_PREFIX}/${ICECREAM_BINDIR}/icecream")
 if(NOT IS_ABSOLUTE "${exe}")
   get_filename_component(exe "${exe}" ABSOLUTE)
 endif()

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#ifndef ICECREAM_VERSION
+#define ICECREAM_VERSION "0"
+#endif
+
 namespace {
 
 jboolean answer(bool taken) {
@@ -103,6 +107,11 @@ JNIEXPORT jfloatArray JNICALL ICECREAM_GAME_SURFACE_JNI(nodeBounds)(JNIEnv* env,
     jfloatArray out = env->NewFloatArray(4);
     if (out) env->SetFloatArrayRegion(out, 0, 4, values);
     return out;
+}
+
+// The library's version ("0.1.0"), so a host can tell which build it loaded; always answers.
+JNIEXPORT jstring JNICALL ICECREAM_GAME_SURFACE_JNI(version)(JNIEnv* env, jclass) {
+    return bridge::javaString(env, ICECREAM_VERSION);
 }
 
 } // extern "C"

@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config git
           libcairo2-dev libmp3lame-dev nlohmann-json3-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool default-jdk-headless clang-format clang-tidy desktop-file-utils file clang libclang-rt-14-dev
+  packages+=(xvfb xauth xdotool default-jdk-headless clang-format clang-tidy desktop-file-utils lintian appstream file clang libclang-rt-14-dev
             emscripten chromium chromium-driver)
 fi
 

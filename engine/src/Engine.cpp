@@ -24,8 +24,13 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
         nullPlatform_ = std::make_unique<NullPlatform>();
         platform_ = nullPlatform_.get();
     }
-    settings_ = std::make_unique<Settings>(
-        config_.settingsFile.empty() ? Settings::defaultPath(config_.appName) : config_.settingsFile);
+    std::string settingsFile = config_.settingsFile;
+    if (settingsFile.empty()) {
+        // The settings are configuration: earlier versions kept them with the data, and move over once.
+        settingsFile = Settings::defaultPath(config_.appName);
+        Settings::moveLegacyFile(Settings::legacyPath(config_.appName), settingsFile);
+    }
+    settings_ = std::make_unique<Settings>(settingsFile);
     textures_ = std::make_unique<TextureStore>(config_.assetDir);
     std::unique_ptr<SoundBackend> backend;
     if (config_.audio) {

@@ -167,8 +167,10 @@ std::string homeFolder() {
 }
 } // namespace
 
-std::string Settings::defaultPath(const std::string& app) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+// <$variable or <home>/fallback>/<app>/settings.json; empty when neither gives an absolute folder.
+std::string settingsUnder(const char* variable, const char* fallback, const std::string& app) {
+    const char* xdg = std::getenv(variable);
     fs::path base;
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
@@ -176,9 +178,42 @@ std::string Settings::defaultPath(const std::string& app) {
         const std::string home = homeFolder();
         // No home at all: keep the values in memory rather than scatter files in whatever folder this is.
         if (home.empty()) return {};
-        base = fs::path(home) / ".local" / "share";
+        base = fs::path(home) / fallback;
     }
     return (base / app / "settings.json").string();
+}
+} // namespace
+
+std::string Settings::defaultPath(const std::string& app) {
+    return settingsUnder("XDG_CONFIG_HOME", ".config", app);
+}
+
+std::string Settings::legacyPath(const std::string& app) {
+    return settingsUnder("XDG_DATA_HOME", ".local/share", app);
+}
+
+bool Settings::moveLegacyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (from.empty() || to.empty() || from == to) return false;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) return false;
+    if (!fs::is_regular_file(fs::symlink_status(from, ec))) return false;
+    const std::string what = "settings " + inQuotes(from) + " to " + inQuotes(to);
+    fs::create_directories(fs::path(to).parent_path(), ec);
+    fs::rename(from, to, ec);
+    if (!ec) {
+        log("settings", "moved " + what);
+        return true;
+    }
+    // Another file system: copy safely first, and only then let the old file go.
+    const FileRead read = readRegularFile(from, kMaxSettingsBytes);
+    std::string problem = read.reason;
+    if (read.status == ReadStatus::Ok && writeFileAtomically(to, read.bytes, &problem)) {
+        fs::remove(from, ec);
+        log("settings", "moved " + what);
+        return true;
+    }
+    log("settings", "could not move " + what + " (" + problem + "); the old file stays where it is");
+    return false;
 }
 
 } // namespace engine

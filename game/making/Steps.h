@@ -62,10 +62,12 @@ constexpr const Step* findStep(int number) {
 }
 
 // The stage of step `number`, at compile time: a number without a row does not compile.
+// (It looks the row up by value, not through findStep's pointer: the sanitizers' builds cannot compare a
+// pointer with nullptr at compile time.)
 consteval int stageOf(int number) {
-    const Step* s = findStep(number);
-    if (!s) throw "no such step";
-    return s->stage;
+    for (const Step& s : kSteps)
+        if (s.number == number) return s.stage;
+    throw "no such step";
 }
 
 } // namespace making

@@ -31,7 +31,7 @@ const ManifestCase kCases[] = {
     {"sound with a size", kHeader + "b.mp3\t1\t-\tbeep\t-\td\n",
      "line 2: a sound has '-' as width and height"},
     {"neither picture nor sound", kHeader + "a.jpg\t1\t1\tbox\t-\td\n",
-     "line 2: 'a.jpg' is neither .png nor .mp3"},
+     "line 2: 'a.jpg' is neither .png, .svg nor .mp3"},
     {"zero width", kHeader + "a.png\t0\t1\tbox\t-\td\n", "line 2: bad size 0x1"},
     {"side over the limit", kHeader + "a.png\t4097\t1\tbox\t-\td\n", "line 2: bad size 4097x1"},
     {"largest side", kHeader + "a.png\t4096\t4096\tbox\t-\td\n", ""},

@@ -6,7 +6,9 @@
 #include "DesktopSupport.h"
 #include "Png.h"
 #include "ServerWindow.h"
+#include "Services.h"
 #include "Session.h"
+#include "UserDirs.h"
 #include "app/Globals.h"
 #include "autoplay/Autoplay.h"
 #include "bridge/Host.h"
@@ -233,9 +235,26 @@ protected:
         return rgb;
     }
 
+    // A session whose web addresses go through the window's grown-up check to `opened` (no browser).
+    void startGuardedSession() {
+        frontend::SessionOptions o;
+        o.assetDir = ICECREAM_TEST_ASSET_DIR;
+        o.settingsFile = dir.file("settings.json");
+        o.view = window->size();
+        o.platform = &platform;
+        session = std::make_unique<frontend::Session>(o, out, err);
+        window->attach(*session, out);
+        window->guardLinks(platform);
+    }
+
     VirtualDisplay display;
     desktoptest::TempDir dir;
     std::ostringstream out, err;
+    std::vector<std::string> opened; // what the desktop platform handed to the "browser"
+    frontend::DesktopPlatform platform{[this](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    }};
     bool sdlUp = false;
     std::string glBeforeWindow; // GL libraries an earlier test of this process left mapped
     std::unique_ptr<frontend::Window> window;
@@ -613,41 +632,55 @@ TEST(WindowIcon, FoundInstalledThenInTheBuildTree) {
         std::ofstream(tree.path() / rel) << "png";
         return (tree.path() / rel).string();
     };
-    const std::string built = touch("packaging/icon/icecream.png");
+    const std::string built = touch("packaging/icon/icecream-256.png");
     EXPECT_EQ(frontend::defaultIconFile(bin.string()), built);
     const std::string installed = touch("share/icons/hicolor/256x256/apps/icecream.png");
     EXPECT_EQ(frontend::defaultIconFile(bin.string()), installed);
 }
 
-TEST(PicturesFolder, TheUsersPicturesFolderElseHomePictures) {
-    desktoptest::TempDir home;
-    const std::string homePictures = (home.path() / "Pictures").string();
-    const std::string own = (home.path() / "Bilder").string();
+// user-dirs.dirs as xdg-user-dirs-update writes it, and as people edit it.
+TEST(PicturesFolder, ReadsXdgPicturesDirFromUserDirs) {
     struct Case {
         const char* name;
-        const char* pictures; // XDG_PICTURES_DIR, nullptr unset
+        std::string file; // the text of user-dirs.dirs
         std::string expected;
     } cases[] = {
-        {"unset", nullptr, homePictures},
-        {"named", own.c_str(), own},
-        {"the home folder itself", home.path().c_str(), homePictures},
-        {"relative", "Bilder", homePictures},
+        {"no file", "", "/home/u/Pictures"},
+        {"the usual form", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/u/Bilder"},
+        {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos"},
+        {"a comment, spaces and CRLF",
+         "# XDG_PICTURES_DIR=\"$HOME/no\"\r\n  XDG_PICTURES_DIR=\"$HOME/Fotos\"\r\n", "/home/u/Fotos"},
+        {"escapes", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$1\"", "/home/u/My \"Pics\" $1"},
+        {"the last line wins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"", "/home/u/B"},
+        {"switched off: the home folder", "XDG_PICTURES_DIR=\"$HOME/\"", "/home/u/Pictures"},
+        {"relative: not a documented form", "XDG_PICTURES_DIR=\"Bilder\"", "/home/u/Pictures"},
+        {"unquoted", "XDG_PICTURES_DIR=$HOME/Bilder", "/home/u/Pictures"},
+        {"another variable", "XDG_PICTURES_DIRS=\"$HOME/x\"", "/home/u/Pictures"},
+        {"$HOME glued to a name", "XDG_PICTURES_DIR=\"$HOMEx\"", "/home/u/Pictures"},
     };
+    for (const Case& c : cases)
+        EXPECT_EQ(frontend::picturesFolderIn(c.file, "/home/u"), c.expected) << c.name << ":\n" << c.file;
+}
+
+TEST(PicturesFolder, FollowsTheUsersFileElseHomePictures) {
+    desktoptest::TempDir home;
+    const std::string homePictures = (home.path() / "Pictures").string();
     setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.pictures)
-            setenv("XDG_PICTURES_DIR", c.pictures, 1);
-        else
-            unsetenv("XDG_PICTURES_DIR");
-        EXPECT_EQ(frontend::Window::picturesFolder(), c.expected);
-    }
-    // The folder is made when the first screenshot goes there.
+    setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
     unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(frontend::picturesFolder(), homePictures) << "no user-dirs.dirs";
+    setenv("XDG_PICTURES_DIR", (home.path() / "FromEnv").c_str(), 1);
+    EXPECT_EQ(frontend::picturesFolder(), (home.path() / "FromEnv").string()) << "the environment's folder";
+    std::filesystem::create_directories(home.path() / "config");
+    std::ofstream(home.path() / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(frontend::picturesFolder(), (home.path() / "Bilder").string()) << "the file wins";
+    // The folder is made when the first screenshot goes there.
     const std::string shot = frontend::Window::screenshotPath();
-    EXPECT_EQ(std::filesystem::path(shot).parent_path(), homePictures);
-    EXPECT_TRUE(std::filesystem::is_directory(homePictures));
+    EXPECT_EQ(std::filesystem::path(shot).parent_path(), home.path() / "Bilder");
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() / "Bilder"));
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_PICTURES_DIR");
 }
 
 // The quit question's panel colour at the design point between its title and its buttons.
@@ -682,6 +715,67 @@ TEST_F(RealWindow, BackOnTheHomeScreenAsksQuitAndNoOrAClickElsewhereStays) {
         ASSERT_TRUE(window->saveScreenshot(after, &problem)) << problem;
         EXPECT_NE(pngPixel(after, int(panelView.x), int(panelView.y)), kQuitPanelRgb);
     }
+}
+
+// The grown-up check's panel colour, at the design point between its text and its button.
+constexpr engine::Point kCheckPanelPoint{300.0f, 380.0f};
+
+// The privacy link through the real window: the game asks to open the page, the window asks a grown-up
+// first. Clicks do not get past it, Back puts it away, a three-second hold opens the page once.
+TEST_F(RealWindow, ThePrivacyLinkWaitsForAThreeSecondHold) {
+    startGuardedSession();
+    reachHome();
+    const engine::Point link = viewOf("privacyLabel");
+    const engine::Point panel = session->runner().designToView(kCheckPanelPoint);
+    auto openCheck = [&] {
+        clickAt(link);
+        return framesUntil([&] { return window->grownUpCheck().isOpen(); });
+    };
+    ASSERT_TRUE(openCheck()) << "no grown-up check after a click on the link";
+    EXPECT_TRUE(opened.empty()) << "the page opened at once";
+    std::string problem;
+    // Kept beside the other screenshots of the tests, to be looked at.
+    const std::filesystem::path kept = ICECREAM_TEST_SCREENSHOT_DIR;
+    std::filesystem::create_directories(kept);
+    const std::string shown = (kept / "window-grown-up-check.png").string();
+    ASSERT_TRUE(window->saveScreenshot(shown, &problem)) << problem;
+    EXPECT_EQ(pngPixel(shown, int(panel.x), int(panel.y)), kQuitPanelRgb) << "the panel is not drawn";
+    const engine::Point button = session->runner().designToView(window->grownUpCheck().buttonCentre());
+
+    // A child's clicks on the button: nothing opens.
+    for (int i = 0; i < 5; ++i)
+        clickAt(button);
+    frames(30);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(window->grownUpCheck().isOpen());
+    EXPECT_EQ(layerClass(), "HelloWorld") << "a click went through to the game";
+
+    // Back puts the question away and the address with it.
+    xdotool("key Escape");
+    ASSERT_TRUE(framesUntil([&] { return !window->grownUpCheck().isOpen(); }));
+    frames(200);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(window->quitDialog().isOpen()) << "the Back that answered the check also asked Quit?";
+
+    // A grown-up holds the button for three seconds of game time.
+    ASSERT_TRUE(openCheck());
+    xdotool("mousemove --window %w " + std::to_string(int(button.x)) + " " + std::to_string(int(button.y)) +
+            " mousedown 1");
+    ASSERT_TRUE(framesUntil([&] { return window->grownUpCheck().isHolding(); }))
+        << "the press did not arrive";
+    frames(60);
+    const std::string half = (kept / "window-grown-up-hold.png").string();
+    ASSERT_TRUE(window->saveScreenshot(half, &problem)) << problem;
+    EXPECT_TRUE(opened.empty()) << "opened before three seconds";
+    frames(static_cast<int>(bridge::GrownUpCheck::kHoldSeconds * 60.0) - 60);
+    xdotool("mouseup 1");
+    frames(5);
+    ASSERT_EQ(opened, std::vector<std::string>{ICECREAM_TEST_PRIVACY_URL});
+    EXPECT_FALSE(window->grownUpCheck().isOpen());
+    const std::string after = dir.file("grown-up-passed.png");
+    ASSERT_TRUE(window->saveScreenshot(after, &problem)) << problem;
+    EXPECT_NE(pngPixel(after, int(panel.x), int(panel.y)), kQuitPanelRgb) << "the panel stayed";
+    EXPECT_EQ(layerClass(), "HelloWorld");
 }
 
 TEST_F(RealWindow, EscapeAgainOrYesQuitsAndFlushesTheSettings) {

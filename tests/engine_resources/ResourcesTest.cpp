@@ -6,9 +6,13 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -446,17 +450,113 @@ TEST_F(Resources, UnwritableSettingsFolderFailsWithoutCrashing) {
     EXPECT_EQ(s.get<int>("k"), 1);
 }
 
-TEST_F(Resources, DefaultPathFollowsXdgDataHome) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
-    EXPECT_EQ(engine::Settings::defaultPath("icecream"), "/tmp/xdg-data/icecream/settings.json");
-    setenv("XDG_DATA_HOME", "relative/path", 1);
-    EXPECT_NE(engine::Settings::defaultPath("icecream").rfind("relative", 0), 0u);
-    if (old)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+// Sets environment variables for one test and puts the old values back afterwards.
+class ScopedEnv {
+public:
+    void set(const char* name, const std::string& value) {
+        remember(name);
+        ::setenv(name, value.c_str(), 1);
+    }
+    void unset(const char* name) {
+        remember(name);
+        ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+private:
+    void remember(const char* name) {
+        if (saved_.count(name)) return;
+        const char* old = std::getenv(name);
+        saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(Resources, SettingsAreConfigurationAndTheOldDataFileIsTheLegacyOne) {
+    ScopedEnv env;
+    env.set("HOME", "/home/u");
+    env.set("XDG_CONFIG_HOME", "/tmp/xdg-config");
+    env.set("XDG_DATA_HOME", "/tmp/xdg-data");
+    EXPECT_EQ(engine::Settings::defaultPath("icecream"), "/tmp/xdg-config/icecream/settings.json");
+    EXPECT_EQ(engine::Settings::legacyPath("icecream"), "/tmp/xdg-data/icecream/settings.json");
+    // Unset or relative (the base directory rules ignore a relative value): the home folder's defaults.
+    env.unset("XDG_CONFIG_HOME");
+    env.set("XDG_DATA_HOME", "relative/path");
+    EXPECT_EQ(engine::Settings::defaultPath("icecream"), "/home/u/.config/icecream/settings.json");
+    EXPECT_EQ(engine::Settings::legacyPath("icecream"), "/home/u/.local/share/icecream/settings.json");
+}
+
+// What an earlier version left at the old place, and what the new place already holds.
+enum class Old { File, None, Folder };
+enum class New { None, File, Link };
+struct MoveCase {
+    const char* name;
+    Old old;
+    New at;
+    bool moves;
+    const char* oldAfter; // the old place's content afterwards; nullptr: gone
+    const char* newAfter; // the new place's content afterwards (through a link); nullptr: none
+};
+
+const MoveCase kMoveCases[] = {
+    {"the first start moves the file", Old::File, New::None, true, nullptr, "old"},
+    {"a file at the new place is never replaced", Old::File, New::File, false, "old", "new"},
+    {"nor a link there", Old::File, New::Link, false, "old", "linked"},
+    {"nothing at the old place", Old::None, New::None, false, nullptr, nullptr},
+    {"a folder at the old place is no settings file", Old::Folder, New::None, false, nullptr, nullptr},
+};
+
+TEST_F(Resources, TheOldSettingsFileMovesOnceAndIsNeverLost) {
+    for (const MoveCase& c : kMoveCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(harness::tempSettingsPath("move")).replace_extension();
+        const fs::path from = dir / "data/icecream/settings.json", to = dir / "config/icecream/settings.json";
+        if (c.old == Old::File) writeText(from, "old");
+        if (c.old == Old::Folder) fs::create_directories(from);
+        if (c.at == New::File) writeText(to, "new");
+        if (c.at == New::Link) {
+            writeText(dir / "elsewhere.json", "linked");
+            fs::create_directories(to.parent_path());
+            fs::create_symlink(dir / "elsewhere.json", to);
+        }
+        EXPECT_EQ(engine::Settings::moveLegacyFile(from.string(), to.string()), c.moves);
+        auto content = [](const fs::path& p) -> std::optional<std::string> {
+            if (!fs::is_regular_file(p)) return std::nullopt;
+            std::ifstream in(p);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(content(from), c.oldAfter ? std::optional<std::string>(c.oldAfter) : std::nullopt);
+        EXPECT_EQ(content(to), c.newAfter ? std::optional<std::string>(c.newAfter) : std::nullopt);
+        fs::remove_all(dir);
+    }
+}
+
+// Through the engine, as the game starts: the values of the old file are the ones read, once.
+TEST_F(Resources, AnEngineWithTheDefaultFileReadsTheMovedSettings) {
+    ScopedEnv env;
+    const fs::path dir = fs::path(harness::tempSettingsPath("engine-move")).replace_extension();
+    env.set("XDG_CONFIG_HOME", (dir / "config").string());
+    env.set("XDG_DATA_HOME", (dir / "data").string());
+    writeText(dir / "data/icecream/settings.json", R"({"Scale_Ratio": 0.5, "kept": "yes"})");
+    engine::EngineConfig config = harness::testConfig();
+    config.settingsFile.clear();
+    {
+        harness::GameHarness h(config);
+        EXPECT_EQ(h.engine().settings().path(), (dir / "config/icecream/settings.json").string());
+        EXPECT_EQ(h.engine().settings().get<std::string>("kept"), "yes");
+        EXPECT_FALSE(fs::exists(dir / "data/icecream/settings.json"));
+    }
+    // An old file that turns up again later (an old version ran) is left alone: the new one wins.
+    writeText(dir / "data/icecream/settings.json", R"({"kept": "no"})");
+    {
+        harness::GameHarness h(config);
+        EXPECT_EQ(h.engine().settings().get<std::string>("kept"), "yes");
+        EXPECT_TRUE(fs::exists(dir / "data/icecream/settings.json"));
+    }
+    fs::remove_all(dir);
 }
 
 // ---- state dump -----------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // Sections: process helpers; the installed tree; starting the installed game; the command line; the menu
 // entry; the DEB package.
 #include "engine/Density.h"
+#include "making/Steps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -72,7 +74,8 @@ struct Result {
 };
 
 // Runs `argv` (argv[0] looked up in PATH when it has no slash) in folder `cwd` with `env` added to this
-// process's environment; stdin is /dev/null, stdout and stderr are captured.
+// process's environment (a variable given as "" is removed); stdin is /dev/null, stdout and stderr are
+// captured.
 Result run(const std::vector<std::string>& argv, const fs::path& cwd,
            const std::map<std::string, std::string>& env = {}) {
     static int counter = 0;
@@ -81,8 +84,8 @@ Result run(const std::vector<std::string>& argv, const fs::path& cwd,
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        for (const auto& [k, v] : env)
-            ::setenv(k.c_str(), v.c_str(), 1);
+        for (const auto& [k, v] : env) // an empty value removes the variable
+            v.empty() ? ::unsetenv(k.c_str()) : ::setenv(k.c_str(), v.c_str(), 1);
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -104,6 +107,11 @@ Result run(const std::vector<std::string>& argv, const fs::path& cwd,
     r.out = readFile(outFile);
     r.err = readFile(errFile);
     return r;
+}
+
+std::string gunzip(const fs::path& p) {
+    const Result r = run({"gzip", "-dc", p.string()}, "/");
+    return r.status == 0 ? r.out : std::string();
 }
 
 // Full path of `program` in PATH, or nothing.
@@ -132,12 +140,21 @@ const fs::path& prefix() {
     return p;
 }
 
-// Environment for the game: a private home and data folder, so settings land in the scratch folder.
+// Environment for the game: a private home, data and configuration folder, so settings land in the
+// scratch folder.
 std::map<std::string, std::string> gameEnv() {
     const fs::path home = scratch() / "home";
     fs::create_directories(home);
-    return {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "data").string()}};
+    return {{"HOME", home.string()},
+            {"XDG_DATA_HOME", (home / "data").string()},
+            {"XDG_CONFIG_HOME", (home / "config").string()}};
 }
+
+// The installed game, relative to the prefix: games go to games/ (Debian's /usr/games).
+const char* const kInstalledGame = "games/icecream";
+
+// The text of a gzip-compressed file (the manual page, the changelog), or "" when it cannot be read.
+std::string gunzip(const fs::path& p);
 
 // Every file name of the asset manifest.
 std::vector<std::string> manifestFiles() {
@@ -186,14 +203,21 @@ struct InstalledFile {
     unsigned pngEdge; // 0: not a picture; else the PNG must be this many pixels square
 };
 
-TEST(InstalledTree, HoldsTheGameItsMenuEntryIconReadmeAndManualPage) {
+TEST(InstalledTree, HoldsTheGameItsMenuEntryIconsMetainfoNoticesAndManualPage) {
     const InstalledFile files[] = {
-        {"bin/icecream", true, 0},
+        {kInstalledGame, true, 0},
         {"share/applications/icecream.desktop", false, 0},
+        {"share/icons/hicolor/48x48/apps/icecream.png", false, 48},
+        {"share/icons/hicolor/64x64/apps/icecream.png", false, 64},
+        {"share/icons/hicolor/128x128/apps/icecream.png", false, 128},
         {"share/icons/hicolor/256x256/apps/icecream.png", false, 256},
         {"share/icons/hicolor/512x512/apps/icecream.png", false, 512},
+        {"share/icons/hicolor/scalable/apps/icecream.svg", false, 0},
+        {"share/metainfo/org.example.icecream.metainfo.xml", false, 0},
         {"share/doc/icecream/README.md", false, 0},
-        {"share/man/man6/icecream.6", false, 0},
+        {"share/doc/icecream/copyright", false, 0},
+        {"share/doc/icecream/changelog.gz", false, 0},
+        {"share/man/man6/icecream.6.gz", false, 0},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path);
@@ -249,7 +273,7 @@ class InstalledGame : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(InstalledGame, RunsHeadlessWithEveryPictureAndSoundFound) {
     const StartCase& c = GetParam();
-    const fs::path exe = prefix() / "bin/icecream";
+    const fs::path exe = prefix() / kInstalledGame;
     fs::path folder = c.folder;
     if (folder.empty()) {
         folder = scratch() / (std::string("empty-") + c.name);
@@ -259,7 +283,7 @@ TEST_P(InstalledGame, RunsHeadlessWithEveryPictureAndSoundFound) {
     std::string argv0 = exe.string();
     if (c.launch == Launch::ThroughPath) {
         const char* path = std::getenv("PATH");
-        env["PATH"] = (prefix() / "bin").string() + ":" + (path ? path : "");
+        env["PATH"] = (prefix() / kInstalledGame).parent_path().string() + ":" + (path ? path : "");
         argv0 = "icecream";
     } else if (c.launch == Launch::ThroughSymlink) {
         const fs::path link = scratch() / (std::string("links-") + c.name) / "icecream";
@@ -281,9 +305,9 @@ TEST_P(InstalledGame, RunsHeadlessWithEveryPictureAndSoundFound) {
     EXPECT_GT(dump["textures"].value("count", 0), 0);
     EXPECT_EQ(dump["textures"]["missing"], json::array()) << r.err;
     EXPECT_EQ(dump["sound"]["missing"], json::array()) << r.err;
-    // The settings go to the player's data folder, and nothing is written into the installation.
+    // The settings go to the player's configuration folder, and nothing is written into the installation.
     const std::string settings = dump["settings"].value("file", "");
-    EXPECT_EQ(settings, (fs::path(env["XDG_DATA_HOME"]) / "icecream/settings.json").string());
+    EXPECT_EQ(settings, (fs::path(env["XDG_CONFIG_HOME"]) / "icecream/settings.json").string());
     EXPECT_TRUE(fs::is_regular_file(settings));
     EXPECT_TRUE(snapshot(prefix()) == before) << "the run changed files under " << prefix();
 }
@@ -299,7 +323,12 @@ struct CommandLineCase {
     int status;
     bool onStdout; // where `expected` must appear: stdout, else stderr
     std::string expected;
+    std::map<std::string, std::string> env = {}; // over gameEnv(); "" removes a variable
 };
+
+// A session without any display: no X, no Wayland, no video driver chosen by hand.
+const std::map<std::string, std::string> kNoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) {
     *os << c.name;
@@ -309,9 +338,12 @@ class InstalledCommandLine : public ::testing::TestWithParam<CommandLineCase> {}
 
 TEST_P(InstalledCommandLine, FollowsTheUsualConventions) {
     const CommandLineCase& c = GetParam();
-    std::vector<std::string> argv{(prefix() / "bin/icecream").string()};
+    std::vector<std::string> argv{(prefix() / kInstalledGame).string()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const Result r = run(argv, "/", gameEnv());
+    auto env = gameEnv();
+    for (const auto& [k, v] : c.env)
+        env[k] = v;
+    const Result r = run(argv, "/", env);
     EXPECT_EQ(r.status, c.status) << r.describe();
     EXPECT_NE((c.onStdout ? r.out : r.err).find(c.expected), std::string::npos)
         << "expected \"" << c.expected << "\" on " << (c.onStdout ? "stdout" : "stderr") << "; "
@@ -324,7 +356,19 @@ TEST_P(InstalledCommandLine, FollowsTheUsualConventions) {
 INSTANTIATE_TEST_SUITE_P(
     Options, InstalledCommandLine,
     ::testing::Values(CommandLineCase{"Help", {"--help"}, 0, true, "--headless"},
-                      CommandLineCase{"Version", {"--version"}, 0, true, "icecream " ICECREAM_TEST_VERSION},
+                      CommandLineCase{"HelpListsTheMonkey", {"--help"}, 0, true, "--monkey"},
+                      CommandLineCase{"Version",
+                                      {"--version"},
+                                      0,
+                                      true,
+                                      "icecream (Ice Cream Maker) " ICECREAM_TEST_VERSION "\nCopyright (C) "},
+                      CommandLineCase{"VersionNamesTheLicence", {"--version"}, 0, true, "\nLicense: MIT"},
+                      CommandLineCase{"NoDisplay",
+                                      {},
+                                      1,
+                                      false,
+                                      "no display: start it inside a desktop session, or use --headless\n",
+                                      kNoDisplay},
                       CommandLineCase{"UnknownOption", {"--no-such-option"}, 2, false, "--no-such-option"},
                       CommandLineCase{"MissingAssetFolder",
                                       {"--headless", "--assets", "/nonexistent/assets"},
@@ -333,11 +377,49 @@ INSTANTIATE_TEST_SUITE_P(
                                       "/nonexistent/assets"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A player's run says nothing: no host lines, no log lines; --verbose shows them. Without a display the
+// one line above is all there is.
+TEST(InstalledCommandLine, IsQuietUnlessVerbose) {
+    const std::string exe = (prefix() / kInstalledGame).string();
+    const Result quiet = run({exe, "--headless", "--seconds", "2"}, "/", gameEnv());
+    EXPECT_EQ(quiet.status, 0) << quiet.describe();
+    EXPECT_EQ(quiet.out, "") << quiet.describe();
+    EXPECT_EQ(quiet.err, "") << quiet.describe();
+    const Result verbose = run({exe, "--headless", "--seconds", "2", "--verbose"}, "/", gameEnv());
+    EXPECT_EQ(verbose.status, 0) << verbose.describe();
+    EXPECT_NE(verbose.out.find("host: showMore (AppActivity)\n"), std::string::npos) << verbose.describe();
+    const Result noDisplay = [&] {
+        auto env = gameEnv();
+        for (const auto& [k, v] : kNoDisplay)
+            env[k] = v;
+        return run({exe}, "/", env);
+    }();
+    EXPECT_EQ(noDisplay.status, 1) << noDisplay.describe();
+    EXPECT_EQ(noDisplay.out, "");
+    EXPECT_EQ(noDisplay.err, "no display: start it inside a desktop session, or use --headless\n");
+}
+
+// A normal run in a window (under Xvfb), ended as a desktop ends it, with SIGTERM: nothing on stdout.
+TEST(InstalledCommandLine, AWindowRunPrintsNothingOnStdout) {
+    const auto xvfb = findProgram("xvfb-run");
+    if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    auto env = gameEnv();
+    env["SDL_AUDIODRIVER"] = "dummy"; // no sound card needed, and none of its library's own chatter
+    // In the sanitizer build, the X client libraries and GL driver SDL loads keep allocations whose stacks
+    // cannot be walked (as for the window tests): leak checks off for this run only.
+    env["ASAN_OPTIONS"] = "detect_leaks=0";
+    const Result r = run({xvfb->string(), "-a", "timeout", "--preserve-status", "-s", "TERM", "3",
+                          (prefix() / kInstalledGame).string()},
+                         "/", env);
+    EXPECT_EQ(r.status, 0) << r.describe();
+    EXPECT_EQ(r.out, "") << r.describe();
+}
+
 // The manual page is written by hand: it must keep up with the options the program offers.
 TEST(InstalledCommandLine, ManualPageDescribesEveryOptionOfHelp) {
-    const Result help = run({(prefix() / "bin/icecream").string(), "--help"}, "/", gameEnv());
+    const Result help = run({(prefix() / kInstalledGame).string(), "--help"}, "/", gameEnv());
     ASSERT_EQ(help.status, 0) << help.describe();
-    const std::string page = readFile(prefix() / "share/man/man6/icecream.6");
+    const std::string page = gunzip(prefix() / "share/man/man6/icecream.6.gz");
     ASSERT_FALSE(page.empty());
     std::vector<std::string> options;
     for (size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
@@ -417,7 +499,7 @@ TEST(MenuEntry, ExecStartsTheInstalledGameWhateverThePrefix) {
         const auto exec = desktopValue(entry, "Exec");
         ASSERT_TRUE(exec) << "no Exec key in\n" << entry;
         const std::string program = execProgram(*exec);
-        EXPECT_EQ(program, (p / "bin/icecream").string()) << "Exec=" << *exec;
+        EXPECT_EQ(program, (p / kInstalledGame).string()) << "Exec=" << *exec;
         const Result r = run({program, "--version"}, "/", gameEnv());
         EXPECT_EQ(r.status, 0) << "Exec=" << *exec << ": " << r.describe();
 
@@ -441,6 +523,78 @@ TEST(MenuEntry, PassesDesktopFileValidate) {
         EXPECT_EQ(r.status, 0) << r.describe();
         EXPECT_EQ(r.out + r.err, "") << "warnings or hints from the validator";
     }
+}
+
+// ---- the software centres' listing and the icons --------------------------------------------------------
+
+// The lines of a checker's report that begin with one of `marks` ("E: ", "W: ", ...).
+std::vector<std::string> remarks(const std::string& report, std::initializer_list<const char*> marks) {
+    std::istringstream lines(report);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : marks)
+            if (line.rfind(mark, 0) == 0) found.push_back(line);
+    return found;
+}
+
+// Every text between `open` and the next `close` in `text`, in order.
+std::vector<std::string> between(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t start = at + open.size();
+        const size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(start, end - start));
+    }
+    return found;
+}
+
+TEST(MetaInfo, PassesAppstreamValidationTogetherWithTheMenuEntry) {
+    const auto appstream = findProgram("appstreamcli");
+    if (!appstream) GTEST_SKIP() << "appstreamcli is not installed (Debian package appstream)";
+    const fs::path file = prefix() / "share/metainfo/org.example.icecream.metainfo.xml";
+    const Result one = run({appstream->string(), "validate", "--pedantic", "--no-net", file.string()}, "/");
+    EXPECT_EQ(one.status, 0) << one.describe();
+    EXPECT_TRUE(remarks(one.out, {"E: ", "W: ", "I: ", "P: "}).empty()) << one.describe();
+    // The tree as installed: the listing, its launchable menu entry and its icon found together.
+    const Result tree =
+        run({appstream->string(), "validate-tree", "--pedantic", "--no-net", prefix().string()}, "/");
+    EXPECT_EQ(tree.status, 0) << tree.describe();
+}
+
+TEST(MetaInfo, ListsTheGamesOwnScreenshotsLicenceReleaseAndMenuEntry) {
+    const std::string xml = readFile(prefix() / "share/metainfo/org.example.icecream.metainfo.xml");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(between(xml, "<project_license>", "<"), std::vector<std::string>{"MIT"});
+    EXPECT_EQ(between(xml, "<release version=\"", "\""), std::vector<std::string>{ICECREAM_TEST_VERSION});
+    const auto launchable = between(xml, "<launchable type=\"desktop-id\">", "<");
+    ASSERT_EQ(launchable.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(prefix() / "share/applications" / launchable[0])) << launchable[0];
+    EXPECT_NE(xml.find("<content_rating type=\"oars-1.1\""), std::string::npos);
+    // Each screenshot is one of the pictures the screens tests draw with the game's own code.
+    const std::string screens = readFile(ICECREAM_TEST_SCREENS_SOURCE);
+    const auto images = between(xml, "<image type=\"source\" width=\"1024\" height=\"768\">", "<");
+    ASSERT_GE(images.size(), 3u) << xml;
+    for (const std::string& url : images) {
+        const std::string name = url.substr(url.rfind('/') + 1);
+        ASSERT_TRUE(name.ends_with(".png")) << url;
+        const std::string stem = name.substr(0, name.size() - 4);
+        // A scene's screen by its name, or a kitchen step's by its number in the table of steps.
+        std::string drawnAs = "{\"" + stem + "\",";
+        for (const making::Step& step : making::kSteps)
+            if (step.picture == stem) drawnAs = "stepScreen(" + std::to_string(step.number) + ",";
+        EXPECT_NE(screens.find(drawnAs), std::string::npos)
+            << url << " is not a screen that " << ICECREAM_TEST_SCREENS_SOURCE << " draws";
+    }
+}
+
+// The scalable icon is the PNGs' drawing recorded as vectors (cairo's SVG surface), not a picture inside.
+TEST(Icons, TheScalableIconIsTheDrawingAsVectors) {
+    const std::string svg = readFile(prefix() / "share/icons/hicolor/scalable/apps/icecream.svg");
+    ASSERT_NE(svg.find("<svg"), std::string::npos) << "not an SVG file";
+    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+    EXPECT_NE(svg.find("<path"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos) << "a raster picture inside the SVG";
 }
 
 // ---- the DEB package ------------------------------------------------------------------------------------
@@ -484,17 +638,51 @@ TEST(DebPackage, DeclaresItsDependenciesAndHoldsAGameThatStarts) {
     const Result unpacked = run({dpkgDeb->string(), "-x", deb.string(), root.string()}, "/");
     ASSERT_EQ(unpacked.status, 0) << unpacked.describe();
     const auto exec = desktopValue(readFile(root / "usr/share/applications/icecream.desktop"), "Exec");
-    EXPECT_EQ(exec.value_or(""), "/usr/bin/icecream");
+    EXPECT_EQ(exec.value_or(""), "/usr/games/icecream");
     EXPECT_TRUE(fs::is_regular_file(root / "usr/share/icons/hicolor/256x256/apps/icecream.png"));
     const fs::path dumpFile = scratch() / "deb-dump.json";
     const Result game = run(
-        {(root / "usr/bin/icecream").string(), "--headless", "--seconds", "2", "--dump", dumpFile.string()},
+        {(root / "usr/games/icecream").string(), "--headless", "--seconds", "2", "--dump", dumpFile.string()},
         "/", gameEnv());
     ASSERT_EQ(game.status, 0) << game.describe();
     const json dump = json::parse(readFile(dumpFile), nullptr, false);
     ASSERT_FALSE(dump.is_discarded());
     EXPECT_EQ(dump.value("scene", ""), "HelloWorld");
     EXPECT_EQ(dump["textures"]["missing"], json::array());
+}
+
+// The package a player installs is built with optimisation (the fortified C library calls need it): a
+// release build of this source tree, made beside this build when this one is not a release build.
+fs::path releaseTree() {
+    const std::string type = ICECREAM_TEST_BUILD_TYPE;
+    if (type == "Release" || type == "RelWithDebInfo") return ICECREAM_TEST_BUILD_DIR;
+    const fs::path tree = fs::path(ICECREAM_TEST_BUILD_DIR) / "package-release";
+    const Result configured = run({ICECREAM_TEST_CMAKE, "-S", ICECREAM_TEST_SOURCE_DIR, "-B", tree.string(),
+                                   "-DCMAKE_BUILD_TYPE=Release", "-DICECREAM_BUILD_TESTS=OFF",
+                                   "-DICECREAM_BUILD_BENCH=OFF", "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON"},
+                                  "/");
+    EXPECT_EQ(configured.status, 0) << configured.describe();
+    const Result built = run({ICECREAM_TEST_CMAKE, "--build", tree.string(), "-j4"}, "/");
+    EXPECT_EQ(built.status, 0) << built.describe();
+    return tree;
+}
+
+TEST(DebPackage, PassesLintianPedantic) {
+    const auto lintian = findProgram("lintian");
+    if (!lintian) GTEST_SKIP() << "lintian is not installed";
+    const fs::path tree = releaseTree();
+    const fs::path out = scratch() / "deb-lintian";
+    const Result packed = run({ICECREAM_TEST_CPACK, "-G", "DEB", "-B", out.string()}, tree);
+    ASSERT_EQ(packed.status, 0) << packed.describe();
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    ASSERT_FALSE(deb.empty()) << packed.describe();
+    const Result r = run({lintian->string(), "--pedantic", "--info", deb.string()}, "/");
+    // Errors, warnings and pedantic remarks all count; informational lines do not (the two it gives are
+    // explained in README.md, "Installing").
+    EXPECT_TRUE(remarks(r.out, {"E: ", "W: ", "P: "}).empty()) << r.describe();
+    EXPECT_NE(r.status, 2) << "lintian could not check the package: " << r.describe();
 }
 
 } // namespace

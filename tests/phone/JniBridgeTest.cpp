@@ -15,6 +15,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -284,4 +285,57 @@ TEST_F(JniBridgeTest, NativeThreadsThatCallTheHostAreDetachedWhenTheyEnd) {
         t.join();
     EXPECT_EQ(hostReceived(e), std::vector<std::string>(kThreads, "AppActivity.hideMore"));
     EXPECT_EQ(liveJavaThreads(e), before) << "threads attached for a host call are still attached";
+}
+
+// ---- the library as a product ---------------------------------------------------------------------------
+
+namespace {
+// The dynamic symbols `library` defines, as nm names them.
+std::vector<std::string> exportedSymbols(const std::string& library) {
+    std::vector<std::string> names;
+    const std::string command = "nm -D --defined-only '" + library + "'";
+    FILE* listing = ::popen(command.c_str(), "r");
+    if (!listing) return names;
+    char line[4096];
+    while (std::fgets(line, sizeof line, listing)) {
+        std::istringstream words(line);
+        std::string address, kind, name;
+        if (words >> address >> kind >> name) names.push_back(name);
+    }
+    ::pclose(listing);
+    return names;
+}
+} // namespace
+
+// The library a host loads offers its natives and the JVM's hooks, not the engine, the game or std::.
+TEST(ProductLibrary, ExportsOnlyTheJniNativesAndTheJvmHooks) {
+    const std::vector<std::string> names = exportedSymbols(ICECREAM_TEST_PRODUCT_LIBRARY);
+    ASSERT_FALSE(names.empty()) << "nm listed nothing for " << ICECREAM_TEST_PRODUCT_LIBRARY;
+    constexpr std::size_t kMostExports = 40;
+    EXPECT_LE(names.size(), kMostExports);
+    std::vector<std::string> others;
+    for (const std::string& name : names)
+        if (name.rfind("Java_org_icecream_game_", 0) != 0 && name != "JNI_OnLoad" && name != "JNI_OnUnload")
+            others.push_back(name);
+    EXPECT_TRUE(others.empty()) << others.size() << " other symbols, first: " << others.front();
+    for (const char* native :
+         {"Java_org_icecream_game_GameSurface_version", "Java_org_icecream_game_GameSurface_start",
+          "Java_org_icecream_game_AndroidJNI_ScaleMyView"})
+        EXPECT_NE(std::find(names.begin(), names.end(), native), names.end()) << native << " is not exported";
+}
+
+// A host can ask which library it loaded, before it starts the game.
+TEST_F(JniBridgeTest, TheVersionNativeNamesTheLibrarysVersion) {
+    JNIEnv* e = env();
+    jclass surface = javavm::hostClass(e, "GameSurface");
+    ASSERT_NE(surface, nullptr);
+    jmethodID version = javavm::staticMethod(e, surface, "version", "()Ljava/lang/String;");
+    ASSERT_NE(version, nullptr);
+    auto answer = static_cast<jstring>(e->CallStaticObjectMethod(surface, version));
+    ASSERT_NE(answer, nullptr);
+    const char* chars = e->GetStringUTFChars(answer, nullptr);
+    EXPECT_EQ(std::string(chars), ICECREAM_TEST_VERSION);
+    e->ReleaseStringUTFChars(answer, chars);
+    e->DeleteLocalRef(answer);
+    e->DeleteLocalRef(surface);
 }

@@ -750,13 +750,13 @@ std::string soundThatIsAFifoDoesNotBlock(const fs::path& dir) {
 
 std::string homeUnsetKeepsSettingsOutOfTheCurrentFolder(const fs::path&) {
     const char* home = std::getenv("HOME");
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = home ? home : "", savedData = data ? data : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = home ? home : "", savedConfig = config ? config : "";
     ::unsetenv("HOME");
-    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
     const std::string path = engine::Settings::defaultPath("icecream");
     if (home) ::setenv("HOME", savedHome.c_str(), 1);
-    if (data) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    if (config) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     Checks c;
     c.that(path.empty() || path.front() == '/', "settings would go to " + path);
     return c.failures;

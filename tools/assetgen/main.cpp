@@ -12,6 +12,7 @@
 #include "recipes.h"
 #include "sound.h"
 
+#include <cairo-svg.h>
 #include <cairo.h>
 #include <png.h>
 #include <sched.h>
@@ -144,8 +145,37 @@ bool generateImageAt(const ManifestRow& row, int density, const fs::path& path, 
     return true;
 }
 
-// Every density of the picture of `row`: `path` at 1x and its 2x file beside it (engine::densityFileName).
+// A scalable picture: the same drawing recorded as SVG (one file, no densities).
+bool generateSvg(const ManifestRow& row, const fs::path& path, std::string& error) {
+    auto recipe = imageRecipes().find(row.kind);
+    if (recipe == imageRecipes().end()) {
+        error = "unknown image kind '" + row.kind + "'";
+        return false;
+    }
+    fs::path tmp = path;
+    tmp += ".part";
+    cairo_surface_t* surface = cairo_svg_surface_create(tmp.c_str(), row.width, row.height);
+    cairo_t* cr = cairo_create(surface);
+    {
+        Painter painter(cr, row.width, row.height, 0, 0);
+        recipe->second(painter, row);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot write ") + tmp.string() + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    fs::rename(tmp, path);
+    return true;
+}
+
+// Every density of the picture of `row`: `path` at 1x and its 2x file beside it (engine::densityFileName);
+// an .svg file is drawn once, scalable.
 bool generateImage(const ManifestRow& row, const fs::path& path, std::string& error) {
+    if (path.extension() == ".svg") return generateSvg(row, path, error);
     for (int density : kDensities) {
         const fs::path file = path.parent_path() / engine::densityFileName(path.filename().string(), density);
         if (!generateImageAt(row, density, file, error)) return false;

@@ -84,8 +84,7 @@ std::optional<std::string> readSize(const std::vector<std::string>& cols, Manife
         if (cols[1] != "-" || cols[2] != "-") return std::string("a sound has '-' as width and height");
         return std::nullopt;
     }
-    if (row.file.size() < 5 || row.file.compare(row.file.size() - 4, 4, ".png") != 0)
-        return "'" + row.file + "' is neither .png nor .mp3";
+    if (!row.isPicture()) return "'" + row.file + "' is neither .png, .svg nor .mp3";
     if (!toInt(cols[1], row.width) || !toInt(cols[2], row.height) || row.width <= 0 || row.height <= 0 ||
         row.width > kMaxSide || row.height > kMaxSide)
         return "bad size " + cols[1] + "x" + cols[2];

@@ -18,7 +18,13 @@ struct ManifestRow {
     std::string description;                 ///< what the file depicts or sounds like
     int line = 0;                            ///< 1-based line in the manifest, for messages
 
-    bool isSound() const { return file.size() > 4 && file.compare(file.size() - 4, 4, ".mp3") == 0; }
+    bool isSound() const { return endsWith(".mp3"); }
+    // A PNG (drawn at every density) or an SVG (drawn once, scalable).
+    bool isPicture() const { return endsWith(".png") || endsWith(".svg"); }
+    bool endsWith(const char* suffix) const {
+        const std::string end(suffix);
+        return file.size() > end.size() && file.compare(file.size() - end.size(), end.size(), end) == 0;
+    }
     /// Text argument `key`, or `fallback` when absent.
     std::string arg(const std::string& key, const std::string& fallback = "") const;
     /// Integer argument `key`, or `fallback` when absent or not a number.

@@ -404,9 +404,8 @@ void bannerRecipe(Painter& p, const ManifestRow& r) {
     p.text(r.arg("text"), 0, 2, h * 0.4, pal::white, pal::outline, 6);
 }
 
-void flavourButtonRecipe(Painter& p, const ManifestRow& r) {
-    double w = r.width, h = r.height;
-    std::string f = r.arg("f");
+// The flavour's tile without its name: a bowl with a scoop and the flavour's token, on a w x h rounded tile.
+void flavourTile(Painter& p, double w, double h, const std::string& f) {
     Rgb c = f == "peach" ? pal::peachLight : pal::chocMilk.lighter(0.45);
     p.roundRect(-w / 2 + 4, -h / 2 + 4, w - 8, h - 8, 36);
     p.fillVertical(c.darker(0.1), c.lighter(0.3), -h / 2, h / 2, 5);
@@ -426,7 +425,24 @@ void flavourButtonRecipe(Painter& p, const ManifestRow& r) {
         p.line(80, 72, 80, 108, pal::chocDark.darker(0.3), 2);
         p.restore();
     }
+}
+
+void flavourButtonRecipe(Painter& p, const ManifestRow& r) {
+    double w = r.width, h = r.height;
+    std::string f = r.arg("f");
+    flavourTile(p, w, h, f);
     p.text(f == "peach" ? "Fuzzy Peach" : "Chocolate", 0, -h / 2 + 40, 36, pal::white, pal::outline, 6);
+}
+
+// Side of the square the application icon is drawn in; every size is this drawing scaled.
+constexpr double kIconDesignSide = 256.0;
+
+// The application icon: the chocolate tile with no words, so it reads the same at 48 pixels as at 512.
+void appIconRecipe(Painter& p, const ManifestRow& r) {
+    p.save();
+    cairo_scale(p.cr(), r.width / kIconDesignSide, r.height / kIconDesignSide);
+    flavourTile(p, kIconDesignSide, kIconDesignSide, r.arg("f"));
+    p.restore();
 }
 
 void panelRecipe(Painter& p, const ManifestRow& r) {
@@ -516,6 +532,7 @@ void addSceneRecipes(std::map<std::string, Recipe>& t) {
     t["title"] = titleRecipe;
     t["banner"] = bannerRecipe;
     t["flavour_button"] = flavourButtonRecipe;
+    t["app_icon"] = appIconRecipe;
     t["panel"] = panelRecipe;
     t["board"] = boardRecipe;
     t["category"] = categoryRecipe;

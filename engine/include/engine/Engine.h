@@ -26,7 +26,7 @@ namespace engine {
 // How to make an engine.
 struct EngineConfig {
     std::string assetDir = "assets";
-    std::string settingsFile; // empty: Settings::defaultPath(appName)
+    std::string settingsFile; // empty: Settings::defaultPath(appName), moved from legacyPath once
     std::string appName = "icecream";
     // Font file used for every system font name (labels are measured and drawn with it).
     std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

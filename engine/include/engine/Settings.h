@@ -39,9 +39,16 @@ public:
     const std::map<std::string, SettingValue>& values() const { return values_; }
     // Why the file is left as it is (unreadable, too large, not a file); empty when flushes may replace it.
     const std::string& keptFileReason() const { return keepFile_; }
-    // Default file: $XDG_DATA_HOME/<app>/settings.json, else ~/.local/share/<app>/settings.json (the home
-    // of the user's account when HOME is unset); empty when there is no home folder at all.
+    // Default file: $XDG_CONFIG_HOME/<app>/settings.json, else ~/.config/<app>/settings.json (the home of
+    // the user's account when HOME is unset); empty when there is no home folder at all.
     static std::string defaultPath(const std::string& app);
+    // Where earlier versions kept the file: $XDG_DATA_HOME/<app>/settings.json, else
+    // ~/.local/share/<app>/settings.json; empty without a home folder.
+    static std::string legacyPath(const std::string& app);
+    // Moves the regular file `from` to `to` when `to` does not exist yet (its folder is made); anything else
+    // leaves both alone. Across file systems the bytes are written to `to` first and `from` is removed only
+    // once they are safely there. True when the file was moved; one log line either way it acts.
+    static bool moveLegacyFile(const std::string& from, const std::string& to);
 
 private:
     void readValues(const std::string& text);

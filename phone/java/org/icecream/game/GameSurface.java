@@ -4,7 +4,7 @@ package org.icecream.game;
  * The game on the host's drawing surface. Call every method on the host's one render thread, which becomes
  * the game's thread. Each returns whether the game took the call; a call that does not fit the game's state
  * (a frame before start, a touch after stop) is refused, leaves one log line saying why, and changes
- * nothing. Copy this class into a host as it stands.
+ * nothing. It comes in lib/icecream.jar beside lib/libicecream.so; put the jar on the host's class path.
  */
 public final class GameSurface {
     private GameSurface() {}
@@ -36,4 +36,6 @@ public final class GameSurface {
     public static native String dumpState();
     /** {left, top, width, height} of the running scene's named node in view pixels, or null. */
     public static native float[] nodeBounds(String name);
+    /** The library's version, such as "0.1.0"; answers at any time, before start too. */
+    public static native String version();
 }
