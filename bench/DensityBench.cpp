@@ -24,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
@@ -35,6 +36,8 @@ namespace {
 constexpr double kMB = 1024.0 * 1024.0;
 constexpr engine::Size kDesign = design::kSize;
 constexpr engine::Size kTwice{2.0f * kDesign.width, 2.0f * kDesign.height};
+// The window's frame interval, which a held frame waits out as the window would.
+constexpr std::chrono::microseconds kFrameInterval{16667};
 // Frames drawn after the switch at most (the pictures have moved long before).
 constexpr int kSwitchFrames = 60;
 
@@ -44,6 +47,8 @@ struct Figures {
     double storeBytes = 0; // the texture store's bytes (at its density) in that frame
     double meanMs = 0, p99Ms = 0, maxMs = 0;
     double frames = 0;
+    double heldFrames = 0;   // frames not drawn while their pictures were being decoded
+    double incomplete = 0;   // frames drawn without some pictures after waiting for them
     double switchFrames = 0; // switch run: frames until every picture was sharp
     double peakRss = 0;      // filled in by the parent
 };
@@ -105,6 +110,8 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
     std::ostringstream quiet;
     frontend::Session session(options(assets, view), quiet, quiet);
     render::OffscreenCanvas canvas(static_cast<int>(view.width), static_cast<int>(view.height));
+    // As in the window: a frame never waits for a picture's decoding.
+    canvas.renderer().setWaitForPictures(false);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     Figures f;
     std::vector<double> ms;
@@ -114,6 +121,11 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
         const auto start = std::chrono::steady_clock::now();
         canvas.draw(session.runner());
         ms.push_back(millisSince(start));
+        if (canvas.renderer().heldFrames() > 0) {
+            ++f.heldFrames;
+            // The window shows its last frame until the next one is due: the workers have that long.
+            std::this_thread::sleep_until(start + kFrameInterval);
+        }
         shots.afterFrame(session, canvas, view);
         const double held = static_cast<double>(canvas.renderer().uploadedBytes());
         if (held > f.heldBytes) {
@@ -121,6 +133,7 @@ Figures wholeGame(const std::string& assets, int flavour, engine::Size view, con
             f.storeBytes = static_cast<double>(session.engine().textures().bytes());
         }
     }
+    f.incomplete = canvas.renderer().incompleteFrames();
     summarise(ms, f);
     return f;
 }
@@ -131,6 +144,7 @@ Figures densitySwitch(const std::string& assets, int flavour) {
     std::ostringstream quiet;
     frontend::Session session(options(assets, kDesign), quiet, quiet);
     render::OffscreenCanvas canvas(static_cast<int>(kTwice.width), static_cast<int>(kTwice.height));
+    canvas.renderer().setWaitForPictures(false);
     autoplay::Autoplayer player(autoplay::wholeGame(flavour), session);
     while (player.tick() == autoplay::Autoplayer::Status::Running &&
            sceneName(session) != "IceCreamMakerClass2")
@@ -148,6 +162,8 @@ Figures densitySwitch(const std::string& assets, int flavour) {
         canvas.draw(session.runner());
         ms.push_back(millisSince(start));
         if (canvas.renderer().picturesAwaitingDensity() == 0) break;
+        // Frames come at the window's pace: the new pictures are decoded meanwhile.
+        std::this_thread::sleep_until(start + kFrameInterval);
     }
     f.switchFrames = static_cast<double>(ms.size());
     summarise(ms, f);
@@ -188,7 +204,9 @@ int main(int argc, char** argv) {
     row("frame drawing time, mean (ms)", one.meanMs, two.meanMs, "", 2);
     row("frame drawing time, 99th percentile (ms)", one.p99Ms, two.p99Ms, "", 2);
     row("frame drawing time, longest (ms)", one.maxMs, two.maxMs, "", 2);
-    std::printf("%-44s %10.0f %10.0f\n", "frames drawn", one.frames, two.frames);
+    std::printf("%-44s %10.0f %10.0f\n", "frames", one.frames, two.frames);
+    std::printf("%-44s %10.0f %10.0f\n", "of those held for their pictures", one.heldFrames, two.heldFrames);
+    std::printf("%-44s %10.0f %10.0f\n", "drawn without some pictures", one.incomplete, two.incomplete);
     std::printf(
         "\nswitch to 2x at 2048x1536 in the decoration scene: %.0f frames until every picture is sharp;"
         " longest %.1f ms, mean %.1f ms\n",

@@ -72,6 +72,7 @@ struct AtPeak {
     double shown = 0;   // decoded bytes on screen
     double held = 0;    // the renderer's uploaded pictures and scaled copies
     double visible = 0; // decoded bytes of every visible node, parked off screen or not
+    double fullest = 0; // the most picture bytes the renderer drew in one frame of the whole run
 };
 
 // Plays the whole game in this process, drawn every frame or not; nothing when it does not finish.
@@ -100,6 +101,7 @@ std::optional<AtPeak> playWholeGame(const std::string& assets, int flavour, bool
         }
     }
     if (player.status() != autoplay::Autoplayer::Status::Done) return std::nullopt;
+    if (canvas) at.fullest = static_cast<double>(canvas->renderer().fullestFrameBytes());
     return at;
 }
 
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double floor = headless.peakRss + drawn.at.shown;
+    // The renderer keeps pictures off screen in the room its fullest frame needed: no drawn run can hold
+    // less than that frame's pictures at its peak.
+    const double fullestFloor = headless.peakRss + drawn.at.fullest;
     std::printf("%-34s %10s\n", "whole game (peak resident)", "MB");
     std::printf("%-34s %10.1f\n", "headless, nothing drawn", headless.peakRss / kMB);
     std::printf("%-34s %10.1f\n", "drawn every frame", drawn.peakRss / kMB);
@@ -133,5 +138,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.1f\n", "renderer's pictures at the peak", drawn.at.held / kMB);
     std::printf("%-34s %10.1f\n", "floor: headless + on screen", floor / kMB);
     std::printf("%-34s %10.2f\n", "ratio drawn / floor", drawn.peakRss / floor);
+    std::printf("%-34s %10.1f\n", "fullest frame's pictures", drawn.at.fullest / kMB);
+    std::printf("%-34s %10.1f\n", "floor: headless + fullest frame", fullestFloor / kMB);
+    std::printf("%-34s %10.2f\n", "ratio drawn / that floor", drawn.peakRss / fullestFloor);
     return 0;
 }

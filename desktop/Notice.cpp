@@ -1,7 +1,7 @@
 // The notice: a cream panel as wide as its text, near the window's bottom.
 #include "Notice.h"
 
-#include "Panel.h"
+#include "bridge/OverlayPanel.h"
 
 #include <cmath>
 
@@ -29,9 +29,10 @@ void Notice::show(const std::string& text, int steps) {
     text_ = text;
     left_ = steps;
     // the label first, to size the panel by it; the panel is drawn under it (z -1)
-    engine::Label* label = panel::addText(*root_, text, kTextSize, kAt);
+    engine::Label* label = bridge::addPanelText(*root_, text, kTextSize, kAt);
     const int w = static_cast<int>(std::ceil(label->size().width)) + 2 * kPadX;
-    panel::addBox(*root_, "noticePanel", w, kPanelH, panel::kCream, panel::kFrame, kAt)->setZ(-1);
+    bridge::addPanelBox(*root_, "noticePanel", w, kPanelH, bridge::kPanelFill, bridge::kPanelFrame, kAt)
+        ->setZ(-1);
 }
 
 bool Notice::step() {

@@ -1,9 +1,9 @@
 // The "Quit?" panel.
 #include "QuitDialog.h"
 
-#include "Panel.h"
 #include "app/Design.h"
 #include "app/Texts.h"
+#include "bridge/OverlayPanel.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 
@@ -16,31 +16,27 @@ constexpr engine::Point kCentre{design::kSize.width / 2.0f, design::kSize.height
 constexpr int kPanelW = 420, kPanelH = 230, kButtonW = 150, kButtonH = 64;
 constexpr float kButtonsY = 330.0f, kButtonsApart = 200.0f, kTitleY = 440.0f;
 constexpr float kTitleSize = 48.0f, kButtonTextSize = 34.0f;
-// Half-dark shade over the scene behind the panel.
-constexpr std::uint8_t kShadeOpacity = 140;
 
 bool inside(const engine::Node* n, engine::Point world) {
     return n && n->box().contains(world);
 }
 } // namespace
 
-using panel::addBox;
-using panel::addText;
+using bridge::addPanelBox;
+using bridge::addPanelText;
 
 QuitDialog::QuitDialog() : root_(std::make_unique<engine::Node>()) {
     root_->setSize(design::kSize);
-    engine::Sprite* shade = addBox(*root_, "quitShade", 1, 1, {0, 0, 0}, {0, 0, 0}, kCentre);
-    shade->setScale(design::kSize.width, design::kSize.height);
-    shade->setOpacity(kShadeOpacity);
-    addBox(*root_, "quitPanel", kPanelW, kPanelH, panel::kCream, panel::kFrame, kCentre);
-    title_ =
-        addText(*root_, game::textEntry(game::Text::QuitTitle).english, kTitleSize, {kCentre.x, kTitleY});
+    bridge::addPanelShade(*root_, "quitShade");
+    addPanelBox(*root_, "quitPanel", kPanelW, kPanelH, bridge::kPanelFill, bridge::kPanelFrame, kCentre);
+    title_ = addPanelText(*root_, game::textEntry(game::Text::QuitTitle).english, kTitleSize,
+                          {kCentre.x, kTitleY});
     const engine::Point yesAt{kCentre.x - kButtonsApart / 2.0f, kButtonsY};
     const engine::Point noAt{kCentre.x + kButtonsApart / 2.0f, kButtonsY};
-    yes_ = addBox(*root_, "quitYes", kButtonW, kButtonH, {255, 190, 205}, panel::kFrame, yesAt);
-    no_ = addBox(*root_, "quitNo", kButtonW, kButtonH, {190, 225, 255}, panel::kFrame, noAt);
-    yesText_ = addText(*root_, game::textEntry(game::Text::QuitYes).english, kButtonTextSize, yesAt);
-    noText_ = addText(*root_, game::textEntry(game::Text::QuitNo).english, kButtonTextSize, noAt);
+    yes_ = addPanelBox(*root_, "quitYes", kButtonW, kButtonH, {255, 190, 205}, bridge::kPanelFrame, yesAt);
+    no_ = addPanelBox(*root_, "quitNo", kButtonW, kButtonH, {190, 225, 255}, bridge::kPanelFrame, noAt);
+    yesText_ = addPanelText(*root_, game::textEntry(game::Text::QuitYes).english, kButtonTextSize, yesAt);
+    noText_ = addPanelText(*root_, game::textEntry(game::Text::QuitNo).english, kButtonTextSize, noAt);
 }
 
 void QuitDialog::speak(const engine::Engine& engine) {

@@ -126,6 +126,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (!w->createRenderer(options, error)) return nullptr;
     setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
+    // The window never waits for a picture's decoding: a frame whose pictures are not ready yet keeps the
+    // last one on screen for a few frames.
+    w->drawer_->setWaitForPictures(false);
     w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     return w;
@@ -213,6 +216,7 @@ void Window::remakeSurface(const engine::SurfaceFormat& format) {
         return;
     }
     drawer_ = std::make_unique<render::SdlRenderer>(renderer_);
+    drawer_->setWaitForPictures(false);
     SDL_DestroyRenderer(oldRenderer);
     SDL_DestroyWindow(oldWindow);
     setIcon(window_, options_.iconFile);
@@ -608,7 +612,10 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "no game runs in the window";
         return false;
     }
+    // A screenshot shows the whole frame: this one waits for its pictures.
+    drawer_->setWaitForPictures(true);
     drawFrame(true);
+    drawer_->setWaitForPictures(false);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -154,16 +154,28 @@ PixelRows Texture::pixels() const {
     return {rgba_.data(), w, h, w * 4};
 }
 
-bool Texture::decodeInto(std::uint8_t* rows, int pitch) const {
-    if (!rgba_.empty() || path_.empty() || placeholder_ || width_ <= 0 || height_ <= 0 ||
-        pitch < pixelWidth() * 4)
-        return false;
+bool decodePictureFile(const std::string& path, int width, int height, std::uint8_t* rows, int pitch) {
+    if (width <= 0 || height <= 0 || pitch < width * 4) return false;
+    const std::string png = pngFile(path, width, height);
+    return !png.empty() && decodePngInto(png, width, height, rows, pitch);
+}
+
+bool Texture::decodesFromFile() const {
+    return rgba_.empty() && !path_.empty() && !placeholder_ && width_ > 0 && height_ > 0;
+}
+
+void Texture::noteDecoded(bool ok) const {
     ++decodes_;
-    const std::string png = pngFile(path_, pixelWidth(), pixelHeight());
-    if (!png.empty() && decodePngInto(png, pixelWidth(), pixelHeight(), rows, pitch)) return true;
+    // A broken 2x file falls back to the 1x one (decoded when next asked for), else the placeholder shows.
+    if (!ok && !placeholder_) decodeFailed();
+}
+
+bool Texture::decodeInto(std::uint8_t* rows, int pitch) const {
+    if (!decodesFromFile() || pitch < pixelWidth() * 4) return false;
+    const bool ok = decodePictureFile(path_, pixelWidth(), pixelHeight(), rows, pitch);
     // The rows were made for this file's size: a fallback of another size is decoded by pixels().
-    decodeFailed();
-    return false;
+    noteDecoded(ok);
+    return ok;
 }
 
 void Texture::useFile(std::string path, int density, std::string fallback) {

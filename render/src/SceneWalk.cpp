@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace render {
 
@@ -155,6 +156,29 @@ void walkTree(const engine::Node& root, engine::Size design, PixelSize out, Line
     walk.scaleX = design.width > 0.0f ? static_cast<float>(out.width) / design.width : 1.0f;
     walk.scaleY = design.height > 0.0f ? static_cast<float>(out.height) / design.height : 1.0f;
     walk.node(root, 1.0f);
+}
+
+namespace {
+// The pictures of `n`'s visible subtree in drawing order, those of one node once.
+void visiblePictures(const engine::Node& n, std::unordered_set<std::uint64_t>& seen,
+                     std::vector<std::shared_ptr<engine::Texture>>& out) {
+    if (!n.isVisible()) return;
+    std::shared_ptr<engine::Texture> tex;
+    if (const auto* item = dynamic_cast<const engine::ImageButton*>(&n))
+        tex = item->shownTexture();
+    else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&n))
+        tex = sprite->texture();
+    if (tex && seen.insert(tex->id()).second) out.push_back(std::move(tex));
+    for (const engine::Node* child : n.children())
+        visiblePictures(*child, seen, out);
+}
+} // namespace
+
+void comingPictures(const engine::SceneRunner& runner, std::vector<std::shared_ptr<engine::Texture>>& out) {
+    out.clear();
+    std::unordered_set<std::uint64_t> seen;
+    if (const engine::Scene* incoming = runner.incomingScene()) visiblePictures(*incoming, seen, out);
+    if (const engine::Scene* running = runner.runningScene()) visiblePictures(*running, seen, out);
 }
 
 void walkScene(const engine::SceneRunner& runner, const engine::Node* overlay, PixelSize out,

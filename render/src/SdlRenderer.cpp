@@ -31,8 +31,15 @@ constexpr std::uint64_t kTextLifetime = 1;
 constexpr std::uint64_t kScaledLifetime = 120;
 constexpr std::uint64_t kImageLifetime = 180;
 // Decoded bytes of pictures moved to a new density in one frame (beyond the first picture, which always
-// moves): a few milliseconds of decoding, so a switch of density shows no hitch.
+// moves), asked of the workers and put in place: a few milliseconds of stretching, so a switch of density
+// shows no hitch.
 constexpr std::size_t kDensityBytesPerFrame = 4u << 20;
+// Decoded bytes put in place in one frame (beyond the first picture): the rest wait for the next frames, so
+// a scene's worth of pictures finishing together is uploaded over a few frames.
+constexpr std::size_t kUploadBytesPerFrame = 16u << 20;
+// Bytes of copies scaled in one frame (beyond the first) for pictures new on screen: a list of many pictures
+// that opens is scaled over a few frames before it is shown, instead of in the frame that shows it.
+constexpr std::size_t kCopyBytesPerFrame = 2u << 20;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
 
@@ -44,6 +51,9 @@ constexpr int kOwnPagesFrom = 128 * 1024;
 void keepPicturesOnOwnPages() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+    // The decoding workers allocate little (libpng's and zlib's state, a file's bytes): from the main
+    // arena, instead of an arena of their own each whose free lists stay resident.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -55,6 +65,7 @@ std::size_t pixelBytes(int w, int h) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
     keepPicturesOnOwnPages();
+    decoder_ = std::make_unique<PictureDecoder>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!TTF_WasInit() && TTF_Init() != 0)
         engine::log("render", std::string("font engine: ") + TTF_GetError());
@@ -72,6 +83,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    // The workers stop before the rows they write into go.
+    decoder_.reset();
+    for (auto& [id, p] : pending_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
     for (auto& [id, img] : images_)
@@ -85,9 +100,12 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::collect(const engine::SceneRunner& runner) {
     ++frame_;
     densityBytesThisFrame_ = 0;
-    if (recording_) recorded_.clear();
+    densityAskedThisFrame_ = 0;
+    uploadBytesThisFrame_ = 0;
     shown_.clear();
     quads_.clear();
+    // Pictures decoded since the last frame are put in place before this one looks for its pictures.
+    takeUpDecodes(false);
     PixelSize out;
     SDL_GetRendererOutputSize(target_, &out.width, &out.height);
     walkScene(runner, overlay_, out, *this, list_);
@@ -107,7 +125,253 @@ void SdlRenderer::collect(const engine::SceneRunner& runner) {
         addQuad(item, up.texture, item.pictureId, up.width, up.height, up.opaque);
     }
     if (list_.fadeAt >= list_.items.size()) fadeQuad_ = quads_.size();
+    getPicturesReady(runner);
+    // What each quad is drawn from, now that this frame's decodes are in place where they could be.
+    for (DrawnQuad& q : quads_)
+        if (const auto img = images_.find(q.key); img != images_.end()) q.texture = img->second.texture;
+    if (recording_) recorded_ = quads_;
     if (frame_ % kSweepEvery == 0) sweepCaches();
+}
+
+void SdlRenderer::getPicturesReady(const engine::SceneRunner& runner) {
+    noteOnScreenBytes();
+    // Pictures gone from the screen are freed before this frame asks for the ones new on it.
+    trimOffScreen(false);
+    framePending_ = false;
+    for (const DrawnQuad& q : quads_) {
+        if (q.key >= kTextKeyBase || ready(q)) continue;
+        const auto img = images_.find(q.key);
+        const std::shared_ptr<engine::Texture> picture = img->second.source.lock();
+        if (picture && requestDecode(picture)) framePending_ = true;
+    }
+    if (waitForPictures_) {
+        if (framePending_) finishDecodes();
+        framePending_ = false;
+    } else {
+        scaleNewPictures();
+        decodeAhead(runner);
+    }
+}
+
+void SdlRenderer::noteOnScreenBytes() {
+    std::unordered_set<std::uint64_t> counted;
+    onScreenBytes_ = 0;
+    for (const std::uint64_t id : shown_) {
+        const auto img = images_.find(id);
+        if (img != images_.end() && counted.insert(id).second)
+            onScreenBytes_ += pixelBytes(img->second.width, img->second.height);
+    }
+    fullestFrame_ = std::max(fullestFrame_, onScreenBytes_);
+}
+
+std::size_t SdlRenderer::budgetNow() const {
+    if (offScreenBudget_ != kFollowScreen) return offScreenBudget_;
+    return fullestFrame_ > onScreenBytes_ ? fullestFrame_ - onScreenBytes_ : 0;
+}
+
+bool SdlRenderer::ready(const DrawnQuad& q) {
+    const auto it = images_.find(q.key);
+    if (it == images_.end() || it->second.texture) return true;
+    int w = 0, h = 0;
+    if (!scaleCopies_ || !drawnSize(q, &w, &h)) return false;
+    const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
+    const bool awaitingDensity = picture && it->second.density != picture->density();
+    // A copy at the size drawn serves; while the picture waits to move to a new density, any copy at the old
+    // one does (it is stretched from it).
+    const auto [from, to] = scaledCopiesOf(q.key);
+    for (auto c = from; c != to; ++c) {
+        if (!c->second.texture || std::get<3>(c->first) != q.width) continue;
+        if (awaitingDensity || (std::get<1>(c->first) == w && std::get<2>(c->first) == h)) return true;
+    }
+    return false;
+}
+
+bool SdlRenderer::requestDecode(const std::shared_ptr<engine::Texture>& tex) {
+    if (pending_.count(tex->id()) != 0) return true;
+    if (!tex->decodesFromFile()) return false;
+    Pending p;
+    p.width = tex->pixelWidth();
+    p.height = tex->pixelHeight();
+    p.density = tex->density();
+    DecodeJob job{tex->id(), tex->path(), p.width, p.height, nullptr, p.width * 4};
+    if (decodeInPlace_) {
+        // Decoded straight into the streaming texture's own pixels, locked until the result is taken up:
+        // the one decoded copy the picture has.
+        p.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, p.width,
+                                      p.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (p.texture && SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) == 0) {
+            job.rows = static_cast<std::uint8_t*>(pixels);
+            job.pitch = pitch;
+        } else if (p.texture) {
+            SDL_DestroyTexture(p.texture);
+            p.texture = nullptr;
+        }
+    }
+    if (!job.rows) {
+        p.rows.resize(pixelBytes(p.width, p.height));
+        job.rows = p.rows.data();
+    }
+    pending_.emplace(tex->id(), std::move(p));
+    decoder_->submit(std::move(job));
+    return true;
+}
+
+void SdlRenderer::finishDecodes() {
+    decoder_->waitIdle();
+    takeUpDecodes(true);
+}
+
+void SdlRenderer::takeUpDecodes(bool all) {
+    for (const DecodeResult& r : decoder_->takeFinished()) {
+        const auto it = pending_.find(r.key);
+        if (it == pending_.end()) continue;
+        it->second.finished = true;
+        it->second.ok = r.ok;
+        it->second.opaque = r.opaque;
+    }
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.finished && takeUp(it->first, it->second, all))
+            it = pending_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool SdlRenderer::withinAllowance(std::size_t bytes, bool moving) const {
+    if (moving && densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame)
+        return false;
+    return uploadBytesThisFrame_ == 0 || uploadBytesThisFrame_ + bytes <= kUploadBytesPerFrame;
+}
+
+SDL_Texture* SdlRenderer::uploadRows(const Pending& p) {
+    SDL_Texture* up =
+        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    if (up && SDL_UpdateTexture(up, nullptr, p.rows.data(), p.width * 4) != 0) {
+        SDL_DestroyTexture(up);
+        up = nullptr;
+    }
+    return up;
+}
+
+bool SdlRenderer::takeUp(std::uint64_t key, Pending& p, bool all) {
+    const auto img = images_.find(key);
+    const std::shared_ptr<engine::Texture> picture =
+        img != images_.end() ? img->second.source.lock() : nullptr;
+    const std::size_t bytes = pixelBytes(p.width, p.height);
+    // Gone, or decoded at a density it no longer shows (it is asked for again at the new one).
+    const bool moving = picture && img->second.density != p.density;
+    const bool wanted = picture && p.density == picture->density() && (!img->second.texture || moving);
+    if (wanted && !all && !withinAllowance(bytes, moving)) return false;
+    if (p.texture) SDL_UnlockTexture(p.texture);
+    if (!wanted || !p.ok) {
+        if (picture && wanted) picture->noteDecoded(false);
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        return true;
+    }
+    picture->noteDecoded(true);
+    uploadBytesThisFrame_ += bytes;
+    if (moving) densityBytesThisFrame_ += bytes;
+    SDL_Texture* up = p.texture ? p.texture : uploadRows(p);
+    if (!up) {
+        engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
+        return true;
+    }
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    Image& shown = img->second;
+    if (moving) {
+        // Its upload and copies at the old density go; the frame draws it at the new one from now on.
+        if (shown.texture) SDL_DestroyTexture(shown.texture);
+        dropScaledCopies(key, shown.width);
+        shown.movedAt = frame_;
+    }
+    shown.texture = up;
+    shown.opaque = p.opaque;
+    shown.width = p.width;
+    shown.height = p.height;
+    shown.density = p.density;
+    return true;
+}
+
+void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
+    const auto scenes =
+        std::make_pair<const void*, const void*>(runner.runningScene(), runner.incomingScene());
+    if (scenes != aheadFor_) {
+        decodedAhead_.clear();
+        aheadFor_ = scenes;
+    }
+    const std::size_t room = onScreenBytes_ + budgetNow();
+    std::size_t held = uploadedBytes();
+    for (const auto& [id, p] : pending_)
+        held += pixelBytes(p.width, p.height);
+    if (pending_.size() >= PictureDecoder::kWorkers || held >= room) return;
+    comingPictures(runner, coming_);
+    for (const std::shared_ptr<engine::Texture>& tex : coming_) {
+        if (pending_.size() >= PictureDecoder::kWorkers) break;
+        // Pictures on screen, or held in an upload or a scaled copy, are at hand already.
+        const auto img = images_.find(tex->id());
+        const bool atHand = img != images_.end() && (img->second.texture || img->second.lastUsed == frame_ ||
+                                                     hasScaledCopy(tex->id()));
+        if (atHand || !tex->decodesFromFile() || decodedAhead_.count(tex->id()) != 0) continue;
+        if (held + tex->bytes() > room) continue;
+        decodedAhead_.insert(tex->id());
+        if (img == images_.end())
+            images_.emplace(tex->id(), Image{tex, nullptr, false, tex->pixelWidth(), tex->pixelHeight(),
+                                             tex->density(), frame_ - 1});
+        requestDecode(tex);
+        held += tex->bytes();
+    }
+    coming_.clear();
+}
+
+void SdlRenderer::scaleNewPictures() {
+    if (!scaleCopies_ || recording_) return;
+    std::size_t made = 0;
+    std::vector<std::uint64_t> copied;
+    for (const DrawnQuad& q : quads_) {
+        int w = 0, h = 0;
+        if (q.key >= kTextKeyBase || !drawnSize(q, &w, &h)) continue;
+        const auto img = images_.find(q.key);
+        // Pictures drawn in the last frame follow the two-frames rule (drawnScaled); so do those not
+        // uploaded yet.
+        if (img == images_.end() || !img->second.texture || img->second.drawnAt + 1 == frame_) continue;
+        const ScaledKey key{q.key, w, h, q.width};
+        if (const auto c = scaled_.find(key); c != scaled_.end() && c->second.texture) continue;
+        const std::size_t bytes = pixelBytes(w, h);
+        if (made > 0 && made + bytes > kCopyBytesPerFrame) {
+            framePending_ = true;
+            continue;
+        }
+        SDL_Texture* copy = stretched(img->second.texture, w, h);
+        if (!copy) continue;
+        scaled_[key] = Scaled{copy, frame_};
+        made += bytes;
+        copied.push_back(q.key);
+    }
+    // A copy serves instead of the upload (one copy a picture) once every quad of its picture has one.
+    for (const std::uint64_t key : copied)
+        if (servedByCopies(key)) dropUploadServedByCopy(key);
+}
+
+bool SdlRenderer::servedByCopies(std::uint64_t key) {
+    return std::all_of(quads_.begin(), quads_.end(), [&](const DrawnQuad& q) {
+        int w = 0, h = 0;
+        if (q.key != key) return true;
+        if (!drawnSize(q, &w, &h)) return false;
+        const auto c = scaled_.find(ScaledKey{key, w, h, q.width});
+        return c != scaled_.end() && c->second.texture;
+    });
+}
+
+bool SdlRenderer::frameReady() {
+    if (!framePending_ || heldFrames_ >= kMostHeldFrames) {
+        if (framePending_) ++incompleteFrames_;
+        heldFrames_ = 0;
+        return true;
+    }
+    ++heldFrames_;
+    return false;
 }
 
 void SdlRenderer::addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t key, int texW, int texH,
@@ -122,12 +386,9 @@ void SdlRenderer::addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t 
     std::copy(item.at.x.begin(), item.at.x.end(), std::begin(q.x));
     std::copy(item.at.y.begin(), item.at.y.end(), std::begin(q.y));
     quads_.push_back(q);
-    if (recording_) recorded_.push_back(q);
 }
 
 void SdlRenderer::execute() {
-    // Pictures gone from the screen are freed before this frame decodes the ones new on it.
-    trimOffScreen(false);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
@@ -163,10 +424,11 @@ void SdlRenderer::trimOffScreen(bool drawn) {
         held.push_back({copy.lastUsed, pixelBytes(std::get<1>(key), std::get<2>(key)), &copy.texture});
     }
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed > b.lastUsed; });
+    const std::size_t budget = budgetNow();
     std::size_t kept = 0;
     for (const Held& h : held) {
         kept += h.bytes;
-        if (kept <= offScreenBudget_) continue;
+        if (kept <= budget) continue;
         SDL_DestroyTexture(*h.texture);
         *h.texture = nullptr;
     }
@@ -196,25 +458,6 @@ SDL_Texture* uploadPixels(SDL_Renderer* target, const engine::PixelRows& px) {
     return up;
 }
 
-// The picture decoded straight into a streaming texture of `target`, its only decoded copy; `opaque` tells
-// whether every pixel is. nullptr when it holds its pixels already (made in memory, a placeholder) or its
-// file turns out broken: then its pixels() are uploaded.
-SDL_Texture* decodedInPlace(SDL_Renderer* target, const engine::Texture& picture, bool* opaque) {
-    if (picture.isDecoded()) return nullptr;
-    SDL_Texture* up = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                        picture.pixelWidth(), picture.pixelHeight());
-    if (!up) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    const bool locked = SDL_LockTexture(up, nullptr, &pixels, &pitch) == 0;
-    auto* rows = static_cast<std::uint8_t*>(pixels);
-    const bool decoded = locked && picture.decodeInto(rows, pitch);
-    if (decoded) *opaque = fullyOpaque({rows, picture.pixelWidth(), picture.pixelHeight(), pitch});
-    if (locked) SDL_UnlockTexture(up);
-    if (decoded) return up;
-    SDL_DestroyTexture(up);
-    return nullptr;
-}
 } // namespace
 
 SDL_Texture* SdlRenderer::source(std::uint64_t key) {
@@ -224,26 +467,26 @@ SDL_Texture* SdlRenderer::source(std::uint64_t key) {
     const std::shared_ptr<engine::Texture> picture = it->second.source.lock();
     if (!picture) return nullptr;
     Image& img = it->second;
-    bool opaque = false;
-    SDL_Texture* up = decodeInPlace_ ? decodedInPlace(target_, *picture, &opaque) : nullptr;
-    if (!up) {
-        const engine::PixelRows px = picture->pixels();
-        up = uploadPixels(target_, px);
-        if (!up) {
-            engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
-            return nullptr;
-        }
-        opaque = fullyOpaque(px);
-        img.width = px.width;
-        img.height = px.height;
-        // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
-        picture->releasePixels();
-    } else {
-        img.width = picture->pixelWidth();
-        img.height = picture->pixelHeight();
+    if (picture->decodesFromFile()) {
+        // The workers decode it; a frame that may not wait draws without it meanwhile.
+        requestDecode(picture);
+        if (!waitForPictures_) return nullptr;
+        finishDecodes();
+        if (img.texture || picture->decodesFromFile()) return img.texture;
     }
+    // Pictures made in memory, placeholders (a broken file's among them): their pixels are at hand.
+    const engine::PixelRows px = picture->pixels();
+    SDL_Texture* up = uploadPixels(target_, px);
+    if (!up) {
+        engine::log("render", "cannot upload " + picture->file() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    // The upload is the copy that is drawn from; the engine's decoded pixels are not kept beside it.
+    picture->releasePixels();
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
-    img.opaque = opaque;
+    img.width = px.width;
+    img.height = px.height;
+    img.opaque = fullyOpaque(px);
     img.density = picture->density();
     img.texture = up;
     return up;
@@ -256,11 +499,13 @@ void SdlRenderer::fade(std::uint8_t darkness) {
     SDL_RenderFillRect(target_, nullptr);
 }
 
-void SdlRenderer::drawFrame(const engine::SceneRunner& runner) {
+bool SdlRenderer::drawFrame(const engine::SceneRunner& runner) {
     collect(runner);
+    if (!frameReady()) return false;
     execute();
     std::swap(list_, last_);
     haveLast_ = true;
+    return true;
 }
 
 bool SdlRenderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool force) {
@@ -268,6 +513,7 @@ bool SdlRenderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool for
     // A switch of density in progress draws every frame until each picture on screen has moved.
     const bool same = haveLast_ && list_ == last_ && picturesAwaitingDensity() == 0;
     if (!force && same) return false;
+    if (!frameReady()) return false;
     execute();
     std::swap(list_, last_);
     haveLast_ = true;
@@ -279,6 +525,7 @@ void SdlRenderer::drawOne(const DrawnQuad& q) {
         drawQuad(target_, q);
         return;
     }
+    if (const auto img = images_.find(q.key); img != images_.end()) img->second.drawnAt = frame_;
     if (scaleCopies_ && drawnScaled(q)) return;
     // Pictures are looked up when drawn: a new one is decoded now, and one whose scaled copy served so far
     // has its upload made again.
@@ -287,15 +534,20 @@ void SdlRenderer::drawOne(const DrawnQuad& q) {
     if (c.texture) drawQuad(target_, c);
 }
 
-bool SdlRenderer::drawnScaled(const DrawnQuad& q) {
+bool SdlRenderer::drawnSize(const DrawnQuad& q, int* w, int* h) {
     constexpr float eps = 1e-3f;
     const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
                          q.x[1] > q.x[0] && q.y[0] > q.y[3];
     if (!upright) return false;
     // The whole-pixel size SDL's software renderer draws this rectangle at.
-    const int w = static_cast<int>(q.x[1] - q.x[0]);
-    const int h = static_cast<int>(q.y[0] - q.y[3]);
-    if ((w == q.width && h == q.height) || w <= 0 || h <= 0) return false;
+    *w = static_cast<int>(q.x[1] - q.x[0]);
+    *h = static_cast<int>(q.y[0] - q.y[3]);
+    return !(*w == q.width && *h == q.height) && *w > 0 && *h > 0;
+}
+
+bool SdlRenderer::drawnScaled(const DrawnQuad& q) {
+    int w = 0, h = 0;
+    if (!drawnSize(q, &w, &h)) return false;
     // Not yet steady: stretched the same way into a copy of this frame alone, so that a picture looks the
     // same whether or not its kept copy exists yet (stretching straight onto the screen samples differently
     // where the screen's edge clips it).
@@ -337,6 +589,11 @@ SDL_Texture* SdlRenderer::keptFromOldDensity(const DrawnQuad& q, int w, int h) {
     SDL_Texture* copy = stretched(old, w, h);
     if (copy) scaled_[ScaledKey{q.key, w, h, q.width}] = Scaled{copy, frame_};
     return copy;
+}
+
+bool SdlRenderer::hasScaledCopy(std::uint64_t key) {
+    const auto [from, to] = scaledCopiesOf(key);
+    return std::any_of(from, to, [](const auto& c) { return c.second.texture != nullptr; });
 }
 
 std::pair<SdlRenderer::ScaledMap::iterator, SdlRenderer::ScaledMap::iterator>
@@ -466,9 +723,9 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
 SdlRenderer::Uploaded SdlRenderer::upload(const std::shared_ptr<engine::Texture>& tex) {
     auto it = images_.find(tex->id());
     if (it == images_.end()) {
-        // A picture new on screen is decoded when the frame is drawn, once the pictures that left the screen
-        // are freed. Its header's size stands until then (a broken file's placeholder is smaller: it is
-        // stretched over it); pictures made in memory are uploaded at once.
+        // A picture new on screen is handed to the decoding workers once the frame's list is made and the
+        // pictures that left the screen are freed. Its header's size stands until then (a broken file's
+        // placeholder is smaller: it is stretched over it); pictures made in memory are uploaded at once.
         Image img{tex, nullptr, false, tex->pixelWidth(), tex->pixelHeight(), tex->density(), frame_};
         it = images_.emplace(tex->id(), img).first;
         if (tex->isDecoded() && !source(tex->id())) {
@@ -478,15 +735,25 @@ SdlRenderer::Uploaded SdlRenderer::upload(const std::shared_ptr<engine::Texture>
     }
     Image& img = it->second;
     img.lastUsed = frame_;
-    if (img.density != tex->density()) followDensity(img, *tex);
+    if (img.density != tex->density()) followDensity(img, tex);
     return {true, img.texture, img.opaque, img.width, img.height};
 }
 
-void SdlRenderer::followDensity(Image& img, const engine::Texture& tex) {
-    const std::size_t bytes = tex.bytes();
-    if (densityBytesThisFrame_ > 0 && densityBytesThisFrame_ + bytes > kDensityBytesPerFrame) return;
-    densityBytesThisFrame_ += bytes;
-    // Decoded at the new density when the frame is drawn.
+void SdlRenderer::followDensity(Image& img, const std::shared_ptr<engine::Texture>& picture) {
+    const engine::Texture& tex = *picture;
+    if (tex.decodesFromFile()) {
+        // The workers decode it at the new density while its old upload goes on being drawn; it moves when
+        // the result is taken up (within the frame's allowance).
+        if (pending_.count(tex.id()) != 0) return;
+        const std::size_t bytes = tex.bytes();
+        if (densityAskedThisFrame_ > 0 && densityAskedThisFrame_ + bytes > kDensityBytesPerFrame) return;
+        densityAskedThisFrame_ += bytes;
+        requestDecode(picture);
+        // A frame that waits for its pictures moves them before its quads are made.
+        if (waitForPictures_) finishDecodes();
+        return;
+    }
+    // Pixels at hand: moved now, uploaded again when the frame is drawn.
     if (img.texture) SDL_DestroyTexture(img.texture);
     img.texture = nullptr;
     dropScaledCopies(tex.id(), img.width);

@@ -670,3 +670,123 @@ TEST_F(RenderScene, ASwitchOfDensityIsDrawnFrameByFrameUntilEveryPictureHasMoved
     EXPECT_LT(drawn, 10) << "frames kept being drawn after the switch";
     EXPECT_EQ(drawer.picturesAwaitingDensity(), 0u) << "frames were skipped before every picture moved";
 }
+
+// --- a renderer that never waits for decoding (the window)
+// ---------------------------------------------------
+
+// Draws frames on `c` until one is drawn, waiting a frame interval after each held one as the window does;
+// the number of frames held before it (-1: none drawn within a second).
+int heldUntilDrawn(render::OffscreenCanvas& c, const engine::SceneRunner& runner) {
+    constexpr int kSecondOfFrames = 60;
+    for (int held = 0; held < kSecondOfFrames; ++held) {
+        if (c.renderer().drawFrame(runner)) return held;
+        SDL_Delay(16);
+    }
+    return -1;
+}
+
+// A picture new on screen is decoded by the workers while the frame waits: the frames meanwhile are not
+// drawn (the last one stays), then the frame is drawn whole, pixel for pixel as a frame that waited.
+TEST_F(RenderScene, AFrameThatMayNotWaitIsHeldUntilItsPicturesAreDecodedThenDrawnWhole) {
+    auto* sprite = scene->add(engine::Sprite::make(h.engine(), "sideview.png"));
+    sprite->setPosition(512, 384);
+    const auto whole = draw();
+    render::OffscreenCanvas c(1024, 768);
+    ASSERT_TRUE(c.ok()) << c.error();
+    c.renderer().setWaitForPictures(false);
+    const int held = heldUntilDrawn(c, h.runner());
+    ASSERT_GE(held, 1) << "a frame was drawn before its new picture was decoded";
+    EXPECT_EQ(c.renderer().incompleteFrames(), 0);
+    EXPECT_EQ(c.renderer().picturesBeingDecoded(), 0u);
+    for (const Probe& p : {Probe{512, 384, 0}, Probe{300, 200, 0}, Probe{700, 600, 0}})
+        EXPECT_EQ(hex(at(c, p.x, p.y)), hex(at(*whole, p.x, p.y))) << "at (" << p.x << ", " << p.y << ")";
+    EXPECT_TRUE(c.renderer().drawFrame(h.runner())) << "a frame with every picture at hand was held";
+}
+
+// Pictures of the scene's visible nodes parked off screen (a list slid away) are decoded ahead, within the
+// off-screen budget, so that the frame that brings them on screen neither waits nor decodes; past the
+// budget they wait until they are shown.
+TEST_F(RenderScene, ParkedPicturesAreDecodedAheadWithinTheBudget) {
+    struct Case {
+        const char* name;
+        bool withinBudget;
+    };
+    for (const Case k : {Case{"within the budget", true}, Case{"past it", false}}) {
+        SCOPED_TRACE(k.name);
+        auto* shown = scene->add(engine::Sprite::make(h.engine(), "home.png"));
+        shown->setPosition(500, 400);
+        auto* list = scene->add(engine::Sprite::make(h.engine(), "sideview.png"));
+        list->setPosition(100000, 100000);
+        const std::size_t listBytes = list->texture()->bytes();
+        render::OffscreenCanvas c(1024, 768);
+        ASSERT_TRUE(c.ok()) << c.error();
+        c.renderer().setWaitForPictures(false);
+        c.renderer().setOffScreenBudget(k.withinBudget ? listBytes : listBytes - 1);
+        ASSERT_GE(heldUntilDrawn(c, h.runner()), 0);
+        for (int i = 0; i < 30 && c.renderer().picturesBeingDecoded() > 0; ++i) {
+            c.renderer().drawFrame(h.runner());
+            SDL_Delay(16);
+        }
+        EXPECT_EQ(list->texture()->wasDecoded(), k.withinBudget);
+        list->setPosition(512, 384);
+        EXPECT_EQ(c.renderer().drawFrame(h.runner()), k.withinBudget) << "the frame showing the list";
+        ASSERT_GE(heldUntilDrawn(c, h.runner()), 0);
+        EXPECT_EQ(list->texture()->decodeCount(), 1);
+        shown->removeSelf();
+        list->removeSelf();
+        h.engine().textures().releaseUnused();
+    }
+}
+
+// By default the renderer holds at most what its fullest frame drew: a list that closes stays uploaded in
+// the room a lighter frame leaves, and opens again without a decode.
+TEST_F(RenderScene, AListThatOpensAgainIsNotDecodedAgainAndNothingHeldPassesTheFullestFrame) {
+    auto* board = scene->add(engine::Sprite::make(h.engine(), "sideview.png"));
+    board->setPosition(512, 384);
+    auto* item = scene->add(engine::Sprite::make(h.engine(), "home.png"));
+    item->setPosition(512, 384);
+    render::OffscreenCanvas c(1024, 768);
+    ASSERT_TRUE(c.ok()) << c.error();
+    c.renderer().setWaitForPictures(false);
+    ASSERT_GE(heldUntilDrawn(c, h.runner()), 0);
+    const std::size_t fullest = c.renderer().fullestFrameBytes();
+    EXPECT_EQ(fullest, board->texture()->bytes() + item->texture()->bytes());
+    for (int round = 0; round < 3; ++round) {
+        board->setPosition(100000, 100000);
+        item->setPosition(100000, 100000);
+        for (int i = 0; i < 20; ++i) {
+            c.renderer().drawFrame(h.runner());
+            ASSERT_LE(c.renderer().uploadedBytes(), fullest) << "frame " << i << " of round " << round;
+        }
+        board->setPosition(512, 384);
+        item->setPosition(512, 384);
+        EXPECT_TRUE(c.renderer().drawFrame(h.runner())) << "the list waited when it opened again";
+    }
+    EXPECT_EQ(board->texture()->decodeCount(), 1);
+    EXPECT_EQ(item->texture()->decodeCount(), 1);
+}
+
+// Pictures new on screen at a scale of their own (a list opening) are scaled into their kept copies before
+// the frame that shows them, over held frames when they are many: that frame draws every one from its copy,
+// and holds no upload beside a copy.
+TEST_F(RenderScene, ScaledPicturesNewOnScreenAreScaledBeforeTheFrameThatShowsThem) {
+    std::size_t copyBytes = 0;
+    for (const char* file : {"Splash.png", "main_bg_ipad.png", "mainbg1.png", "sideview.png"}) {
+        auto* s = scene->add(engine::Sprite::make(h.engine(), file));
+        s->setScale(0.5f);
+        s->setPosition(512, 384);
+        copyBytes += static_cast<std::size_t>(s->texture()->width() / 2) *
+                     static_cast<std::size_t>(s->texture()->height() / 2) * 4;
+    }
+    render::OffscreenCanvas c(1024, 768);
+    ASSERT_TRUE(c.ok()) << c.error();
+    c.renderer().setWaitForPictures(false);
+    const int held = heldUntilDrawn(c, h.runner());
+    ASSERT_GE(held, 1);
+    ASSERT_EQ(c.renderer().incompleteFrames(), 0) << "held " << held;
+    EXPECT_EQ(c.renderer().scaledCopies(), 4u) << "pictures were scaled in the frame that showed them";
+    EXPECT_EQ(c.renderer().uploadedBytes(), copyBytes) << "uploads were kept beside their copies";
+    const auto whole = draw();
+    for (const Probe& p : {Probe{512, 384, 0}, Probe{300, 300, 0}, Probe{700, 450, 0}})
+        EXPECT_EQ(hex(at(c, p.x, p.y)), hex(at(*whole, p.x, p.y))) << "at (" << p.x << ", " << p.y << ")";
+}

@@ -1175,6 +1175,9 @@ TEST_F(RealWindow, AWindowTwiceTheDesignSizeShowsFinerDetailWithEveryNodeInItsPl
 TEST_F(RealWindow, GrowingTheWindowMovesToSharpPicturesWithoutABlankOrJumpyFrame) {
     startSession(true);
     reachHome();
+    // The home screen whole at 1x first: the window's own frames may still be waiting for its pictures.
+    std::string shotProblem;
+    ASSERT_TRUE(window->saveScreenshot(dir.file("grow-1x.png"), &shotProblem)) << shotProblem;
     SDL_SetWindowSize(window->sdlWindow(), 2048, 1536);
     // The resize arrives with no frame drawn since.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);

@@ -47,6 +47,9 @@ public:
     void replaceWithFade(std::unique_ptr<Scene> scene, float seconds);
     // The scene being shown (the outgoing one during the first half of a fade); nullptr before the first.
     Scene* runningScene() const;
+    // The scene a fade is bringing in, made but not shown until the dark midpoint; nullptr at other times.
+    // Drawing may look at it to get its pictures ready; nothing that steers the game does.
+    Scene* incomingScene() const { return fading_ ? pending_.get() : nullptr; }
     // True while a fade runs.
     bool isFading() const;
     // Darkness of the fade overlay now, 0 (none) to 1 (black).

@@ -72,6 +72,16 @@ public:
     // was decoded there: pixels held already, a picture made in memory, a placeholder, or a file that turns
     // out broken (it then shows the placeholder, logged once, as pixels() does). Counts as a decode.
     bool decodeInto(std::uint8_t* rows, int pitch) const;
+    // File the pixels are decoded from (empty for pictures made in memory and placeholders). A decode on
+    // another thread reads this file with decodePictureFile() and reports back with noteDecoded().
+    const std::string& path() const { return path_; }
+    // Whether a decode elsewhere (decodePictureFile on `path()` at this pixel size) may stand for this
+    // texture's own: it holds no pixels, is not a placeholder and has a file.
+    bool decodesFromFile() const;
+    // Records a decode made elsewhere from path(), on the thread that owns the texture: counts it, and
+    // when it failed (`ok` false) moves to the 1x file when a 2x one was broken, else shows the placeholder,
+    // with the one log line, as pixels() does.
+    void noteDecoded(bool ok) const;
     // True while the decoded pixels are held.
     bool isDecoded() const { return !rgba_.empty(); }
     // True once the pixels have been decoded at least once (they may have been handed on since).
@@ -110,6 +120,11 @@ private:
     mutable int decodes_ = 0;
     std::uint64_t id_;
 };
+
+// Decodes the PNG file at `path`, which must be exactly `width` x `height` pixels, into `height` rows of
+// RGBA at `rows`, `pitch` bytes apart. Touches nothing but the file and `rows`, so any thread may call it
+// for any texture; false when the file is missing, broken or of another size (the rows are then undefined).
+bool decodePictureFile(const std::string& path, int width, int height, std::uint8_t* rows, int pitch);
 
 // Loads images from the asset folder once and hands out shared textures. Owned by the Engine.
 class TextureStore {

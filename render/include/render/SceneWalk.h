@@ -6,6 +6,9 @@
 #include "engine/Node.h"
 #include "engine/SceneRunner.h"
 
+#include <memory>
+#include <vector>
+
 namespace render {
 
 // What the walk needs from a backend to place text: the pixel size of a rasterised line.
@@ -27,5 +30,10 @@ void walkScene(const engine::SceneRunner& runner, const engine::Node* overlay, P
 // `out` pixels; the opacity of root's ancestors counts as full.
 void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
               DrawList& list);
+
+// Pictures `runner` may show soon, to get ready ahead of the frame that shows them: during a fade, those of
+// the incoming scene; then those of the running scene's visible nodes, on screen or parked off it (the panels
+// and lists a scene builds at its start and slides in later). In drawing order, each once.
+void comingPictures(const engine::SceneRunner& runner, std::vector<std::shared_ptr<engine::Texture>>& out);
 
 } // namespace render

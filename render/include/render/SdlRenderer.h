@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/DrawList.h"
+#include "render/PictureDecoder.h"
 #include "render/SceneWalk.h"
 
 #include "engine/Node.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -46,9 +49,11 @@ struct DrawnQuad {
 // otherwise.
 void drawQuad(SDL_Renderer* target, const DrawnQuad& quad);
 
-// Draws scenes onto an SDL renderer that it does not own (it must outlive this object). Pictures are uploaded
-// by engine texture id when first drawn and freed once off screen (past the off-screen budget) or once the
-// engine texture is gone; label lines are cached by text, font, size and colour and dropped once not drawn.
+// Draws scenes onto an SDL renderer that it does not own (it must outlive this object). Pictures are decoded
+// on worker threads (PictureDecoder) and uploaded by engine texture id, and freed once off screen (past the
+// off-screen budget) or once the engine texture is gone; label lines are cached by text, font, size and
+// colour and dropped once not drawn. The game's state never depends on any of it: only what a frame shows may
+// wait for a picture.
 class SdlRenderer : private LineMeasure {
 public:
     explicit SdlRenderer(SDL_Renderer* target);
@@ -57,11 +62,25 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears to black, draws the running scene of `runner` stretched over the whole output (x and y each to
-    // fit) and the fade overlay. Does not present.
-    void drawFrame(const engine::SceneRunner& runner);
+    // fit) and the fade overlay. Does not present. True when it drew; false when the frame waits for
+    // pictures still being decoded (see setWaitForPictures), and the target keeps the last frame drawn.
+    bool drawFrame(const engine::SceneRunner& runner);
     // As drawFrame, but only when the frame would differ from the last one drawn (or `force`); true when it
     // drew. The target must still hold that last frame (nothing else drew on it since).
     bool drawFrameIfChanged(const engine::SceneRunner& runner, bool force = false);
+    // Whether a frame blocks until every picture it shows is decoded (on by default: screenshots, tests and
+    // the phone's pictures are always whole). Off (the window), a frame whose new pictures are still being
+    // decoded is not drawn and the last one stays, for at most kMostHeldFrames frames in a row; after that
+    // it is drawn without them. Off also decodes the pictures the scene may show next ahead of time
+    // (comingPictures), within the off-screen budget.
+    void setWaitForPictures(bool on) { waitForPictures_ = on; }
+    static constexpr int kMostHeldFrames = 15;
+    // Frames in a row not drawn so far because their pictures were being decoded.
+    int heldFrames() const { return heldFrames_; }
+    // Frames drawn without some of their pictures, after kMostHeldFrames frames of waiting.
+    int incompleteFrames() const { return incompleteFrames_; }
+    // Pictures handed to the decoding workers whose results have not been taken up yet.
+    std::size_t picturesBeingDecoded() const { return pending_.size(); }
     // Nodes drawn over the scene and its fade in every frame (not owned; nullptr for none), in the design
     // space: the front end's own panels.
     void setOverlay(const engine::Node* overlay) { overlay_ = overlay; }
@@ -87,11 +106,14 @@ public:
     void setScaledCopies(bool on) { scaleCopies_ = on; }
     SDL_Renderer* target() const { return target_; }
     // Bytes of pictures kept uploaded while off screen (the most recently drawn first), so that panels that
-    // come back soon are not decoded again; the rest are freed once a frame is drawn without them. None by
-    // default: what is held is what is on screen, and a picture that comes back is decoded again (a few
-    // milliseconds for the largest; a flip-book decodes each picture as it first shows it in any case).
-    static constexpr std::size_t kDefaultOffScreenBudget = 0;
+    // come back soon are not decoded again; the rest are freed once a frame is drawn without them. By
+    // default (kFollowScreen) the budget is what the screen has needed at its fullest so far minus what it
+    // shows now: the renderer then never holds more picture bytes than its fullest frame did, and the room a
+    // lighter frame leaves keeps recent pictures and those decoded ahead. A number sets a fixed budget.
+    static constexpr std::size_t kFollowScreen = static_cast<std::size_t>(-1);
     void setOffScreenBudget(std::size_t bytes) { offScreenBudget_ = bytes; }
+    // Most picture bytes drawn in one frame so far.
+    std::size_t fullestFrameBytes() const { return fullestFrame_; }
 
 private:
     struct Image {
@@ -104,12 +126,22 @@ private:
         int density = 1;           // the picture's density the upload was made at
         std::uint64_t lastUsed = 0;
         std::uint64_t movedAt = 0; // frame in which it moved to a new density
+        std::uint64_t drawnAt = 0; // last frame that drew it (lastUsed counts held frames too)
     };
     struct Uploaded {
         bool ok = false;
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         int width = 0, height = 0;
+    };
+    // A picture on the decoding workers: the rows it is decoded into, until its result is taken up.
+    struct Pending {
+        SDL_Texture* texture = nullptr;  // a locked streaming texture holding the rows (decoding in place)
+        std::vector<std::uint8_t> rows;  // or the rows themselves, uploaded when done
+        int width = 0, height = 0;       // pixels
+        int density = 1;                 // the picture's density the rows are decoded at
+        bool ok = false, opaque = false; // the result, once finished
+        bool finished = false;
     };
     struct Text {
         SDL_Texture* texture = nullptr;
@@ -135,6 +167,40 @@ private:
     void collect(const engine::SceneRunner& runner);
     // The quad of `item` textured with `tex` (texW x texH pixels) under `key`.
     void addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t key, int texW, int texH, bool opaque);
+    // Hands the picture of `img` (texture `tex`) to the workers at its density now, unless it is there
+    // already; false when it has no file to decode from (made in memory, a placeholder).
+    bool requestDecode(const std::shared_ptr<engine::Texture>& tex);
+    // Takes up the decodes the workers finished: all of them when `all`, else within this frame's allowance.
+    void takeUpDecodes(bool all);
+    // Puts a finished decode in place; false when it must wait for a later frame's allowance.
+    bool takeUp(std::uint64_t key, Pending& p, bool all);
+    // Whether a decode of `bytes` (a move to a new density when `moving`) fits this frame's allowance.
+    bool withinAllowance(std::size_t bytes, bool moving) const;
+    // A static texture holding the rows of `p` (decoded outside the texture); nullptr when SDL fails.
+    SDL_Texture* uploadRows(const Pending& p);
+    // Frees what left the screen, asks the workers for the pictures this frame lacks and, as the frame
+    // may or may not wait, waits for them or scales and decodes ahead.
+    void getPicturesReady(const engine::SceneRunner& runner);
+    // True when every quad of picture `key` in this frame is drawn from a kept scaled copy.
+    bool servedByCopies(std::uint64_t key);
+    // Waits for every decode handed out and takes each up.
+    void finishDecodes();
+    // True when `q` can be drawn from what is held (its upload, or a copy at the size it is drawn at).
+    bool ready(const DrawnQuad& q);
+    // Decodes ahead the pictures the scene may show next, within the off-screen budget.
+    void decodeAhead(const engine::SceneRunner& runner);
+    // Adds up the bytes of the pictures drawn in this frame (and the fullest frame so far).
+    void noteOnScreenBytes();
+    // Bytes that may be held off screen now.
+    std::size_t budgetNow() const;
+    // The whole-pixel size the upright quad `q` is drawn at, when that differs from its picture's size;
+    // false when it is rotated or drawn at its own size.
+    static bool drawnSize(const DrawnQuad& q, int* w, int* h);
+    // Scales pictures new on screen (not drawn in the last frame) into their kept copies ahead of drawing
+    // them, within a per-frame allowance; the frame waits while some are left.
+    void scaleNewPictures();
+    // Whether this frame is drawn: it waits while its pictures are decoded (within kMostHeldFrames).
+    bool frameReady();
     void execute();
     void fade(std::uint8_t darkness);
     void drawOne(const DrawnQuad& q);
@@ -150,6 +216,8 @@ private:
     bool keepMovedCopy(const DrawnQuad& q, int w, int h, SDL_Texture* copy);
     // The scaled copies of picture `key`, of every size, as a range of scaled_.
     std::pair<ScaledMap::iterator, ScaledMap::iterator> scaledCopiesOf(std::uint64_t key);
+    // True when picture `key` has a scaled copy of some size.
+    bool hasScaledCopy(std::uint64_t key);
     // Frees the upload of picture `key` once a scaled copy serves instead (not while quads are recorded).
     void dropUploadServedByCopy(std::uint64_t key);
     // Frees the scaled copies of picture `key` made from an upload `fromWidth` pixels wide.
@@ -160,7 +228,7 @@ private:
     // Moves `img` to the density its picture shows now, within this frame's allowance: its old upload keeps
     // being drawn (stretched over the same rectangle) until then, so a density switch never blanks a picture
     // and spreads its decoding over a few frames.
-    void followDensity(Image& img, const engine::Texture& tex);
+    void followDensity(Image& img, const std::shared_ptr<engine::Texture>& picture);
     // The upload of the picture with texture id `key`, made again if it was dropped; nullptr if gone.
     SDL_Texture* source(std::uint64_t key);
     // Frees the pictures not drawn in this frame beyond offScreenBudget_ bytes, least recently drawn first;
@@ -178,6 +246,7 @@ private:
     ScaledMap scaled_;
     std::uint64_t frame_ = 0;
     std::size_t densityBytesThisFrame_ = 0; // pixels of pictures moved to a new density in this frame
+    std::size_t densityAskedThisFrame_ = 0; // and of those handed to the workers at a new density
     std::uint64_t nextTextKey_ = 1;
     const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
@@ -190,7 +259,21 @@ private:
     std::size_t fadeQuad_ = 0;     // the fade is drawn before this quad
     bool haveLast_ = false;
     std::vector<std::uint64_t> shown_;
-    std::size_t offScreenBudget_ = kDefaultOffScreenBudget;
+    std::size_t offScreenBudget_ = kFollowScreen;
+    std::size_t fullestFrame_ = 0;  // most picture bytes drawn in one frame
+    std::size_t onScreenBytes_ = 0; // picture bytes drawn in this frame
+    std::size_t uploadBytesThisFrame_ = 0;
+    bool waitForPictures_ = true;
+    bool framePending_ = false; // some picture of this frame is still being decoded
+    int heldFrames_ = 0;
+    int incompleteFrames_ = 0;
+    std::unordered_map<std::uint64_t, Pending> pending_; // by engine texture id
+    std::vector<std::shared_ptr<engine::Texture>> coming_;
+    // Pictures decoded ahead in the running scene, not again until it changes.
+    std::unordered_set<std::uint64_t> decodedAhead_;
+    std::pair<const void*, const void*> aheadFor_{}; // the running and the incoming scene they were for
+    // Destroyed first: its workers may still write into the rows of pending_.
+    std::unique_ptr<PictureDecoder> decoder_;
 };
 
 // An RGBA picture in memory with a software renderer on it: headless screenshots and tests.
