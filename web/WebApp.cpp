@@ -3,6 +3,7 @@
 #include "WebApp.h"
 
 #include "app/AppInit.h"
+#include "app/Language.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
@@ -11,7 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 // clang-format off
 EM_JS(void, icecream_host_call, (const char* cls, const char* method), {
@@ -20,6 +24,11 @@ EM_JS(void, icecream_host_call, (const char* cls, const char* method), {
 EM_JS(void, icecream_open_link, (const char* url), { Module.icecreamHost.openLink(UTF8ToString(url)); });
 EM_JS(void, icecream_store_settings, (), { Module.icecreamHost.storeSettings(); });
 EM_JS(double, icecream_page_clock, (), { return performance.now(); });
+// The browser's languages, best first, as one comma-separated string the caller frees.
+EM_JS(char*, icecream_page_languages, (), {
+  const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  return allocateUTF8(list.join(","));
+});
 EM_JS(void, icecream_frame_time, (double ms), { Module.icecreamCanvas.frameTime(ms); });
 // clang-format on
 
@@ -90,6 +99,24 @@ void Guide::tick() {
 
 namespace {
 
+// The languages the browser asks for, best first ("de-AT", "pt-BR", ...).
+std::vector<std::string> pageLanguages() {
+    char* joined = icecream_page_languages();
+    std::vector<std::string> tags;
+    std::string tag;
+    for (const char* c = joined; c && *c; ++c) {
+        if (*c == ',') {
+            tags.push_back(tag);
+            tag.clear();
+        } else {
+            tag += *c;
+        }
+    }
+    if (!tag.empty()) tags.push_back(tag);
+    std::free(joined);
+    return tags;
+}
+
 void startGame(WebApp& app, int viewWidth, int viewHeight) {
     engine::clearLog();
     engine::EngineConfig config;
@@ -97,6 +124,7 @@ void startGame(WebApp& app, int viewWidth, int viewHeight) {
     config.settingsFile = kSettingsFile;
     config.fontFile = kFontFile;
     config.audio = true;
+    config.language = game::pickLanguage(pageLanguages());
     app.engine = std::make_unique<engine::Engine>(config, &app.platform);
     const engine::Size view{static_cast<float>(viewWidth), static_cast<float>(viewHeight)};
     app.engine->runner().setView("Ice Cream Maker", view);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the web page together: our page files, the game's font, the generated pictures and sounds, the icon,
-and a folder of picture headers (the first 24 bytes of every PNG: the engine reads sizes from them) that the
-game is built with. Copies only what changed; writes the stamp only when the headers changed."""
+and a folder of picture headers (the first 24 bytes of every PNG: the engine reads sizes from them) and the
+languages' catalogues that the game is built with. Copies only what changed; writes the stamp only when the headers changed."""
 import argparse
 import filecmp
 import os
@@ -30,6 +30,28 @@ def write_if_changed(path, data):
     return True
 
 
+def asset_files(folder):
+    """The asset files below `folder`, as paths relative to it: the shared ones and each language's (its
+    catalogue and its pictures with words, in locale/)."""
+    names = []
+    for top, _, files in os.walk(folder):
+        for f in files:
+            names.append(os.path.relpath(os.path.join(top, f), folder))
+    return sorted(names)
+
+
+def built_in(src, name):
+    """What of an asset file the game is built with: a picture's header (its size), a language's whole
+    catalogue (the game reads its texts from it), nothing of a sound (the page's player fetches it)."""
+    if name.endswith(".png"):
+        with open(src, "rb") as f:
+            return f.read(PNG_HEADER_BYTES)
+    if name.endswith(".mo"):
+        with open(src, "rb") as f:
+            return f.read()
+    return b""
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     for name in ("assets", "page", "font", "site", "headers", "stamp"):
@@ -43,17 +65,10 @@ def main():
         copy_if_changed(os.path.join(args.page, name), os.path.join(args.site, name))
     copy_if_changed(args.font, os.path.join(args.site, "fonts", os.path.basename(args.font)))
     headers_changed = False
-    for name in sorted(os.listdir(args.assets)):
+    for name in asset_files(args.assets):
         src = os.path.join(args.assets, name)
-        if not os.path.isfile(src):
-            continue
         copy_if_changed(src, os.path.join(args.site, "assets", name))
-        # sounds only need to exist for the engine; the page's player fetches them
-        head = b""
-        if name.endswith(".png"):
-            with open(src, "rb") as f:
-                head = f.read(PNG_HEADER_BYTES)
-        headers_changed |= write_if_changed(os.path.join(args.headers, name), head)
+        headers_changed |= write_if_changed(os.path.join(args.headers, name), built_in(src, name))
     if args.icon and os.path.exists(args.icon):
         copy_if_changed(args.icon, os.path.join(args.site, "icon.png"))
     if headers_changed or not os.path.exists(args.stamp):

@@ -228,6 +228,26 @@ def case_autoplay_dump(ctx):
                   f"desktop: {json.dumps(native.get(key))[:1500]}\npage:    {json.dumps(web.get(key))[:1500]}")
 
 
+def case_browser_language(ctx):
+    """A browser that asks for Austrian German first gets the game in German: the autoplayed game ends in the
+    same state as the desktop's with --language de (hints, word pictures and catalogue included)."""
+    path = os.path.join(ctx.tmp, "native-de.json")
+    run = ctx.native("--language", "de", "--autoplay", "chocolate", "--dump", path)
+    check(run.returncode == 0, f"native German game: exit {run.returncode}: {run.stderr}")
+    with open(path) as f:
+        native = without_platform_fields(json.load(f))
+    check(native.get("language") == "de", f"the desktop's dump names no German: {native.get('language')!r}")
+    ctx.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": (
+        "Object.defineProperty(navigator, 'languages', {get: () => ['de-AT', 'en-US']});")})
+    ctx.manual_page()
+    check(ctx.browser.run("return Module._icecream_autoplay(arguments[0], 0);", FLAVOURS["chocolate"]) == 0,
+          "the autoplayer failed in the German page")
+    web = without_platform_fields(ctx.browser.dump())
+    for key in sorted(set(native) | set(web)):
+        check(native.get(key) == web.get(key), f"German game: dump field {key} differs:\n"
+              f"desktop: {json.dumps(native.get(key))[:1500]}\npage:    {json.dumps(web.get(key))[:1500]}")
+
+
 def case_label_widths(ctx):
     """Every label line shown in a whole autoplayed game of each flavour (home, kitchen hints, decoration) is
     as wide as on the desktop, with the desktop's line height."""
