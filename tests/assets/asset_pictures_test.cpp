@@ -358,13 +358,35 @@ bool onALadle(double x, double y) {
     return false;
 }
 
+constexpr double kArrowHalf = 45, kBounce = 30;
+
+// How close the tip of a downward arrow resting at (ax, ay) comes to the opaque pixels of `target`.
+double tipDistance(const Picture& target, const Scaled& at, double ax, double ay) {
+    double nearest = 1e9;
+    for (double y = ay - kArrowHalf - 60; y <= ay; y += 1)
+        for (double x = ax - 60; x <= ax + 60; x += 1)
+            if (alphaAtScaled(target, at, x, y) > 128)
+                nearest = std::min(nearest, std::hypot(x - ax, y - (ay - kArrowHalf)));
+    return nearest;
+}
+
+// How many of the arrow's drawn points fall where `covers` says, over its whole bounce from (ax, ay).
+template <class Covers> int coveredPoints(const Picture& arrow, double ax, double ay, const Covers& covers) {
+    int n = 0;
+    for (double hop = 0; hop <= kBounce; hop += 5)
+        for (double y = ay - kArrowHalf; y <= ay + kArrowHalf; y += 1)
+            for (double x = ax - 30; x <= ax + 30; x += 1)
+                n += alphaAtDesign(arrow, {"arrow2.png", ax, ay}, x, y) > 128 && covers(x, y + hop);
+    return n;
+}
+
 } // namespace
 
 // The bouncing pointer arrow stands where the player looks for the object it names: its tip comes close to
 // that object's drawing, and over its whole bounce it covers nothing else the player could take it for (the
 // small objects on the shelf, the hanging ladles).
 TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
-    constexpr double kArrowHalf = 45, kBounce = 30, kTipReach = 25;
+    constexpr double kTipReach = 25;
     const std::vector<Scaled> shelf = {{"step12_cream_mixer28.png", 767, 470, 0.4},
                                        {"step9_choclate_01.png", 651, 453, 0.4},
                                        {"salt_botel.png", 588, 438, 0.4},
@@ -388,31 +410,16 @@ TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
     const Picture arrow = load("arrow2.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Picture target = load(c.target.file);
-        double nearest = 1e9;
-        for (double y = c.ay - kArrowHalf - 60; y <= c.ay; y += 1)
-            for (double x = c.ax - 60; x <= c.ax + 60; x += 1)
-                if (alphaAtScaled(target, c.target, x, y) > 128)
-                    nearest = std::min(nearest, std::hypot(x - c.ax, y - (c.ay - kArrowHalf)));
+        const double nearest = tipDistance(load(c.target.file), c.target, c.ax, c.ay);
         EXPECT_LE(nearest, kTipReach) << "the arrow's tip stops " << nearest << " units from the drawing";
-        // how many of the arrow's drawn points fall on what `covers` says, over the whole bounce
-        auto coveredPoints = [&](const auto& covers) {
-            int n = 0;
-            for (double hop = 0; hop <= kBounce; hop += 5)
-                for (double y = c.ay - kArrowHalf; y <= c.ay + kArrowHalf; y += 1)
-                    for (double x = c.ax - 30; x <= c.ax + 30; x += 1)
-                        n += alphaAtDesign(arrow, {"arrow2.png", c.ax, c.ay}, x, y) > 128 &&
-                             covers(x, y + hop);
-            return n;
-        };
         for (const Scaled& other : shelf) {
             if (c.onTheShelf && other.file == c.target.file) continue;
             const Picture pic = load(other.file);
-            const int n =
-                coveredPoints([&](double x, double y) { return alphaAtScaled(pic, other, x, y) > 128; });
+            const int n = coveredPoints(
+                arrow, c.ax, c.ay, [&](double x, double y) { return alphaAtScaled(pic, other, x, y) > 128; });
             EXPECT_EQ(n, 0) << "the arrow covers " << n << " points of " << other.file;
         }
-        const int ladle = coveredPoints(onALadle);
+        const int ladle = coveredPoints(arrow, c.ax, c.ay, onALadle);
         EXPECT_EQ(ladle, 0) << "the arrow covers " << ladle << " points of the hanging ladles";
     }
 }
@@ -485,6 +492,29 @@ TEST(AssetPictures, FrostStaysOffTheIceCream) {
 
 namespace {
 
+// Size of the 4-connected area of pixels that `takes` accepts around (x0, y0), marking them in `seen`.
+template <class Takes>
+int floodArea(const Picture& pic, std::vector<char>& seen, int x0, int y0, const Takes& takes) {
+    std::vector<std::pair<int, int>> todo{{x0, y0}};
+    seen[size_t(y0) * pic.width + x0] = 1;
+    int size = 0;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        ++size;
+        const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (auto [nx, ny] : next) {
+            if (nx < 0 || ny < 0 || nx >= pic.width || ny >= pic.height) continue;
+            char& s = seen[size_t(ny) * pic.width + nx];
+            if (!s && takes(nx, ny)) {
+                s = 1;
+                todo.push_back({nx, ny});
+            }
+        }
+    }
+    return size;
+}
+
 // Separate areas (4-connected, more than `least` pixels) of the picture's opaque pixels that `pick` takes.
 template <class Pick> int areasOf(const Picture& pic, Pick pick, int least = 3) {
     std::vector<char> seen(size_t(pic.width) * pic.height, 0);
@@ -496,24 +526,7 @@ template <class Pick> int areasOf(const Picture& pic, Pick pick, int least = 3) 
     for (int y0 = 0; y0 < pic.height; ++y0)
         for (int x0 = 0; x0 < pic.width; ++x0) {
             if (seen[size_t(y0) * pic.width + x0] || !takes(x0, y0)) continue;
-            std::vector<std::pair<int, int>> todo{{x0, y0}};
-            seen[size_t(y0) * pic.width + x0] = 1;
-            int size = 0;
-            while (!todo.empty()) {
-                auto [x, y] = todo.back();
-                todo.pop_back();
-                ++size;
-                const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-                for (auto [nx, ny] : next) {
-                    if (nx < 0 || ny < 0 || nx >= pic.width || ny >= pic.height) continue;
-                    char& s = seen[size_t(ny) * pic.width + nx];
-                    if (!s && takes(nx, ny)) {
-                        s = 1;
-                        todo.push_back({nx, ny});
-                    }
-                }
-            }
-            areas += size > least;
+            areas += floodArea(pic, seen, x0, y0, takes) > least;
         }
     return areas;
 }

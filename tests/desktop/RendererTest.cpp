@@ -384,6 +384,30 @@ std::vector<std::uint32_t> cairoTurned(float cx, float cy, float kx, float deg, 
     return px;
 }
 
+// How a drawn 1024 x 768 frame agrees with `want` (0xRRGGBBAA) away from the edges between its colours,
+// where the two may sample a pixel either way: the picture's pixels there, and how many show another colour.
+struct Agreement {
+    int drawn = 0, differing = 0;
+};
+template <class Canvas> Agreement awayFromEdges(const std::vector<std::uint32_t>& want, const Canvas& c) {
+    auto wanted = [&](int x, int y) { return colourClass(want[static_cast<std::size_t>(y * 1024 + x)]); };
+    auto onEdge = [&](int x, int y, int expected) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (wanted(x + dx, y + dy) != expected) return true;
+        return false;
+    };
+    Agreement a;
+    for (int y = 1; y < 767; ++y)
+        for (int x = 1; x < 1023; ++x) {
+            const int expected = wanted(x, y);
+            if (onEdge(x, y, expected)) continue;
+            a.drawn += expected != 0;
+            a.differing += expected != colourClass(c.pixel(x, y));
+        }
+    return a;
+}
+
 } // namespace
 
 // A turned sprite is drawn turned, at every angle (quarter turns included) and under the making scene's
@@ -417,21 +441,7 @@ TEST_F(RenderScene, TurnedPicturesMatchAnIndependentTurnAtEveryAngle) {
             const std::vector<std::uint32_t> want = cairoTurned(400, 300, kx, deg, turn.mirrored);
             for (int frame = 0; frame < 3; ++frame) { // the first drawing and the steady (scaled copy) one
                 auto c = draw();
-                auto wanted = [&](int x, int y) {
-                    return colourClass(want[static_cast<std::size_t>(y * 1024 + x)]);
-                };
-                int drawn = 0, differing = 0;
-                for (int y = 1; y < 767; ++y)
-                    for (int x = 1; x < 1023; ++x) {
-                        const int expected = wanted(x, y);
-                        bool edge = false; // next to another colour: the two may sample it either way
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx)
-                                edge = edge || wanted(x + dx, y + dy) != expected;
-                        if (edge) continue;
-                        drawn += expected != 0;
-                        differing += expected != colourClass(c->pixel(x, y));
-                    }
+                const auto [drawn, differing] = awayFromEdges(want, *c);
                 ASSERT_GT(drawn, 0);
                 EXPECT_LE(differing, drawn * kMostDiffering)
                     << differing << " of " << drawn << " pixels differ from cairo's turn (frame " << frame

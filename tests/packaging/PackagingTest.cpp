@@ -439,6 +439,20 @@ TEST(InstalledCommandLine, ManualPageDescribesEveryOptionOfHelp) {
 
 // Value of `key` in the [Desktop Entry] group of a .desktop file, with the string escapes (\s \n \t \r \\)
 // undone; nothing when absent.
+// A .desktop string value with its escapes (\s \n \t \r \\) undone.
+std::string unescapeDesktopString(const std::string& raw) {
+    std::string value;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\' || i + 1 == raw.size()) {
+            value += raw[i];
+            continue;
+        }
+        const char e = raw[++i];
+        value += e == 's' ? ' ' : e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+    }
+    return value;
+}
+
 std::optional<std::string> desktopValue(const std::string& text, const std::string& key) {
     std::istringstream lines(text);
     bool inEntry = false;
@@ -447,18 +461,8 @@ std::optional<std::string> desktopValue(const std::string& text, const std::stri
             inEntry = line == "[Desktop Entry]";
             continue;
         }
-        if (!inEntry || line.rfind(key + "=", 0) != 0) continue;
-        const std::string raw = line.substr(key.size() + 1);
-        std::string value;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '\\' || i + 1 == raw.size()) {
-                value += raw[i];
-                continue;
-            }
-            const char e = raw[++i];
-            value += e == 's' ? ' ' : e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
-        }
-        return value;
+        if (inEntry && line.rfind(key + "=", 0) == 0)
+            return unescapeDesktopString(line.substr(key.size() + 1));
     }
     return std::nullopt;
 }

@@ -666,16 +666,20 @@ struct WrongCall {
     std::string logged; // the one line under the tag "surface"
 };
 
-std::vector<WrongCall> wrongCalls(const std::string& data) {
+// A call of the touch native `name` at (x, y), and of the plain native `name`.
+std::function<bool()> touch(const char* name, float x, float y) {
+    return [=] { return surfaceCall(name, "(IFF)Z", 0, x, y); };
+}
+std::function<bool()> plain(const char* name) {
+    return [=] { return surfaceCall(name, "()Z"); };
+}
+const std::string kNotStarted = " refused: the game is not started";
+
+// Calls made before the game starts, the wrong starts among them.
+std::vector<WrongCall> wrongCallsBeforeStart(const std::string& data) {
     const char* assets = ICECREAM_TEST_ASSET_DIR;
-    const float nan = std::nanf(""), inf = INFINITY;
-    auto touch = [](const char* name, float x, float y) {
-        return [=] { return surfaceCall(name, "(IFF)Z", 0, x, y); };
-    };
-    auto plain = [](const char* name) { return [=] { return surfaceCall(name, "()Z"); }; };
-    const std::string notStarted = " refused: the game is not started";
-    const std::string background = " refused: the game is in the background";
-    std::vector<WrongCall> rows = {
+    const std::string& notStarted = kNotStarted;
+    return {
         {Phase::NotStarted, "a frame", [] { return drawFrameAt(1); }, "drawFrame" + notStarted},
         {Phase::NotStarted, "a resize", [] { return surfaceCall("resize", "(II)Z", 800, 600); },
          "resize" + notStarted},
@@ -710,6 +714,16 @@ std::vector<WrongCall> wrongCalls(const std::string& data) {
         {Phase::NotStarted, "a start without a data folder",
          [=] { return startWith(assets, "/nonexistent/data", 1024, 768); },
          "start refused: no data folder at '/nonexistent/data'"},
+    };
+}
+
+// Calls made once the game has started: before its first frame, while it runs, in the background, stopped.
+std::vector<WrongCall> wrongCallsOnceStarted(const std::string& data) {
+    const char* assets = ICECREAM_TEST_ASSET_DIR;
+    const float nan = std::nanf(""), inf = INFINITY;
+    const std::string& notStarted = kNotStarted;
+    const std::string background = " refused: the game is in the background";
+    return {
         {Phase::StartedNoFrame, "reading pixels before the first frame",
          [] { return readInto(kWidth * kHeight); },
          "readPixels refused: no frame has been drawn at this size yet"},
@@ -740,6 +754,12 @@ std::vector<WrongCall> wrongCalls(const std::string& data) {
         {Phase::Stopped, "a frame after the stop", [] { return drawFrameAt(1); }, "drawFrame" + notStarted},
         {Phase::Stopped, "a second stop", plain("stop"), "stop" + notStarted},
     };
+}
+
+std::vector<WrongCall> wrongCalls(const std::string& data) {
+    std::vector<WrongCall> rows = wrongCallsBeforeStart(data);
+    for (WrongCall& row : wrongCallsOnceStarted(data))
+        rows.push_back(std::move(row));
     return rows;
 }
 
