@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 using namespace assettest;
 
@@ -340,8 +341,10 @@ TEST(AssetPictures, CapsAndLidsSitOnWhatTheyClose) {
 namespace {
 
 // A picture placed in the making scene: centre (cx, cy), uniform scale.
+// (The file is a plain string constant: gcc 12 at -O3 takes the std::string of a table of these for
+// uninitialised.)
 struct Scaled {
-    std::string file;
+    const char* file;
     double cx, cy, scale = 1.0;
 };
 
@@ -413,7 +416,7 @@ TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
         const double nearest = tipDistance(load(c.target.file), c.target, c.ax, c.ay);
         EXPECT_LE(nearest, kTipReach) << "the arrow's tip stops " << nearest << " units from the drawing";
         for (const Scaled& other : shelf) {
-            if (c.onTheShelf && other.file == c.target.file) continue;
+            if (c.onTheShelf && std::string_view(other.file) == c.target.file) continue;
             const Picture pic = load(other.file);
             const int n = coveredPoints(
                 arrow, c.ax, c.ay, [&](double x, double y) { return alphaAtScaled(pic, other, x, y) > 128; });

@@ -56,7 +56,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
-            std::freopen("/dev/null", "w", stderr);
+            // The server's own chatter is not the test's; without /dev/null the child ends as if no server
+            // ran.
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", kScreen, "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
