@@ -211,15 +211,15 @@ std::optional<std::string> parseJobs(const std::string& text, unsigned& jobs) {
 }
 
 // The options, each followed by its value, and what that value is.
-struct OptionSpec {
+struct ValueOption {
     const char* name;
     const char* value;
 };
-constexpr OptionSpec kOptionSpecs[] = {{"--manifest", "a file"},
-                                       {"--out", "a folder"},
-                                       {"--jobs", "a number"},
-                                       {"--only", "a file name"},
-                                       {"--catalogues", "a folder"}};
+constexpr ValueOption kValueOptions[] = {{"--manifest", "a file"},
+                                         {"--out", "a folder"},
+                                         {"--jobs", "a number"},
+                                         {"--only", "a file name"},
+                                         {"--catalogues", "a folder"}};
 
 // Puts one option's value into `options`; an error message when the value is bad.
 std::optional<std::string> applyOption(const std::string& name, const std::string& value, Options& options) {
@@ -240,10 +240,10 @@ std::optional<std::string> applyOption(const std::string& name, const std::strin
 std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const auto* spec = std::find_if(std::begin(kOptionSpecs), std::end(kOptionSpecs),
-                                        [&](const OptionSpec& o) { return a == o.name; });
-        if (spec == std::end(kOptionSpecs)) return "unknown argument '" + a + "'";
-        if (i + 1 >= argc) return a + " needs " + spec->value;
+        const auto* option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                          [&](const ValueOption& o) { return a == o.name; });
+        if (option == std::end(kValueOptions)) return "unknown argument '" + a + "'";
+        if (i + 1 >= argc) return a + " needs " + option->value;
         if (auto error = applyOption(a, argv[++i], options)) return error;
     }
     if (options.manifestPath.empty() || options.outDir.empty())
