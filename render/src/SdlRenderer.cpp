@@ -72,6 +72,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
     SDL_RendererInfo info;
     const bool software =
         SDL_GetRendererInfo(target_, &info) == 0 && info.name && std::string(info.name) == "software";
+    software_ = software;
     scaleCopies_ = software;
     // SDL's software renderer keeps a texture in a surface of its own format and locking one hands out that
     // surface's pixels: decoding into it leaves no copy beside the one drawn from. Other renderers lock
@@ -492,8 +493,57 @@ SDL_Texture* SdlRenderer::source(std::uint64_t key) {
     return up;
 }
 
+namespace {
+// Blends black at opacity `darkness` over every pixel of `surface` (32 bits a pixel, 8 bits a channel) as
+// SDL's blended fill does it, channel by channel through one table each: colour c becomes
+// c * (255 - darkness) / 255, alpha a becomes a * (255 - darkness) / 255 + darkness, and bits of no channel
+// become 0. SDL's own fill takes a slow per-pixel path for most byte orders (28 ms for 2048 x 1536 in the
+// canvas's order); this takes about 2 ms for any of them. False when the surface is not of that kind.
+bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) return false;
+    std::uint8_t colour[256], alpha[256], none[256] = {};
+    const unsigned keep = 255u - darkness;
+    for (unsigned v = 0; v < 256; ++v) {
+        colour[v] = static_cast<std::uint8_t>(v * keep / 255u);
+        alpha[v] = static_cast<std::uint8_t>(v * keep / 255u + darkness);
+    }
+    // The table of each byte of a pixel in memory.
+    const std::uint8_t* table[4];
+    for (int byte = 0; byte < 4; ++byte) {
+        const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * byte : 8 * (3 - byte);
+        const Uint32 bits = Uint32(0xff) << shift;
+        if ((f->Rmask | f->Gmask | f->Bmask) & bits)
+            table[byte] = colour;
+        else
+            table[byte] = (f->Amask & bits) ? alpha : none;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row =
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w * 4; x += 4)
+            for (int byte = 0; byte < 4; ++byte)
+                row[x + byte] = table[byte][row[x + byte]];
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+} // namespace
+
+SDL_Surface* SdlRenderer::drawnSurface() const {
+    if (!software_ || SDL_GetRenderTarget(target_)) return nullptr;
+    if (surface_) return surface_;
+    SDL_Window* window = SDL_RenderGetWindow(target_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
 void SdlRenderer::fade(std::uint8_t darkness) {
     if (darkness == 0) return;
+    // In software the frame's pixels are at hand: what is drawn so far is darkened in place.
+    if (SDL_Surface* drawn = drawnSurface();
+        drawn && SDL_RenderFlush(target_) == 0 && darkenSurface(drawn, darkness))
+        return;
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, darkness);
     SDL_RenderFillRect(target_, nullptr);
@@ -874,6 +924,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
         return;
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    drawer_->setDrawnSurface(surface_);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
