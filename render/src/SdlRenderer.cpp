@@ -37,8 +37,13 @@ constexpr std::size_t kDensityBytesPerFrame = 4u << 20;
 // Decoded bytes put in place in one frame (beyond the first picture): the rest wait for the next frames, so
 // a scene's worth of pictures finishing together is uploaded over a few frames.
 constexpr std::size_t kUploadBytesPerFrame = 16u << 20;
-// Bytes of copies scaled in one frame (beyond the first) for pictures new on screen: a list of many pictures
-// that opens is scaled over a few frames before it is shown, instead of in the frame that shows it.
+// Bytes of textures made in one frame (beyond the first) to decode pictures into, when frames do not wait
+// for their pictures: SDL clears every new texture, and its fresh pages cost about 0.8 ms a megabyte, so a
+// scene's worth of new pictures is handed to the workers over a few frames (which are held meanwhile).
+constexpr std::size_t kNewTextureBytesPerFrame = 8u << 20;
+// Bytes of copies scaled in one frame for pictures new on screen, counting the textures made to decode
+// into in that frame (beyond the first of all): a list of many pictures that opens is scaled over a few
+// frames before it is shown, instead of in the frame that shows it.
 constexpr std::size_t kCopyBytesPerFrame = 2u << 20;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
@@ -103,6 +108,7 @@ void SdlRenderer::collect(const engine::SceneRunner& runner) {
     densityBytesThisFrame_ = 0;
     densityAskedThisFrame_ = 0;
     uploadBytesThisFrame_ = 0;
+    newBytesThisFrame_ = 0;
     shown_.clear();
     quads_.clear();
     // Pictures decoded since the last frame are put in place before this one looks for its pictures.
@@ -190,6 +196,11 @@ bool SdlRenderer::ready(const DrawnQuad& q) {
 bool SdlRenderer::requestDecode(const std::shared_ptr<engine::Texture>& tex) {
     if (pending_.count(tex->id()) != 0) return true;
     if (!tex->decodesFromFile()) return false;
+    const std::size_t bytes = tex->bytes();
+    // Asked for again in a later frame (the frame waits meanwhile).
+    if (!waitForPictures_ && newBytesThisFrame_ > 0 && newBytesThisFrame_ + bytes > kNewTextureBytesPerFrame)
+        return true;
+    newBytesThisFrame_ += bytes;
     Pending p;
     p.width = tex->pixelWidth();
     p.height = tex->pixelHeight();
@@ -316,11 +327,13 @@ void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
                                                      hasScaledCopy(tex->id()));
         if (atHand || !tex->decodesFromFile() || decodedAhead_.count(tex->id()) != 0) continue;
         if (held + tex->bytes() > room) continue;
-        decodedAhead_.insert(tex->id());
         if (img == images_.end())
             images_.emplace(tex->id(), Image{tex, nullptr, false, tex->pixelWidth(), tex->pixelHeight(),
                                              tex->density(), frame_ - 1});
         requestDecode(tex);
+        // Past this frame's allowance for new textures: the rest in later frames.
+        if (pending_.count(tex->id()) == 0) break;
+        decodedAhead_.insert(tex->id());
         held += tex->bytes();
     }
     coming_.clear();
@@ -328,7 +341,6 @@ void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
 
 void SdlRenderer::scaleNewPictures() {
     if (!scaleCopies_ || recording_) return;
-    std::size_t made = 0;
     std::vector<std::uint64_t> copied;
     for (const DrawnQuad& q : quads_) {
         int w = 0, h = 0;
@@ -340,14 +352,14 @@ void SdlRenderer::scaleNewPictures() {
         const ScaledKey key{q.key, w, h, q.width};
         if (const auto c = scaled_.find(key); c != scaled_.end() && c->second.texture) continue;
         const std::size_t bytes = pixelBytes(w, h);
-        if (made > 0 && made + bytes > kCopyBytesPerFrame) {
+        if (newBytesThisFrame_ > 0 && newBytesThisFrame_ + bytes > kCopyBytesPerFrame) {
             framePending_ = true;
             continue;
         }
         SDL_Texture* copy = stretched(img->second.texture, w, h);
         if (!copy) continue;
         scaled_[key] = Scaled{copy, frame_};
-        made += bytes;
+        newBytesThisFrame_ += bytes;
         copied.push_back(q.key);
     }
     // A copy serves instead of the upload (one copy a picture) once every quad of its picture has one.

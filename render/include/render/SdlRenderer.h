@@ -271,6 +271,7 @@ private:
     std::size_t fullestFrame_ = 0;  // most picture bytes drawn in one frame
     std::size_t onScreenBytes_ = 0; // picture bytes drawn in this frame
     std::size_t uploadBytesThisFrame_ = 0;
+    std::size_t newBytesThisFrame_ = 0; // textures made to decode into and copies scaled in this frame
     bool waitForPictures_ = true;
     bool framePending_ = false; // some picture of this frame is still being decoded
     int heldFrames_ = 0;
