@@ -362,6 +362,8 @@ void SdlRenderer::scaleNewPictures() {
         newBytesThisFrame_ += bytes;
         copied.push_back(q.key);
     }
+    // A frame that scaled more than its allowance (one large copy) is not drawn too: the next one is.
+    if (!copied.empty() && newBytesThisFrame_ > kCopyBytesPerFrame) framePending_ = true;
     // A copy serves instead of the upload (one copy a picture) once every quad of its picture has one.
     for (const std::uint64_t key : copied)
         if (servedByCopies(key)) dropUploadServedByCopy(key);
@@ -507,36 +509,31 @@ SDL_Texture* SdlRenderer::source(std::uint64_t key) {
 
 namespace {
 // Blends black at opacity `darkness` over every pixel of `surface` (32 bits a pixel, 8 bits a channel) as
-// SDL's blended fill does it, channel by channel through one table each: colour c becomes
-// c * (255 - darkness) / 255, alpha a becomes a * (255 - darkness) / 255 + darkness, and bits of no channel
-// become 0. SDL's own fill takes a slow per-pixel path for most byte orders (28 ms for 2048 x 1536 in the
-// canvas's order); this takes about 2 ms for any of them. False when the surface is not of that kind.
+// SDL's blended fill does it: each channel c becomes c * (255 - darkness) / 255, plus `darkness` for alpha,
+// and bits of no channel become 0. Two channels at a time in one 32-bit word, which the compiler turns into
+// vector code; SDL's own fill takes a slow per-pixel path for most byte orders (28 ms for 2048 x 1536 in
+// the canvas's order). False when the surface is not of that kind.
 bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness) {
     const SDL_PixelFormat* f = surface->format;
     if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) return false;
-    std::uint8_t colour[256], alpha[256], none[256] = {};
-    const unsigned keep = 255u - darkness;
-    for (unsigned v = 0; v < 256; ++v) {
-        colour[v] = static_cast<std::uint8_t>(v * keep / 255u);
-        alpha[v] = static_cast<std::uint8_t>(v * keep / 255u + darkness);
-    }
-    // The table of each byte of a pixel in memory.
-    const std::uint8_t* table[4];
-    for (int byte = 0; byte < 4; ++byte) {
-        const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * byte : 8 * (3 - byte);
-        const Uint32 bits = Uint32(0xff) << shift;
-        if ((f->Rmask | f->Gmask | f->Bmask) & bits)
-            table[byte] = colour;
-        else
-            table[byte] = (f->Amask & bits) ? alpha : none;
-    }
+    constexpr Uint32 kEven = 0x00ff00ff, kOnes = 0x00010001;
+    const Uint32 keep = 255u - darkness;
+    const Uint32 channels = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+    const Uint32 added = f->Amask ? Uint32(darkness) << f->Ashift : 0;
+    // x / 255 for every x up to 255 * 255 in each 16-bit half: (x + 1 + (x >> 8)) >> 8, with no carry
+    // from one half into the other.
+    const auto scaled = [keep](Uint32 pair) {
+        const Uint32 x = pair * keep;
+        return ((x + kOnes + ((x >> 8) & kEven)) >> 8) & kEven;
+    };
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     for (int y = 0; y < surface->h; ++y) {
-        auto* row =
-            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        for (int x = 0; x < surface->w * 4; x += 4)
-            for (int byte = 0; byte < 4; ++byte)
-                row[x + byte] = table[byte][row[x + byte]];
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 v = row[x];
+            row[x] = ((scaled(v & kEven) | (scaled((v >> 8) & kEven) << 8)) & channels) + added;
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;

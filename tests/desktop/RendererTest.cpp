@@ -864,3 +864,26 @@ TEST_F(RenderScene, ScaledPicturesNewOnScreenAreScaledBeforeTheFrameThatShowsThe
     for (const Probe& p : {Probe{512, 384, 0}, Probe{300, 300, 0}, Probe{700, 450, 0}})
         EXPECT_EQ(hex(at(c, p.x, p.y)), hex(at(*whole, p.x, p.y))) << "at (" << p.x << ", " << p.y << ")";
 }
+
+// New pictures of a scene that comes all at once (four of 2048 x 1536 at 2x, 12 MB each) are handed to the
+// workers a few a frame, since every texture they are decoded into is cleared by SDL on the drawing thread:
+// one in the first frame, then the rest in the frames held meanwhile, and the frame is drawn whole.
+TEST_F(RenderScene, ABigSceneIsHandedToTheWorkersOverAFewHeldFrames) {
+    for (const char* file : {"Splash.png", "main_bg_ipad.png", "mainbg1.png", "sideview.png"}) {
+        auto* s = scene->add(engine::Sprite::make(h.engine(), file));
+        s->setPosition(512, 384);
+    }
+    h.runner().setViewSize({2048, 1536});
+    render::OffscreenCanvas c(2048, 1536);
+    ASSERT_TRUE(c.ok()) << c.error();
+    c.renderer().setWaitForPictures(false);
+    EXPECT_FALSE(c.renderer().drawFrame(h.runner()));
+    EXPECT_EQ(c.renderer().picturesBeingDecoded(), 1u) << "new textures past the frame's allowance were made";
+    const int held = heldUntilDrawn(c, h.runner());
+    ASSERT_GE(held, 1) << "the frame was drawn before the last pictures were handed out";
+    EXPECT_EQ(c.renderer().incompleteFrames(), 0) << "held " << held;
+    const auto whole = draw(2048, 1536);
+    for (const Probe& p : {Probe{1024, 768, 0}, Probe{300, 200, 0}, Probe{1700, 1300, 0}})
+        EXPECT_EQ(hex(c.pixel(int(p.x), int(p.y))), hex(whole->pixel(int(p.x), int(p.y))))
+            << "at (" << p.x << ", " << p.y << ")";
+}
