@@ -439,15 +439,7 @@ void SdlRenderer::trimOffScreen(bool drawn) {
         held.push_back({copy.lastUsed, pixelBytes(std::get<1>(key), std::get<2>(key)), &copy.texture});
     }
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed > b.lastUsed; });
-    // What the screen holds counts as it is held (an upload beside its scaled copy, copies at two sizes),
-    // so that all held together never passes the fullest frame.
-    std::size_t offScreen = 0;
-    for (const Held& h : held)
-        offScreen += h.bytes;
-    const std::size_t onScreen = uploadedBytes() - offScreen;
-    const std::size_t budget = offScreenBudget_ != kFollowScreen ? offScreenBudget_
-                               : fullestFrame_ > onScreen        ? fullestFrame_ - onScreen
-                                                                 : 0;
+    const std::size_t budget = budgetNow();
     std::size_t kept = 0;
     for (const Held& h : held) {
         kept += h.bytes;

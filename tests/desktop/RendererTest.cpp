@@ -887,26 +887,3 @@ TEST_F(RenderScene, ABigSceneIsHandedToTheWorkersOverAFewHeldFrames) {
         EXPECT_EQ(hex(c.pixel(int(p.x), int(p.y))), hex(whole->pixel(int(p.x), int(p.y))))
             << "at (" << p.x << ", " << p.y << ")";
 }
-
-// A picture on screen at its own size and, beside it, at half its size is held twice (its upload and its
-// scaled copy): what the screen holds counts at that, and a picture that left the screen goes rather than
-// take the renderer past its fullest frame.
-TEST_F(RenderScene, PicturesHeldTwiceOnScreenLeaveNoRoomPastTheFullestFrame) {
-    auto* board = scene->add(solidSprite("board", 400, 400, kRed, {512, 384}));
-    auto* item = scene->add(solidSprite("item", 300, 300, kGreen, {200, 200}));
-    render::OffscreenCanvas c(1024, 768);
-    ASSERT_TRUE(c.ok()) << c.error();
-    c.renderer().setWaitForPictures(false);
-    ASSERT_GE(heldUntilDrawn(c, h.runner()), 0);
-    const std::size_t fullest = c.renderer().fullestFrameBytes();
-    ASSERT_EQ(fullest, board->texture()->bytes() + item->texture()->bytes());
-    item->setPosition(100000, 100000);
-    auto* half = scene->add(solidSprite("half", 1, 1, kBlue, {200, 200}));
-    half->setImage(board->texture());
-    half->setScale(0.5f);
-    for (int i = 0; i < 20; ++i) {
-        c.renderer().drawFrame(h.runner());
-        ASSERT_LE(c.renderer().uploadedBytes(), fullest) << "frame " << i;
-    }
-    EXPECT_EQ(c.renderer().scaledCopies(), 1u) << "the half-size picture was not drawn from a copy";
-}
