@@ -879,8 +879,13 @@ TEST_F(RenderScene, ABigSceneIsHandedToTheWorkersOverAFewHeldFrames) {
     c.renderer().setWaitForPictures(false);
     EXPECT_FALSE(c.renderer().drawFrame(h.runner()));
     EXPECT_EQ(c.renderer().picturesBeingDecoded(), 1u) << "new textures past the frame's allowance were made";
-    const int held = heldUntilDrawn(c, h.runner());
-    ASSERT_GE(held, 1) << "the frame was drawn before the last pictures were handed out";
+    // Frames a while apart, so that the workers keep up with them even in a slow build on a busy machine:
+    // the frame waits for the pictures handed out in the frames before it, never past the limit.
+    constexpr Uint32 kSlowFrameMs = 300;
+    int held = 0;
+    for (; held < render::SdlRenderer::kMostHeldFrames && !c.renderer().drawFrame(h.runner()); ++held)
+        SDL_Delay(kSlowFrameMs);
+    ASSERT_GE(held, 2) << "the frame was drawn before the last pictures were handed out";
     EXPECT_EQ(c.renderer().incompleteFrames(), 0) << "held " << held;
     const auto whole = draw(2048, 1536);
     for (const Probe& p : {Probe{1024, 768, 0}, Probe{300, 200, 0}, Probe{1700, 1300, 0}})
