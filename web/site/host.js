@@ -4,7 +4,7 @@
 "use strict";
 
 const FONT_FILE = "/fonts/DejaVuSans-Bold.ttf";
-const FONT_URL = "fonts/DejaVuSans-Bold.ttf";
+const FONT_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".woff2");  // the font cut to the game's characters
 const FONT_FAMILY = "IcecreamGameFont";
 const WASM_URL = "icecream.wasm";
 const HOLD_MS = 2000;           // how long a grown-up holds the privacy link's button
@@ -80,7 +80,10 @@ const canvasDraw = {
     ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
   },
   end() {
-    if (this.frames++ === 0) this.firstFrameAt = performance.now();
+    if (this.frames++ === 0) {
+      this.firstFrameAt = performance.now();
+      setTimeout(() => offline.start(), 0);
+    }
   },
   frameTime(ms) {
     this.frameTimes.push(ms);
@@ -277,6 +280,33 @@ const host = {
   },
 };
 
+// --- offline: after the first frame, a service worker keeps every file the page fetches ---------------------
+const offline = {
+  pending: [],           // URLs fetched without the worker, until it looks after the page
+  kept: 0,               // files in the worker's cache, as it last said
+  watch() {
+    if (!("serviceWorker" in navigator)) return;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (!e.workerStart) this.pending.push(e.name);
+      this.flush();
+    }).observe({ type: "resource", buffered: true });
+  },
+  start() {
+    if (!("serviceWorker" in navigator)) return;
+    this.pending.push(location.href);
+    navigator.serviceWorker.addEventListener("controllerchange", () => this.flush());
+    navigator.serviceWorker.register("sw.js").then(() => this.flush())
+      .catch((err) => console.info("icecream: plays online only (" + err.message + ")"));
+  },
+  flush() {
+    const worker = navigator.serviceWorker.controller;
+    if (!worker || this.pending.length === 0) return;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => { this.kept = e.data.kept; };
+    worker.postMessage({ keep: this.pending.splice(0) }, [channel.port2]);
+  },
+};
+
 // --- the page's events --------------------------------------------------------------------------------------
 function canvasPoint(e) {
   const r = page.canvas.getBoundingClientRect();
@@ -410,7 +440,8 @@ var Module = {
     channel: (op, id, v) => audio.channel(op, id, v),
     music: (op, p, loop, v) => audio.musicOp(op, p, loop, v),
   };
-  window.icecream = { audio, host, canvas: canvasDraw, fonts, errors: page.errors };
+  window.icecream = { audio, host, canvas: canvasDraw, fonts, offline, errors: page.errors };
+  offline.watch();
   const script = document.createElement("script");
   script.src = "icecream.js";
   script.onerror = () => fail("The game could not be loaded.");
