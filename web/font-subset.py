@@ -5,12 +5,19 @@ the printable ASCII any label can show (digits, punctuation, a path in a message
 outlines, hinting and advances, so a line is as wide as with the whole font. Fails (exit status 1) when the
 font has no glyph for a character a text uses: a label would lose it without a word.
 
-    font-subset.py --font FONT.ttf --texts Texts.cpp --catalogues DIR --out FONT.woff2
+The desktop sets text at the advances FreeType's hinting gives; a browser measures the font's own advances.
+Where the two, rounded to whole pixels, differ (the hinted 'u' at 33 pixels is 24, its own advance 23.49),
+the page is told in a small table: {size: {character: hinted advance}}, for every size up to MAX_SIZE.
 
-Writes the output only when it changed. Needs Debian's python3-fonttools and python3-brotli (WOFF2)."""
+    font-subset.py --font FONT.ttf --texts Texts.cpp --catalogues DIR --out FONT.woff2 [--advances FILE.json]
+
+Writes the outputs only when they changed. Needs Debian's python3-fonttools, python3-brotli (WOFF2) and,
+for the table, python3-freetype."""
 import argparse
 import gettext
 import io
+import json
+import math
 import os
 import re
 import sys
@@ -22,6 +29,9 @@ from fontTools.ttLib import TTFont
 TEXT_ROW = re.compile(r'\{\s*Text::\w+\s*,\s*"(?:[^"\\]|\\.)*"\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}')
 PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 FIRST_PRINTABLE = 0x20
+# Label sizes the table covers, in pixels: the game's largest text at twice the design size, and room over.
+MAX_SIZE = 200
+FT_UNITS = 64  # FreeType's 26.6 fixed point
 
 
 def unescape(literal):
@@ -87,12 +97,43 @@ def missing_glyphs(font_bytes, chars):
     return sorted((ch for ch in chars if ord(ch) not in cmap), key=ord)
 
 
+def hinted_advances(font_path, chars):
+    """{size: {character: advance}} where FreeType's hinted advance is not the font's advance rounded."""
+    import freetype  # pylint: disable=import-outside-toplevel  (only the table needs it)
+
+    font = TTFont(font_path)
+    cmap, metrics, units = font.getBestCmap(), font["hmtx"], font["head"].unitsPerEm
+    face = freetype.Face(font_path)
+    table = {}
+    for size in range(1, MAX_SIZE + 1):
+        face.set_char_size(size * FT_UNITS)
+        for ch in sorted(chars):
+            face.load_char(ch, freetype.FT_LOAD_DEFAULT)
+            hinted = face.glyph.advance.x // FT_UNITS
+            plain = math.floor(metrics[cmap[ord(ch)]][0] * size / units + 0.5)
+            if hinted != plain:
+                table.setdefault(str(size), {})[ch] = hinted
+    return table
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return False
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return True
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--font", required=True)
     ap.add_argument("--texts", required=True, help="the C++ file of the English texts")
     ap.add_argument("--catalogues", required=True, help="the folder of the compiled catalogues (.mo)")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--advances", default="", help="where to write the table of hinted advances (JSON)")
     args = ap.parse_args()
     for path in (args.font, args.texts):
         if not os.path.isfile(path):
@@ -112,14 +153,12 @@ def main():
             print(f"font-subset: {os.path.basename(args.font)} has no glyph for U+{ord(ch):04X} '{ch}' "
                   f"(used in {chars[ch]})", file=sys.stderr)
         return 1
-    if os.path.exists(args.out):
-        with open(args.out, "rb") as f:
-            if f.read() == data:
-                return 0
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "wb") as f:
-        f.write(data)
-    print(f"font-subset: {len(chars)} characters, {len(data)} bytes ({os.path.getsize(args.font)} in the whole font)")
+    if write_if_changed(args.out, data):
+        print(f"font-subset: {len(chars)} characters, {len(data)} bytes ({os.path.getsize(args.font)} in the "
+              "whole font)")
+    if args.advances:
+        table = hinted_advances(args.font, chars)
+        write_if_changed(args.advances, json.dumps(table, ensure_ascii=False, sort_keys=True).encode("utf-8"))
     return 0
 
 

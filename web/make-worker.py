@@ -3,7 +3,9 @@
 names and contents of every other file of the site, so any change to the page, the game, the font or a
 picture makes a new cache and the old one is removed. Writes the file only when it changed.
 
-    make-worker.py --template worker.js.in --site SITE_DIR --font fonts/NAME.woff2"""
+    make-worker.py --template worker.js.in --site SITE_DIR [--core FILE]...
+
+Each --core file (a path in the site) is kept when the worker is installed, beside the page's own files."""
 import argparse
 import hashlib
 import os
@@ -32,14 +34,15 @@ def site_hash(site):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    for name in ("template", "site", "font"):
+    for name in ("template", "site"):
         ap.add_argument("--" + name, required=True)
+    ap.add_argument("--core", action="append", default=[])
     args = ap.parse_args()
     if not os.path.isdir(args.site) or not os.path.isfile(args.template):
         print(f"make-worker: no site at {args.site} or no template at {args.template}", file=sys.stderr)
         return 2
     with open(args.template, encoding="utf-8") as f:
-        text = f.read().replace("@VERSION@", site_hash(args.site)).replace("@FONT@", args.font)
+        text = f.read().replace("@VERSION@", site_hash(args.site)).replace("@CORE@", ", ".join(f'"{c}"' for c in args.core))
     out = os.path.join(args.site, WORKER)
     if os.path.exists(out):
         with open(out, encoding="utf-8") as f:

@@ -5,6 +5,7 @@
 
 const FONT_FILE = "/fonts/DejaVuSans-Bold.ttf";
 const FONT_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".woff2");  // the font cut to the game's characters
+const ADVANCES_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".json"); // {size: {glyph: the desktop's advance}}
 const FONT_FAMILY = "IcecreamGameFont";
 const WASM_URL = "icecream.wasm";
 const HOLD_MS = 2000;           // how long a grown-up holds the privacy link's button
@@ -96,6 +97,7 @@ const canvasDraw = {
 const fonts = {
   ctx: document.createElement("canvas").getContext("2d"),
   advances: new Map(),   // size + "|" + glyph -> whole pixels
+  hinted: {},            // {size: {glyph: pixels}}: where the desktop's hinting rounds an advance otherwise
   unitsPerEm: 2048,      // measured at this size, the font's own units come out whole
   vertical: null,        // { ascent, descent } in font units
   advance(size, glyph) {
@@ -103,7 +105,8 @@ const fonts = {
     let w = this.advances.get(key);
     if (w === undefined) {
       this.ctx.font = size + "px " + FONT_FAMILY;
-      w = Math.round(this.ctx.measureText(glyph).width);
+      const hinted = this.hinted[size];
+      w = hinted && hinted[glyph] !== undefined ? hinted[glyph] : Math.round(this.ctx.measureText(glyph).width);
       this.advances.set(key, w);
     }
     return w;
@@ -408,9 +411,11 @@ var Module = {
   },
   onRuntimeInitialized() {
     Module.IDBFS = IDBFS;
-    Promise.all([mountStorage(), new FontFace(FONT_FAMILY, "url(" + FONT_URL + ")").load()])
-      .then(([, face]) => {
+    const advances = fetch(ADVANCES_URL).then((r) => r.ok ? r.json() : Promise.reject(new Error(ADVANCES_URL)));
+    Promise.all([mountStorage(), new FontFace(FONT_FAMILY, "url(" + FONT_URL + ")").load(), advances])
+      .then(([, face, hinted]) => {
         document.fonts.add(face);
+        fonts.hinted = hinted;
         resizeCanvas();
         listen();
         // ?steps=manual: the game steps only when told (the browser tests compare frames with the desktop's)
