@@ -48,14 +48,38 @@ const canvasDraw = {
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, w, h);
   },
-  // A picture of w x h pixels through the transform (a..f) that puts it on its quad.
+  // A picture of w x h pixels through the transform (a..f) that puts it on its quad. One drawn unturned at
+  // the same size as in the frame before is drawn from a copy scaled once, at whole pixels: filtering a
+  // scaled picture every frame is most of a frame's cost.
   image(id, a, b, c, d, e, f, w, h, alpha) {
     const img = this.pictures[id];
     if (!img || !img.complete || img.naturalWidth === 0) return;
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
+    const copy = b === 0 && c === 0 && a > 0 && d > 0 ? this.scaledCopy(id, img, w, h, a, d) : null;
+    if (copy) {
+      ctx.setTransform(1, 0, 0, 1, Math.round(e), Math.round(f));
+      ctx.drawImage(copy, 0, 0);
+      return;
+    }
     ctx.setTransform(a, b, c, d, e, f);
     ctx.drawImage(img, 0, 0, w, h);
+  },
+  scaled: new Map(),     // page id -> { width, height, frame, canvas }: the picture at its drawn size
+  scaledCopy(id, img, w, h, a, d) {
+    const width = Math.round(a * w), height = Math.round(d * h);
+    if (width === w && height === h) return null;
+    let entry = this.scaled.get(id);
+    if (!entry || entry.width !== width || entry.height !== height || entry.img !== img) {
+      entry = { width, height, img, frame: this.frames, canvas: null };
+      this.scaled.set(id, entry);
+      return null;          // a size seen once may be a scale being animated
+    }
+    if (!entry.canvas && entry.frame < this.frames) {
+      entry.canvas = new OffscreenCanvas(width, height);
+      entry.canvas.getContext("2d").drawImage(img, 0, 0, width, height);
+    }
+    return entry.canvas;
   },
   // A label line set at `points` pixels, glyph by glyph at the whole-pixel advances it was measured with.
   text(text, points, rgb, a, b, c, d, e, f, alpha) {
