@@ -49,26 +49,26 @@ const canvasDraw = {
     ctx.fillRect(0, 0, w, h);
   },
   // A picture of w x h pixels through the transform (a..f) that puts it on its quad. One drawn unturned at
-  // the same size as in the frame before is drawn from a copy scaled once, at whole pixels: filtering a
-  // scaled picture every frame is most of a frame's cost.
+  // its own size, or at the same size as in the frame before, is drawn at whole pixels, itself or from a copy
+  // scaled once: filtering a scaled or half-pixel-placed picture every frame is most of a frame's cost.
   image(id, a, b, c, d, e, f, w, h, alpha) {
     const img = this.pictures[id];
     if (!img || !img.complete || img.naturalWidth === 0) return;
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
-    const copy = b === 0 && c === 0 && a > 0 && d > 0 ? this.scaledCopy(id, img, w, h, a, d) : null;
+    const width = Math.round(a * w), height = Math.round(d * h);
+    const copy = b === 0 && c === 0 && a > 0 && d > 0 ? this.scaledCopy(id, img, w, h, width, height) : null;
     if (copy) {
       ctx.setTransform(1, 0, 0, 1, Math.round(e), Math.round(f));
-      ctx.drawImage(copy, 0, 0);
+      ctx.drawImage(copy, 0, 0, width, height);
       return;
     }
     ctx.setTransform(a, b, c, d, e, f);
     ctx.drawImage(img, 0, 0, w, h);
   },
   scaled: new Map(),     // page id -> { width, height, frame, canvas }: the picture at its drawn size
-  scaledCopy(id, img, w, h, a, d) {
-    const width = Math.round(a * w), height = Math.round(d * h);
-    if (width === w && height === h) return null;
+  scaledCopy(id, img, w, h, width, height) {
+    if (width === w && height === h) return img;
     let entry = this.scaled.get(id);
     if (!entry || entry.width !== width || entry.height !== height || entry.img !== img) {
       entry = { width, height, img, frame: this.frames, canvas: null };
