@@ -14,6 +14,8 @@
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "decoration/IceCreamMakerClass2.h"
+#include "making/IceCreamMakerClass1.h"
+#include "making/steps/FlavourPowderStation.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -828,6 +830,95 @@ TEST_F(RealWindow, ThePointerIsAHandOverWhatATapReachesNow) {
     EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand over the gear behind";
     pointAt(session->runner().designToView(window->quitDialog().yesCentre()));
     EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over Yes";
+}
+
+// One place the mouse is moved to, and what the pointer must show there.
+struct PointerCase {
+    const char* name;
+    const char* node;    // the middle of this node of the running scene, or
+    engine::Point world; // this design point when `node` is null
+    bool hand;
+};
+
+class PointedWindow : public RealWindow {
+protected:
+    void pointAt(engine::Point view) {
+        xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)));
+    }
+    void expectPointer(const PointerCase& c) {
+        SCOPED_TRACE(c.name);
+        pointAt(c.node ? viewOf(c.node) : session->runner().designToView(c.world));
+        // The motion arrives by itself; then some frames for the pointer to follow the steps.
+        EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand() == c.hand; }))
+            << "expected " << (c.hand ? "the hand" : "the arrow") << ", shows "
+            << (window->pointerIsHand() ? "the hand" : "the arrow");
+        frames(3);
+        EXPECT_EQ(window->pointerIsHand(), c.hand) << "the pointer changed back";
+    }
+    IceCreamMakerClass1* kitchen() {
+        auto* scene = session->runner().runningScene();
+        return scene ? dynamic_cast<IceCreamMakerClass1*>(scene->layer()) : nullptr;
+    }
+    // Plays the chocolate game in the window up to step 1, its pack at rest and the touch gate open.
+    void reachStepOne() {
+        autoplay::Autoplayer player(autoplay::wholeGame(5), *session);
+        auto ready = [&] {
+            IceCreamMakerClass1* k = kitchen();
+            if (!k || k->kitchen().stage != making::stage::kFlavourPowder || !k->kitchen().isTouchGateOpen())
+                return false;
+            const engine::Node* pack = session->runner().runningScene()->find("flavourPack");
+            return pack && pack->runningActions() == 0;
+        };
+        for (int i = 0; i < 60 * 20 && !ready(); ++i)
+            window->advanceFrame(&player);
+        ASSERT_TRUE(ready()) << "step 1 not reached: " << player.failure();
+    }
+};
+
+TEST_F(PointedWindow, TheHandShowsOnlyOverWhatATouchWouldActOnNow) {
+    startSession(true);
+    reachHome();
+    const PointerCase home[] = {
+        {"home: the play button", "playButton", {}, true},
+        {"home: the privacy link", "privacyLabel", {}, true},
+        {"home: the gear", "settingsButton", {}, true},
+        {"home: the title, a picture only", "titleImage", {}, false},
+        {"home: the wall", nullptr, {700.0f, 600.0f}, false},
+    };
+    for (const PointerCase& c : home)
+        expectPointer(c);
+    reachStepOne();
+    const PointerCase stepOne[] = {
+        {"step 1: the pack to drag", "flavourPack", {}, true},
+        {"step 1: the menu button", "menuButton", {}, true},
+        {"step 1: the empty wall", nullptr, {370.0f, 520.0f}, false},
+        {"step 1: the refrigerator", "refrigerator", {}, false},
+        {"step 1: the salt waiting on the shelf", "saltShaker", {}, false},
+        {"step 1: the bowl, the pack's target", "emptyBowls", {}, false},
+    };
+    for (const PointerCase& c : stepOne)
+        expectPointer(c);
+}
+
+TEST_F(PointedWindow, AStillPointerFollowsTheTargetsAsTheyComeAndGo) {
+    startSession(true);
+    reachHome();
+    reachStepOne();
+    // The pack dragged over the bowl by the real mouse: it waits there to be tapped.
+    const engine::Point pack = viewOf("flavourPack");
+    const engine::Point bowl = viewOf("refrigeratorTrans4");
+    xdotool("mousemove --window %w " + std::to_string(int(pack.x)) + " " + std::to_string(int(pack.y)) +
+            " mousedown 1 mousemove --window %w " + std::to_string(int(bowl.x)) + " " +
+            std::to_string(int(bowl.y)) + " mouseup 1");
+    ASSERT_TRUE(framesUntil([&] {
+        return kitchen()->station<making::FlavourPowderStation>().packOverBowl ==
+               making::FlavourPowderStation::Pack::OverBowl;
+    })) << "the pack did not reach the bowl";
+    expectPointer({"over the pack on the bowl", "flavourPack", {}, true});
+    // The tap pours: the gate closes under the pointer, which has not moved since.
+    clickAt(viewOf("flavourPack"));
+    ASSERT_TRUE(framesUntil([&] { return !kitchen()->kitchen().isTouchGateOpen(); })) << "no pour";
+    EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand while the powder pours";
 }
 
 nlohmann::json readJson(const std::string& path) {

@@ -168,7 +168,8 @@ bool OvenStation::takesTouchAt(engine::Point p) const {
     const bool onOpenDoor = Kitchen::hits(ovenOpenDoorZone, p);
     return (onDoor && inOven && ovenState == Oven::Closed) || (onOpenDoor && k.dragItem == kBowlInside) ||
            (Kitchen::hits(ovenButton, p) && inOven && ovenState == Oven::BowlInside && ovenClosedWithBowl) ||
-           (onDoor && ovenState == Oven::Baking && bakingDone) || (onOpenDoor && ovenState == Oven::OnTable) ||
+           (onDoor && ovenState == Oven::Baking && bakingDone) ||
+           (onOpenDoor && ovenState == Oven::OnTable) ||
            // The two carries start with the first move on the bowl.
            (Kitchen::hits(ovenBowl, p) && ovenState == Oven::DoorOpen) ||
            (Kitchen::hits(bowlInOven, p) && ovenState == Oven::OpenAgain);
