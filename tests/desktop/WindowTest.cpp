@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <set>
@@ -919,6 +920,120 @@ TEST_F(PointedWindow, AStillPointerFollowsTheTargetsAsTheyComeAndGo) {
     clickAt(viewOf("flavourPack"));
     ASSERT_TRUE(framesUntil([&] { return !kitchen()->kitchen().isTouchGateOpen(); })) << "no pour";
     EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand while the powder pours";
+}
+
+// The game as its own process in the private X server, with `audioDriver` as SDL's sound device.
+pid_t startGame(const std::string& settings, const std::string& audioDriver, const std::string& audioFile) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    setenv("SDL_AUDIODRIVER", audioDriver.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+    execl(ICECREAM_TEST_EXE, ICECREAM_TEST_EXE, "--assets", ICECREAM_TEST_ASSET_DIR, "--settings",
+          settings.c_str(), "--window", "800x600", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// The top-level window of process `pid` (its _NET_WM_PID), 0 while there is none.
+Window windowOfProcess(Display* x, pid_t pid) {
+    const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &left, &data) == Success &&
+            data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+            found = children[i];
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// What a window manager sends when the player closes the window: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+void askToClose(Display* x, ::Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits for `pid` to end, at most `seconds`; its wait status, or -1 when it still runs.
+int waitForExit(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+}
+
+// Longest a closed window may keep the game's process alive.
+constexpr double kCloseSeconds = 0.3;
+
+TEST_F(RealWindow, ClosingTheWindowEndsTheGameAtOnceWithTheSettingsWritten) {
+    // "disk" is a sound device that really plays: SDL writes the mixed sound to a file at the pace of a
+    // sound card.
+    for (const char* driver : {"dummy", "disk"}) {
+        SCOPED_TRACE(driver);
+        const std::string settings = dir.file(std::string("closed-") + driver + ".json");
+        const std::string audio = dir.file(std::string("audio-") + driver + ".raw");
+        const pid_t pid = startGame(settings, driver, audio);
+        ASSERT_GT(pid, 0);
+        Display* x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        // The first home screen writes its scale; the title music plays from then on.
+        ::Window w = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until &&
+               (w == 0 || fileText(settings).find("0.85") == std::string::npos)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            w = windowOfProcess(x, pid);
+        }
+        ASSERT_NE(w, 0u) << "no window";
+        ASSERT_NE(fileText(settings).find("0.85"), std::string::npos)
+            << "no home screen: " << fileText(settings);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (std::string(driver) == "disk") {
+            EXPECT_GT(std::filesystem::file_size(audio), 0u) << "the disk device played nothing";
+        }
+
+        const auto closed = std::chrono::steady_clock::now();
+        askToClose(x, w);
+        const int status = waitForExit(pid, 5.0);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+        XCloseDisplay(x);
+        if (status < 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ASSERT_GE(status, 0) << "still running 5 s after the window was closed";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        EXPECT_LT(took, kCloseSeconds) << "close to exit took " << took << " s";
+        std::cout << "[ close ] " << driver << ": " << took << " s from close to exit" << std::endl;
+        const nlohmann::json saved = nlohmann::json::parse(fileText(settings), nullptr, false);
+        EXPECT_TRUE(saved.is_object()) << fileText(settings);
+        EXPECT_NE(fileText(settings).find("Scale_Ratio"), std::string::npos) << fileText(settings);
+    }
 }
 
 nlohmann::json readJson(const std::string& path) {
