@@ -833,6 +833,31 @@ TEST_F(RealWindow, ThePointerIsAHandOverWhatATapReachesNow) {
     EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over Yes";
 }
 
+// The window shows the first home screen at 0.85 of its height; the bands above and below it carry the
+// background picture's top and bottom rows instead of black.
+TEST_F(RealWindow, TheFirstHomeScreensBandsShowTheBackdropsEdges) {
+    startSession(true);
+    reachHome();
+    const std::string shown = dir.file("home-bands.png");
+    std::string problem;
+    ASSERT_TRUE(window->saveScreenshot(shown, &problem)) << problem;
+    const std::string backdrop = std::string(ICECREAM_TEST_ASSET_DIR) + "/main_bg_ipad.png";
+    const engine::Size view = window->size();
+    constexpr int kLevels = 24;
+    // The middles of awning stripes, in the picture's pixels (the picture is the design size).
+    for (const int pictureX : {32, 96, 544, 992}) {
+        const int x = static_cast<int>(static_cast<float>(pictureX) * view.width / 1024.0f);
+        for (const bool top : {true, false}) {
+            SCOPED_TRACE((top ? "top band at x " : "bottom band at x ") + std::to_string(x));
+            const std::uint32_t got = pngPixel(shown, x, top ? 5 : static_cast<int>(view.height) - 5);
+            const std::uint32_t want = pngPixel(backdrop, pictureX, top ? 0 : 767);
+            EXPECT_LE(testpng::channelGap(got, want), kLevels)
+                << std::hex << "window " << got << ", picture " << want;
+            EXPECT_GT(testpng::channelGap(got, 0), kLevels) << "black";
+        }
+    }
+}
+
 // One place the mouse is moved to, and what the pointer must show there.
 struct PointerCase {
     const char* name;
