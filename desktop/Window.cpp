@@ -444,6 +444,8 @@ void Window::close() {
     session_->engine().settings().flush();
     if (recorder_) recorder_->flush();
     open_ = false;
+    // Gone from the screen at once; the sound device and the game are taken down after.
+    SDL_HideWindow(window_);
 }
 
 void Window::cancelTouch() {
