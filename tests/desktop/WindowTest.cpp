@@ -926,6 +926,23 @@ TEST_F(PointedWindow, TheHandShowsOnlyOverWhatATouchWouldActOnNow) {
         expectPointer(c);
 }
 
+TEST_F(PointedWindow, TheDecorationShowsTheHandOverItsButtonsOnly) {
+    startSession(false);
+    check = 1;
+    temp = 1;
+    flavour_global = 5;
+    session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
+    frames(90);
+    const PointerCase cases[] = {
+        {"decoration: the cup button", "cupButton", {}, true},
+        {"decoration: the cream button", "creamButton", {}, true},
+        {"decoration: the scoop, no list open", "scoop", {}, false},
+        {"decoration: the wall", nullptr, {100.0f, 600.0f}, false},
+    };
+    for (const PointerCase& c : cases)
+        expectPointer(c);
+}
+
 TEST_F(PointedWindow, AStillPointerFollowsTheTargetsAsTheyComeAndGo) {
     startSession(true);
     reachHome();
