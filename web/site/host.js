@@ -48,23 +48,26 @@ const canvasDraw = {
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, w, h);
   },
-  // A picture of w x h pixels through the transform (a..f) that puts it on its quad. One drawn unturned at
-  // its own size, or at the same size as in the frame before, is drawn at whole pixels, itself or from a copy
-  // scaled once: filtering a scaled or half-pixel-placed picture every frame is most of a frame's cost.
-  image(id, a, b, c, d, e, f, w, h, alpha) {
+  // A picture of w x h pixels through the transform (a..f) that puts it on its quad; `rows` 1 or 2 stretch
+  // only its first or last row over it (a backdrop's edge carried into a band). A whole picture drawn unturned
+  // at its own size, or at the same size as in the frame before, is drawn at whole pixels, itself or from a
+  // copy scaled once: filtering a scaled or half-pixel-placed picture every frame is most of a frame's cost.
+  image(id, a, b, c, d, e, f, w, h, alpha, rows) {
     const img = this.pictures[id];
     if (!img || !img.complete || img.naturalWidth === 0) return;
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
     const width = Math.round(a * w), height = Math.round(d * h);
-    const copy = b === 0 && c === 0 && a > 0 && d > 0 ? this.scaledCopy(id, img, w, h, width, height) : null;
+    const steady = !rows && b === 0 && c === 0 && a > 0 && d > 0;
+    const copy = steady ? this.scaledCopy(id, img, w, h, width, height) : null;
     if (copy) {
       ctx.setTransform(1, 0, 0, 1, Math.round(e), Math.round(f));
       ctx.drawImage(copy, 0, 0, width, height);
       return;
     }
     ctx.setTransform(a, b, c, d, e, f);
-    ctx.drawImage(img, 0, 0, w, h);
+    if (rows) ctx.drawImage(img, 0, rows === 1 ? 0 : img.naturalHeight - 1, img.naturalWidth, 1, 0, 0, w, h);
+    else ctx.drawImage(img, 0, 0, w, h);
   },
   scaled: new Map(),     // page id -> { width, height, frame, canvas }: the picture at its drawn size
   scaledCopy(id, img, w, h, width, height) {
