@@ -5,7 +5,7 @@ picture makes a new cache and the old one is removed. Writes the file only when 
 
     make-worker.py --template worker.js.in --site SITE_DIR [--core FILE]...
 
-Each --core file (a path in the site) is kept when the worker is installed, beside the page's own files."""
+Each --core file (a path in the site) that the site has is kept when the worker is installed."""
 import argparse
 import hashlib
 import os
@@ -41,8 +41,10 @@ def main():
     if not os.path.isdir(args.site) or not os.path.isfile(args.template):
         print(f"make-worker: no site at {args.site} or no template at {args.template}", file=sys.stderr)
         return 2
+    # a file the site lacks (a build without the icon) would make the worker's installation fail
+    core = [c for c in args.core if os.path.isfile(os.path.join(args.site, c))]
     with open(args.template, encoding="utf-8") as f:
-        text = f.read().replace("@VERSION@", site_hash(args.site)).replace("@CORE@", ", ".join(f'"{c}"' for c in args.core))
+        text = f.read().replace("@VERSION@", site_hash(args.site)).replace("@CORE@", ", ".join(f'"{c}"' for c in core))
     out = os.path.join(args.site, WORKER)
     if os.path.exists(out):
         with open(out, encoding="utf-8") as f:
