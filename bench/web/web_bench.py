@@ -10,8 +10,9 @@ game's measured in the same run:
   canvas calls) and the time between animation frames, which is the display's pace (60 Hz) whenever the whole
   frame costs less than that; then with the canvas's rasterising of the frame's drawing made to happen inside
   the timed frame by a one-pixel read at its end (mean, p99, longest): the frame's whole cost on the page's
-  thread, an upper bound, since the read also keeps the browser from rasterising at its own time; the memory: the wasm memory's size, the JS heap's peak (CDP
-  Performance.getMetrics, sampled every half second) and the renderer processes' peak resident size;
+  thread, an upper bound, since the read also keeps the browser from rasterising at its own time; the
+  memory: the wasm memory's size, the JS heap's peak (CDP Performance.getMetrics, sampled every half second)
+  and the renderer processes' peak resident size;
 - with NATIVE_BIN (a release or checks build's bin/): the native figures of the same run: a whole game drawn
   every frame offscreen at both sizes (density_bench: frame drawing time, peak resident) and the peak resident
   size of a headless autoplayed game.
