@@ -23,6 +23,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
@@ -179,16 +180,20 @@ def native(bin_dir):
     assets = os.path.join(bin_dir, "assets")
     run = subprocess.run([os.path.join(bin_dir, "density_bench"), assets], capture_output=True, text=True,
                          check=False)
+    if run.returncode != 0:
+        print(f"native: density_bench failed ({run.returncode}): {run.stderr.strip()}")
     print("native, a whole game drawn every frame offscreen (density_bench):        1024x768  2048x1536")
     for line in run.stdout.splitlines():
         if line.startswith(NATIVE_ROWS):
             print("  " + line)
-    child = subprocess.Popen([os.path.join(bin_dir, "icecream"), "--headless", "--assets", assets, "--settings",
-                              os.path.join("/tmp", f"web-bench-{os.getpid()}.json"), "--autoplay", "chocolate"],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    child.returncode = 0
-    print(f"native headless autoplayed game: peak resident {usage.ru_maxrss / 1024:.1f} MB")
+    with tempfile.TemporaryDirectory() as tmp:
+        child = subprocess.Popen([os.path.join(bin_dir, "icecream"), "--headless", "--assets", assets,
+                                  "--settings", os.path.join(tmp, "settings.json"), "--autoplay", "chocolate"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+    done = "" if child.returncode == 0 else f" (exit {child.returncode})"
+    print(f"native headless autoplayed game: peak resident {usage.ru_maxrss / 1024:.1f} MB{done}")
 
 
 def main():
