@@ -591,7 +591,8 @@ bool Window::canKeepIceCream() const {
 }
 
 bool Window::saveButtonShown() const {
-    return !notice_.isShown() && canKeepIceCream();
+    // The statistics line and the notice take the button's place over the scene while they show.
+    return !notice_.isShown() && canKeepIceCream() && !session_->runner().statsOverlay();
 }
 
 void Window::saveIceCream() {

@@ -109,7 +109,7 @@ public:
     // The short notice at the bottom (after F12 and Save picture: the file's name).
     const Notice& notice() const { return notice_; }
     // The "Save picture" button, and whether it is offered now: in the decoration scene while its ice cream
-    // is on show, with no question open over it and no notice at the bottom.
+    // is on show, with no question, statistics line or notice over the scene.
     const SaveButton& saveButton() const { return saveButton_; }
     bool saveButtonShown() const;
     // True while the pointer shows the hand.

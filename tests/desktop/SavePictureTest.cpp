@@ -1,6 +1,7 @@
 // Save picture: the dressed ice cream drawn alone offscreen from the 2x pictures, written under a new
 // numbered name, and the button the desktop draws for it clear of the decoration scene's controls.
 #include "SavePicture.h"
+#include "DesktopSupport.h"
 #include "Png.h"
 #include "Session.h"
 #include "app/Globals.h"
@@ -27,19 +28,7 @@ namespace fs = std::filesystem;
 // The margin the saved picture keeps around the ice cream, in pixels.
 constexpr int kMargin = 16;
 
-// A fresh folder of its own, removed with the object.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char pattern[] = "/tmp/icecream-keep-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-};
+using desktoptest::TempDir;
 
 // A headless session whose view is `view` and whose pictures are at `density`, in the decoration scene of
 // `flavour` after the autoplayer's decoration moves up to (not including) the menu button that leaves.
@@ -120,7 +109,7 @@ TEST_P(KeptIceCream, IsTheCupAndToppingsAloneFromTheTwiceSizedPictures) {
     TempDir dir;
     render::NodePicture small;
     std::string keptPath;
-    fs::path shot = dir.path / "decoration-2x.png";
+    fs::path shot = dir.path() / "decoration-2x.png";
     {
         Dressed at1x(design::kSize, engine::kDensity1x, flavour);
         at1x.decorate(flavour);
@@ -138,7 +127,7 @@ TEST_P(KeptIceCream, IsTheCupAndToppingsAloneFromTheTwiceSizedPictures) {
         EXPECT_LE(small.height, int((top - bottom) * 2) + 2 * kMargin + 2)
             << "more than the ice cream is drawn";
         EXPECT_GE(small.width, int(right - left)) << "the picture is not at 2x";
-        const frontend::KeptPicture kept = frontend::keepIceCream(at1x.runner(), dir.path.string());
+        const frontend::KeptPicture kept = frontend::keepIceCream(at1x.runner(), dir.path().string());
         ASSERT_TRUE(kept.ok) << kept.error;
         keptPath = kept.path;
         EXPECT_EQ(fs::path(kept.path).filename(), "my-ice-cream-1.png");
@@ -196,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(BothFlavours, KeptIceCream, ::testing::Values(5, 7));
 
 TEST(KeepIceCream, NumbersEachNewFileAndNeverReplacesOne) {
     TempDir dir;
-    const fs::path mine = dir.path / "my-ice-cream-1.png";
+    const fs::path mine = dir.path() / "my-ice-cream-1.png";
     std::ofstream(mine) << "mine";
-    fs::create_symlink(dir.path / "elsewhere.png", dir.path / "my-ice-cream-3.png");
+    fs::create_symlink(dir.path() / "elsewhere.png", dir.path() / "my-ice-cream-3.png");
     Dressed d(design::kSize, engine::kDensity1x, 5);
     std::vector<std::string> names;
     for (int i = 0; i < 2; ++i) {
-        const frontend::KeptPicture kept = frontend::keepIceCream(d.runner(), dir.path.string());
+        const frontend::KeptPicture kept = frontend::keepIceCream(d.runner(), dir.path().string());
         ASSERT_TRUE(kept.ok) << kept.error;
         names.push_back(fs::path(kept.path).filename().string());
     }
@@ -211,7 +200,7 @@ TEST(KeepIceCream, NumbersEachNewFileAndNeverReplacesOne) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "mine") << "an existing file was replaced";
-    EXPECT_FALSE(fs::exists(dir.path / "elsewhere.png")) << "a file was written through a link";
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere.png")) << "a file was written through a link";
 }
 
 struct RefusedCase {
@@ -223,7 +212,7 @@ struct RefusedCase {
 
 // No file, and a clear cause, where there is nothing to keep or nowhere to write it.
 TEST(KeepIceCream, RefusesWithACauseAndWritesNothing) {
-    const auto inside = [](const TempDir& t) { return t.path / "pictures"; };
+    const auto inside = [](const TempDir& t) { return t.path() / "pictures"; };
     const RefusedCase cases[] = {
         {"a list is open over the ice cream", [](Dressed& d) { d.layer().showCupAction(); }, inside,
          "no ice cream"},
@@ -232,8 +221,8 @@ TEST(KeepIceCream, RefusesWithACauseAndWritesNothing) {
          "no ice cream"},
         {"the folder is a file", [](Dressed&) {},
          [](const TempDir& t) {
-             std::ofstream(t.path / "file") << "x";
-             return t.path / "file";
+             std::ofstream(t.path() / "file") << "x";
+             return t.path() / "file";
          },
          "cannot write"},
     };
