@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -421,6 +423,80 @@ TEST_F(Resources, FlushReplacesTheFileAndLeavesNoTemporary) {
     json doc = json::parse(std::ifstream(file));
     EXPECT_EQ(doc["old"], 1);
     EXPECT_EQ(doc["AdScaleRatio"], 1.0);
+}
+
+// A flush writes the file only when its bytes would change, and held flushes are written once, on release:
+// each case runs its steps on a store over a file that a first flush wrote, then counts the writes (a write
+// replaces the file, so its inode changes).
+struct FlushCase {
+    const char* name;
+    std::function<void(engine::Settings&, const fs::path&)> steps;
+    int writes;                   // flushes that wrote the file
+    std::optional<bool> replaced; // the file is a new one (not asked where the old one was removed)
+    double storedRate;            // "rate" as the file holds it at the end
+};
+
+ino_t inodeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(Resources, FlushWritesOnlyWhatChangedAndHeldFlushesOnce) {
+    const FlushCase cases[] = {
+        {"the same value again",
+         [](engine::Settings& s, const fs::path&) {
+             s.set("rate", 1.0);
+             s.flush();
+         },
+         0, false, 1.0},
+        {"a new value",
+         [](engine::Settings& s, const fs::path&) {
+             s.set("rate", 0.85);
+             s.flush();
+         },
+         1, true, 0.85},
+        {"the file removed meanwhile",
+         [](engine::Settings& s, const fs::path& f) {
+             fs::remove(f);
+             s.flush();
+         },
+         1, std::nullopt, 1.0},
+        {"three held flushes, then the release",
+         [](engine::Settings& s, const fs::path& f) {
+             s.holdFlushes();
+             for (const double v : {0.5, 0.6, 0.7}) {
+                 s.set("rate", v);
+                 EXPECT_TRUE(s.flush());
+             }
+             EXPECT_EQ(json::parse(std::ifstream(f))["rate"], 1.0) << "a held flush wrote the file";
+             EXPECT_TRUE(s.releaseFlushes());
+             EXPECT_TRUE(s.releaseFlushes());
+         },
+         1, true, 0.7},
+        {"a release with no flush held",
+         [](engine::Settings& s, const fs::path&) {
+             s.holdFlushes();
+             s.set("rate", 0.25);
+             EXPECT_TRUE(s.releaseFlushes());
+         },
+         0, false, 1.0},
+    };
+    for (const FlushCase& c : cases) {
+        const fs::path file = harness::tempSettingsPath("changes");
+        {
+            engine::Settings first(file.string());
+            first.set("rate", 1.0);
+            ASSERT_TRUE(first.flush());
+        }
+        const ino_t before = inodeOf(file);
+        engine::Settings s(file.string());
+        c.steps(s, file);
+        EXPECT_EQ(s.flushCount(), c.writes) << c.name;
+        if (c.replaced) {
+            EXPECT_EQ(inodeOf(file) != before, *c.replaced) << c.name;
+        }
+        EXPECT_EQ(json::parse(std::ifstream(file))["rate"].get<double>(), c.storedRate) << c.name;
+    }
 }
 
 TEST_F(Resources, CorruptSettingsReadAsEmptyAndAreRewritten) {
