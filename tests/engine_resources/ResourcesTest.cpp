@@ -380,6 +380,54 @@ TEST_F(Resources, MusicKeepsPlayingAtNearZeroVolume) {
     EXPECT_TRUE(s.isMusicLooping());
 }
 
+// A tenth of a second of silence as a 16-bit mono WAV file.
+void writeSilence(const fs::path& p) {
+    constexpr std::uint32_t kRate = 8000, kBytes = kRate / 10 * 2;
+    std::string wav = "RIFF";
+    const auto put = [&wav](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    put(36 + kBytes, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(kBytes, 4);
+    wav.append(kBytes, '\0');
+    writeText(p, wav);
+}
+
+// An engine made without its sound device opens it later (the window does, after its first frame): the
+// music that was started goes on there at its volume, and asking again opens nothing more.
+TEST_F(Resources, TheSoundDeviceOpenedLaterTakesOverTheMusicAndItsVolume) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeSilence(kFixture / "silence.wav");
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    ASSERT_EQ(s.backendName(), "null");
+    s.playMusic("silence.wav", true);
+    s.setMusicVolume(0.5f);
+    s.pauseMusic();
+    ASSERT_TRUE(h.engine().openAudio()) << "no dummy sound device";
+    EXPECT_EQ(s.backendName(), "sdl:dummy");
+    EXPECT_EQ(s.musicFile(), "silence.wav");
+    EXPECT_FALSE(s.isMusicPlaying()) << "the paused music was let go";
+    EXPECT_FLOAT_EQ(s.musicVolume(), 0.5f);
+    s.resumeMusic();
+    EXPECT_TRUE(s.isMusicPlaying());
+    EXPECT_TRUE(h.engine().openAudio());
+    EXPECT_EQ(s.backendName(), "sdl:dummy");
+    EXPECT_GT(s.playEffect("silence.wav"), 0u) << "an effect cannot be played on the device";
+    ASSERT_FALSE(s.liveEffects().empty());
+    EXPECT_GE(s.liveEffects().back().channel, 0) << "the effect plays on no channel of the device";
+}
+
 // ---- settings store -------------------------------------------------------------------------------------
 
 TEST_F(Resources, SettingsRoundTripEveryType) {
