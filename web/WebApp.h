@@ -81,9 +81,9 @@ struct WebApp {
     // The question before a link leaves the game; while it is open it takes the touches that begin on it.
     bridge::GrownUpCheck check;
     bool touchOnCheck = false; // the finger now down went down while the check was open
-    double lastTime = -1.0; // page clock of the last animation frame, ms
-    double owed = 0.0;      // game time the page's clock is ahead of the game, s
-    int flushes = 0;        // settings flushes already copied to the browser's storage
+    double lastTime = -1.0;    // page clock of the last animation frame, ms
+    double owed = 0.0;         // game time the page's clock is ahead of the game, s
+    int flushes = 0;           // settings flushes already copied to the browser's storage
     // Steps come only from icecream_steps (the browser tests' frozen clock); frames are still drawn.
     bool manualSteps = false;
     // Label lines shown during autoplayed games: label name, font size, text, width, line height.
