@@ -444,6 +444,8 @@ void Window::close() {
     session_->engine().settings().flush();
     if (recorder_) recorder_->flush();
     open_ = false;
+    // Gone from the screen at once; the sound device and the game are taken down after.
+    SDL_HideWindow(window_);
 }
 
 void Window::cancelTouch() {
@@ -551,12 +553,14 @@ void Window::present() {
     if (!drew) return;
     SDL_RenderPresent(renderer_);
     ++drawn_;
-    // What lies under a still pointer may have changed with the frame.
+}
+
+void Window::followStillPointer() {
+    // Targets come and go with the steps (a gate opens, an object slides in) under a pointer that stands.
+    if (SDL_GetMouseFocus() != window_) return;
     int x = 0, y = 0;
-    if (SDL_GetMouseFocus() == window_) {
-        SDL_GetMouseState(&x, &y);
-        updatePointer({static_cast<float>(x), static_cast<float>(y)});
-    }
+    SDL_GetMouseState(&x, &y);
+    updatePointer({static_cast<float>(x), static_cast<float>(y)});
 }
 
 void Window::takeScreenshot() {
@@ -711,6 +715,7 @@ void Window::stepOnce() {
     stepCheck();
     if (notice_.step()) redraw_ = true;
     if (fullscreenCheck_ > 0 && --fullscreenCheck_ == 0) checkFullscreen();
+    followStillPointer();
 }
 
 void Window::tickPlayer(autoplay::Autoplayer* player) {

@@ -109,7 +109,7 @@ public:
     const Notice& notice() const { return notice_; }
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
-    // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
+    // Re-evaluates the pointer at view point `view` (done on every mouse move and after every step).
     void updatePointer(engine::Point view);
 
 private:
@@ -138,6 +138,8 @@ private:
     void close();
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
+    // Re-evaluates the pointer where the mouse stands, when it is over the window.
+    void followStillPointer();
     // The grown-up check's hold grows by one fixed step; opens the page when it is complete.
     void stepCheck();
     // What is drawn over the scene now: the grown-up check, the quit question or nothing.

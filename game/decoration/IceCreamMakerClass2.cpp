@@ -17,6 +17,8 @@
 #include "bridge/demoClass.h"
 #include "decoration/DecorationLists.h"
 
+#include <algorithm>
+
 using decoration::ButtonSpot;
 using decoration::ItemList;
 using decoration::listFor;
@@ -451,6 +453,33 @@ void IceCreamMakerClass2::touchBallList() {
     balls.push_back(lastBall);
     ballCount += 1;
     showIceCream();
+}
+
+namespace {
+bool anyHit(const std::vector<engine::Sprite*>& nodes, engine::Point local) {
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [local](const engine::Sprite* n) { return n && n->box().contains(local); });
+}
+} // namespace
+
+bool IceCreamMakerClass2::takesTouchAt(engine::Point world) const {
+    const engine::Point local = toLocal(world);
+    for (const engine::Node* button : {closeButton, menuButton, deleteButton})
+        if (button && button->box().contains(local)) return true;
+    if (const ItemList* list = listFor(currentCategory); list && openListTakes(*list, local)) return true;
+    if (anyHit(itemsOf(decoration::ChocolateBalls), local)) return true;
+    // Only the balls placed so far can be selected (deleted ones wait parked).
+    if (ballSelectEnabled != 1 || ballCount <= 0) return false;
+    const auto placed = std::min(balls.size(), static_cast<std::size_t>(ballCount));
+    return std::any_of(balls.begin(), balls.begin() + static_cast<std::ptrdiff_t>(placed),
+                       [local](const engine::Sprite* b) { return b && b->box().contains(local); });
+}
+
+bool IceCreamMakerClass2::openListTakes(const ItemList& list, engine::Point local) const {
+    if (list.choice != decoration::Choice::Ball && anyHit(itemsOf(list.category), local)) return true;
+    const auto on = [local](const engine::Node* n) { return n && n->box().contains(local); };
+    if (list.twoPages() && (on(nextButton) || on(prevButton))) return true;
+    return list.hasNoneButton() && on(noneButton);
 }
 
 void IceCreamMakerClass2::onTouchesMoved(engine::Touch* touch) {

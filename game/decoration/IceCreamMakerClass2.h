@@ -81,6 +81,9 @@ public:
     void onTouchesMoved(engine::Touch* touch);
     // Lets the ball go.
     void onTouchesEnded(engine::Touch* touch);
+    // The touch check: whether a touch going down at design point `world` would act (a button, an item of
+    // the open list, the ball list, a placed ball that may be selected). Changes nothing.
+    bool takesTouchAt(engine::Point world) const;
 
     // Design point (x, y) placed in the layer: (x / 1024 * W, y / 768 * H) with W, H = visibleSize.
     engine::Point at(float x, float y) const;
@@ -101,6 +104,8 @@ private:
     void buildIceCream();
     // The parts of onTouchesBegan, in the order in which they look at one touch.
     bool hit(const engine::Node* node) const;
+    // The open list's part of the touch check, at `local` (the layer's space).
+    bool openListTakes(const decoration::ItemList& list, engine::Point local) const;
     bool touchOpenList(const decoration::ItemList& list);
     bool touchItem(const decoration::ItemList& list);
     void touchDeleteButton();

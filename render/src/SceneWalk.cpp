@@ -146,7 +146,7 @@ std::uint8_t opacityByte(float opacity) {
 bool DrawItem::operator==(const DrawItem& o) const {
     if (kind != o.kind || alpha != o.alpha || width != o.width || height != o.height || !(at == o.at))
         return false;
-    if (kind == Kind::Picture) return pictureId == o.pictureId && density == o.density;
+    if (kind == Kind::Picture) return pictureId == o.pictureId && density == o.density && rows == o.rows;
     return line == o.line;
 }
 
@@ -181,12 +181,55 @@ void comingPictures(const engine::SceneRunner& runner, std::vector<std::shared_p
     if (const engine::Scene* running = runner.runningScene()) visiblePictures(*running, seen, out);
 }
 
+namespace {
+// Less than this many pixels of band is no band; a band reaches this far under the picture, which is drawn
+// over it, so that no pixel row between them is left to the black (SDL rounds the picture's edge).
+constexpr float kLeastBand = 0.5f;
+constexpr float kUnderlap = 1.0f;
+
+// `backdrop`'s `rows` stretched over the output's full width from y `top` to y `bottom` (pixels, y down).
+DrawItem band(const DrawItem& backdrop, DrawItem::Rows rows, float top, float bottom) {
+    DrawItem edge = backdrop;
+    edge.rows = rows;
+    edge.at.y = {bottom, bottom, top, top};
+    return edge;
+}
+
+// True when `scene`, scaled or moved, leaves a band of the design area above or below it uncovered.
+bool drawnShort(const engine::Scene& scene, engine::Size design) {
+    const engine::Rect drawn =
+        scene.worldTransform().apply(engine::Rect{0.0f, 0.0f, design.width, design.height});
+    constexpr float kLeastUnits = 1e-3f;
+    return drawn.bottom() > kLeastUnits || drawn.top() < design.height - kLeastUnits;
+}
+} // namespace
+
+void extendBackdrop(DrawList& list, PixelSize out) {
+    if (list.items.empty() || list.items.front().kind != DrawItem::Kind::Picture) return;
+    const DrawItem& first = list.items.front();
+    const Corners& c = first.at;
+    // Bottom left, bottom right, top right, top left: upright and unmirrored, across the whole width.
+    const bool upright = c.y[0] == c.y[1] && c.y[2] == c.y[3] && c.x[0] == c.x[3] && c.x[1] == c.x[2] &&
+                         c.y[3] < c.y[0] && c.x[0] < c.x[1];
+    const float width = static_cast<float>(out.width), height = static_cast<float>(out.height);
+    if (!upright || c.x[0] > kLeastBand || c.x[1] < width - kLeastBand) return;
+    std::vector<DrawItem> bands;
+    if (c.y[3] > kLeastBand && c.y[3] < height)
+        bands.push_back(band(first, DrawItem::Rows::First, 0.0f, c.y[3] + kUnderlap));
+    if (c.y[0] < height - kLeastBand && c.y[0] > 0.0f)
+        bands.push_back(band(first, DrawItem::Rows::Last, c.y[0] - kUnderlap, height));
+    list.items.insert(list.items.begin(), bands.begin(), bands.end());
+    list.fadeAt += bands.size();
+}
+
 void walkScene(const engine::SceneRunner& runner, const engine::Node* overlay, PixelSize out,
                LineMeasure& lines, DrawList& list) {
     list.items.clear();
     list.fade = 0;
     const engine::Size design = runner.designSize();
     if (const engine::Scene* scene = runner.runningScene()) walkTree(*scene, design, out, lines, list);
+    if (const engine::Scene* scene = runner.runningScene(); scene && drawnShort(*scene, design))
+        extendBackdrop(list, out);
     const float dark = runner.fadeDarkness();
     if (dark > 0.0f) list.fade = opacityByte(dark);
     list.fadeAt = list.items.size();

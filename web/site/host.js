@@ -59,14 +59,16 @@ const canvasDraw = {
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, w, h);
   },
-  // A picture of w x h pixels through the transform (a..f) that puts it on its quad.
-  image(id, a, b, c, d, e, f, w, h, alpha) {
+  // A picture of w x h pixels through the transform (a..f) that puts it on its quad; `rows` 1 or 2 stretch
+  // only its first or last row over it (a backdrop's edge carried into a band).
+  image(id, a, b, c, d, e, f, w, h, alpha, rows) {
     const img = this.pictures[id];
     if (!img || (img instanceof HTMLImageElement && (!img.complete || img.naturalWidth === 0))) return;
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
     ctx.setTransform(a, b, c, d, e, f);
-    ctx.drawImage(img, 0, 0, w, h);
+    if (rows) ctx.drawImage(img, 0, rows === 1 ? 0 : img.naturalHeight - 1, img.naturalWidth, 1, 0, 0, w, h);
+    else ctx.drawImage(img, 0, 0, w, h);
   },
   // A label line set at `points` pixels, glyph by glyph at the whole-pixel advances it was measured with.
   text(text, points, rgb, a, b, c, d, e, f, alpha) {

@@ -64,6 +64,10 @@ void CreamFoldStation::step13TouchBegan() {
     if (onBowl && k.stage == stage::kCreamFold && creamOverBowl == Cream::OverBowl) createStep13Animation();
 }
 
+bool CreamFoldStation::takesTouchAt(engine::Point p) const {
+    return Kitchen::hits(from.creamBowl, p) && k.stage == stage::kCreamFold;
+}
+
 void CreamFoldStation::step13TouchMoved() {
     engine::Sprite* bowl = from.creamBowl;
     if (creamOverBowl == Cream::Free && k.dragItem == kDraggedCream) {

@@ -93,6 +93,11 @@ void ExtractStation::step9TouchBegan() {
     if (onBottle && extractState == Extract::OverBowl) createStep9Animation();
 }
 
+bool ExtractStation::takesTouchAt(engine::Point p) const {
+    if (Kitchen::hits(extractBottle, p) && extractState != Extract::OnTable) return true;
+    return Kitchen::hits(extractCap, p) && extractState == Extract::OnTable;
+}
+
 void ExtractStation::step9TouchMoved() {
     engine::Sprite* bottle = extractBottle;
     if (extractState == Extract::CapOff && k.dragItem == kDraggedBottle) {
