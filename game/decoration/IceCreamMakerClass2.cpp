@@ -332,6 +332,24 @@ void IceCreamMakerClass2::hideIceCream() {
         s->setPosition(decoration::kParked);
 }
 
+std::vector<const engine::Node*> IceCreamMakerClass2::dressedIceCream() const {
+    std::vector<const engine::Node*> shown;
+    if (isParked(scoop)) return shown;
+    for (const engine::Sprite* s :
+         {cupBack, scoop, chocolateCandyTopping, chocolateTopping, creamTopping, candyTopping, cupFront})
+        if (!isParked(s)) shown.push_back(s);
+    for (const engine::Sprite* ball : balls)
+        if (!isParked(ball)) shown.push_back(ball);
+    return shown;
+}
+
+std::vector<const engine::Node*> decoration::dressedIceCreamOf(const engine::SceneRunner& runner) {
+    const engine::Scene* scene = runner.runningScene();
+    if (!scene || runner.incomingScene()) return {};
+    const auto* layer = dynamic_cast<const IceCreamMakerClass2*>(scene->layer());
+    return layer ? layer->dressedIceCream() : std::vector<const engine::Node*>{};
+}
+
 engine::Sprite* IceCreamMakerClass2::ballWithTag(int tag) const {
     const int index = tag - decoration::kFirstBallTag;
     if (index < 0 || index >= static_cast<int>(balls.size())) return nullptr;

@@ -75,6 +75,10 @@ public:
     void showIceCream();
     // Takes the cup, the scoop and the toppings (except the chocolate candy) off the screen.
     void hideIceCream();
+    // The nodes that make up the dressed ice cream on show: the cup halves, the scoop, the toppings on it
+    // and the placed balls, each with its children (owned by the layer, valid while it lives). Empty while a
+    // list has taken the ice cream off the screen. A picture of the player's ice cream draws just these.
+    std::vector<const engine::Node*> dressedIceCream() const;
     // All tap logic; always claims the touch.
     bool onTouchesBegan(engine::Touch* touch);
     // Moves the dragged ball under the finger.
@@ -183,3 +187,9 @@ public:
     std::array<int, 6> chosenItem{0, 0, 0, 0, 0, 1};
     int ballsDeleted = 0;
 };
+
+namespace decoration {
+// The dressed ice cream of the decoration scene `runner` runs (IceCreamMakerClass2::dressedIceCream);
+// empty in any other scene, during a fade, or while a list hides the ice cream.
+std::vector<const engine::Node*> dressedIceCreamOf(const engine::SceneRunner& runner);
+} // namespace decoration

@@ -23,6 +23,8 @@ struct Walk {
     float scaleX = 1.0f, scaleY = 1.0f, outHeight = 0.0f;
     LineMeasure& lines;
     DrawList& list;
+    // When set, only these nodes and their subtrees are drawn (the tree's order and opacity still count).
+    const std::unordered_set<const engine::Node*>* only = nullptr;
 
     // Output-pixel corners of the node-space rectangle (x, y, w, h) through `m`. The image's first row is
     // its top.
@@ -37,20 +39,21 @@ struct Walk {
         return c;
     }
 
-    void node(const engine::Node& n, float parentOpacity);
+    void node(const engine::Node& n, float parentOpacity, bool drawn = true);
     void picture(const engine::Node& n, const std::shared_ptr<engine::Texture>& tex, float opacity);
     void label(const engine::Label& label, float opacity);
 };
 
 // Draw order: children with negative z, the node itself, then the other children; ties by arrival.
-void Walk::node(const engine::Node& n, float parentOpacity) {
+void Walk::node(const engine::Node& n, float parentOpacity, bool drawn) {
     if (!n.isVisible()) return;
     const float opacity = parentOpacity * static_cast<float>(n.opacity()) / 255.0f;
+    if (only && only->count(&n) > 0) drawn = true;
     const auto& children = n.children();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->z() < 0; ++i)
-        node(*children[i], opacity);
-    if (opacity > 0.0f) {
+        node(*children[i], opacity, drawn);
+    if (drawn && opacity > 0.0f) {
         if (const auto* item = dynamic_cast<const engine::ImageButton*>(&n))
             picture(n, item->shownTexture(), opacity);
         else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&n))
@@ -59,7 +62,7 @@ void Walk::node(const engine::Node& n, float parentOpacity) {
             label(*text, opacity);
     }
     for (; i < children.size(); ++i)
-        node(*children[i], opacity);
+        node(*children[i], opacity, drawn);
 }
 
 void Walk::picture(const engine::Node& n, const std::shared_ptr<engine::Texture>& tex, float opacity) {
@@ -150,12 +153,26 @@ bool DrawItem::operator==(const DrawItem& o) const {
     return line == o.line;
 }
 
-void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
-              DrawList& list) {
-    Walk walk{design, 1.0f, 1.0f, static_cast<float>(out.height), lines, list};
+namespace {
+// Walks `root` into `list`: the whole tree, or with `only` just those nodes' subtrees.
+void walkFrom(const engine::Node& root, const std::unordered_set<const engine::Node*>* only,
+              engine::Size design, PixelSize out, LineMeasure& lines, DrawList& list) {
+    Walk walk{design, 1.0f, 1.0f, static_cast<float>(out.height), lines, list, only};
     walk.scaleX = design.width > 0.0f ? static_cast<float>(out.width) / design.width : 1.0f;
     walk.scaleY = design.height > 0.0f ? static_cast<float>(out.height) / design.height : 1.0f;
-    walk.node(root, 1.0f);
+    walk.node(root, 1.0f, only == nullptr);
+}
+} // namespace
+
+void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
+              DrawList& list) {
+    walkFrom(root, nullptr, design, out, lines, list);
+}
+
+void walkChosen(const engine::Node& root, const std::vector<const engine::Node*>& chosen, engine::Size design,
+                PixelSize out, LineMeasure& lines, DrawList& list) {
+    const std::unordered_set<const engine::Node*> only(chosen.begin(), chosen.end());
+    walkFrom(root, &only, design, out, lines, list);
 }
 
 namespace {

@@ -14,8 +14,10 @@
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "decoration/IceCreamMakerClass2.h"
+#include "engine/Density.h"
 #include "making/IceCreamMakerClass1.h"
 #include "making/steps/FlavourPowderStation.h"
+#include "render/NodePicture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,6 +30,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -1276,6 +1279,145 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     }
     ASSERT_EQ(headlessAt.size(), kMovesWatched);
     EXPECT_LT(headlessAt.back() - headlessAt.front(), doneAt.back() - doneAt.front());
+}
+
+namespace fs = std::filesystem;
+
+// ---- Save picture --------------------------------------------------------------------------------------
+
+class SavePictureWindow : public RealWindow {
+protected:
+    // The decoration scene of chocolate, dressed by the autoplayer's moves before the menu button.
+    void dressIceCream() {
+        startSession(false);
+        // as the game's launch does: no statistics line over the scene
+        session->runner().setStatsOverlay(false);
+        check = 1;
+        temp = 1;
+        flavour_global = 5;
+        session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
+        std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
+        while (!moves.empty() && moves.back().node != "menuButton")
+            moves.pop_back();
+        ASSERT_FALSE(moves.empty());
+        moves.pop_back();
+        ASSERT_EQ(session->autoplay(moves), frontend::kExitOk) << err.str();
+        // The window shows the scene whole once its pictures are decoded.
+        frames(2);
+        framesUntil([&] { return window->drawer().picturesBeingDecoded() == 0; });
+        frames(2);
+    }
+    IceCreamMakerClass2& dressing() {
+        return *dynamic_cast<IceCreamMakerClass2*>(session->runner().runningScene()->layer());
+    }
+    // The path of the n-th "picture saved to" line of the run (empty when there is none).
+    std::string savedPath(std::size_t n) {
+        std::istringstream lines(out.str());
+        std::size_t seen = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("picture saved to ", 0) == 0 && ++seen == n) return line.substr(17);
+        return {};
+    }
+    // The saved file is the dressed ice cream drawn from the 2x pictures: with alpha, clear corners.
+    void expectIceCream(const std::string& path) {
+        SCOPED_TRACE(path);
+        std::string problem;
+        const render::NodePicture drawn = render::drawNodes(
+            *session->runner().runningScene(), decoration::dressedIceCreamOf(session->runner()),
+            session->runner().designSize(), engine::kDensity2x, 16, &problem);
+        SDL_Surface* s = testpng::loadRgba(path);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->w, drawn.width);
+        EXPECT_EQ(s->h, drawn.height);
+        EXPECT_GT(s->w, 300) << "not the 2x pictures of the ice cream";
+        for (const auto& [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}})
+            EXPECT_EQ(static_cast<const std::uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3], 0)
+                << "corner " << x << "," << y;
+        const bool same = s->w == drawn.width && s->h == drawn.height &&
+                          std::memcmp(s->pixels, drawn.rgba.data(), drawn.rgba.size()) == 0 &&
+                          s->pitch == drawn.width * 4;
+        EXPECT_TRUE(same) << "the file is not the ice cream drawn alone";
+        SDL_FreeSurface(s);
+    }
+    // RGB of the frame on screen at window pixel `view`.
+    std::uint32_t shownPixel(engine::Point view) {
+        std::uint8_t p[4] = {};
+        const SDL_Rect at{int(view.x), int(view.y), 1, 1};
+        if (SDL_RenderReadPixels(window->sdlRenderer(), &at, SDL_PIXELFORMAT_RGBA32, p, 4) != 0)
+            return 0xdeadbeef;
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    static constexpr std::uint32_t kButtonRgb = 0xffe296;
+};
+
+// Ctrl+S and a real click on the drawn button each keep the ice cream in a new file of the pictures folder
+// and name it in the notice; the click does not reach the game.
+TEST_F(SavePictureWindow, CtrlSAndAClickOnTheButtonEachSaveANewPicture) {
+    dressIceCream();
+    ASSERT_TRUE(window->saveButtonShown());
+    const engine::Point button = session->runner().designToView(window->saveButton().centre());
+    const std::uint32_t shown = shownPixel(button);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((shown >> shift) & 0xff), int((kButtonRgb >> shift) & 0xff), 8)
+            << std::hex << shown << ": the button is not drawn where it answers";
+
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    ASSERT_TRUE(pumpUntil([&] { return !savedPath(1).empty(); })) << out.str();
+    const std::string first = savedPath(1);
+    EXPECT_EQ(fs::path(first), dir.path() / "my-ice-cream-1.png");
+    expectIceCream(first);
+    EXPECT_EQ(window->notice().text(), "Saved my-ice-cream-1.png");
+    EXPECT_FALSE(window->saveButtonShown()) << "the button stays beside the notice";
+    for (int i = 0; i < 125 && window->notice().isShown(); ++i)
+        window->advanceFrame();
+    ASSERT_TRUE(window->saveButtonShown());
+
+    const engine::Point touched = dressing().touchLocation;
+    const int selected = dressing().selectedBall;
+    clickAt(button);
+    ASSERT_TRUE(framesUntil([&] { return !savedPath(2).empty(); })) << out.str();
+    EXPECT_EQ(fs::path(savedPath(2)), dir.path() / "my-ice-cream-2.png");
+    expectIceCream(savedPath(2));
+    frames(5);
+    EXPECT_EQ(dressing().touchLocation, touched) << "the click on the button reached the game";
+    EXPECT_EQ(dressing().selectedBall, selected);
+    EXPECT_TRUE(fs::exists(first)) << "the first picture went";
+}
+
+// A pictures folder that cannot be made says so on screen and in one log line; the game goes on.
+TEST_F(SavePictureWindow, AFolderThatCannotBeWrittenSaysThePictureWasNotSaved) {
+    std::ofstream(dir.file("plain-file")) << "x";
+    setenv("XDG_PICTURES_DIR", dir.file("plain-file/pictures").c_str(), 1);
+    dressIceCream();
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    ASSERT_TRUE(pumpUntil([&] { return window->notice().isShown(); }));
+    EXPECT_EQ(window->notice().text(), "The picture was not saved");
+    EXPECT_EQ(out.str().find("picture saved"), std::string::npos) << out.str();
+    frames(3);
+    EXPECT_EQ(layerClass(), "IceCreamMakerClass2");
+}
+
+// Outside the decoration scene (and while a list covers the ice cream) there is no button and Ctrl+S does
+// nothing: the click where the button would be is the game's.
+TEST_F(SavePictureWindow, OutsideTheDressedIceCreamNeitherCtrlSNorTheButtonSaves) {
+    startSession(false);
+    auto* pad = desktoptest::runTouchPad(session->engine());
+    frames(3);
+    EXPECT_FALSE(window->saveButtonShown());
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    clickAt(session->runner().designToView(window->saveButton().centre()));
+    ASSERT_TRUE(framesUntil([&] { return !pad->ended.empty(); })) << "the click did not reach the game";
+    frames(5);
+    EXPECT_FALSE(fs::exists(dir.path() / "my-ice-cream-1.png")) << "saved outside the decoration scene";
+
+    session.reset();
+    dressIceCream();
+    dressing().showCupAction();
+    frames(3);
+    EXPECT_FALSE(window->saveButtonShown()) << "offered while a list covers the ice cream";
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    frames(20);
+    EXPECT_EQ(out.str().find("picture saved"), std::string::npos) << out.str();
 }
 
 } // namespace

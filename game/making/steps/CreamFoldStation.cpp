@@ -37,7 +37,7 @@ void CreamFoldStation::showStep13() {
         engine::chain(engine::slideTo(0.3f, k.at(313, 355)), engine::slideTo(0.3f, k.at(kCreamBowlHome))));
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
-    k.arrow->setPosition(k.at(786, 366));
+    k.arrow->setPosition(k.at(786, 350));
     k.arrow->setVisible(false);
     k.after(0.6f, &Kitchen::touchCheck, "touchCheck");
     after(0.6f, &CreamFoldStation::showStep13_1, "showStep13_1");

@@ -37,6 +37,11 @@ void extendBackdrop(DrawList& list, PixelSize out);
 void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
               DrawList& list);
 
+// As walkTree, but only the subtrees of `chosen` (nodes of root's tree, not owned) are appended, in the
+// order the whole tree draws them; the rest of the tree is left out.
+void walkChosen(const engine::Node& root, const std::vector<const engine::Node*>& chosen, engine::Size design,
+                PixelSize out, LineMeasure& lines, DrawList& list);
+
 // Pictures `runner` may show soon, to get ready ahead of the frame that shows them: during a fade, those of
 // the incoming scene; then those of the running scene's visible nodes, on screen or parked off it (the panels
 // and lists a scene builds at its start and slides in later). In drawing order, each once.
