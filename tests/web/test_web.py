@@ -406,15 +406,23 @@ def case_window_changes(ctx):
     check(b.run("return icecream.audio.state().musicGain;") == 1, "shown: the music did not come back")
 
 
-def press_hold(ctx, hold_ms):
-    """The finger held on the grown-up check's button for hold_ms, then lifted. The finger goes down and up
-    in two actions: the tab that a passed check opens while the finger is still down would keep chromedriver
-    waiting inside one action."""
+def press_hold(ctx, hold_ms=None):
+    """The finger held on the grown-up check's button for hold_ms, or until the check lets the link through
+    (hold_ms None: then it must have taken the whole hold), then lifted. The finger goes down and up in two
+    actions, and lifts only after the new tab opened: a tab opened while an action is under way keeps
+    chromedriver waiting inside it."""
     b, at = ctx.browser, ctx.node_centre_css("grownUpHold")
     finger = {"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"}}
     b.call("POST", "/actions", {"actions": [{**finger, "actions": [
         {"type": "pointerMove", "duration": 0, "x": at[0], "y": at[1]}, {"type": "pointerDown", "button": 0}]}]})
-    time.sleep(hold_ms / 1000.0)
+    down = time.time()
+    if hold_ms is None:
+        b.wait_for("return icecream.host.links.length > 0", 10 * GROWN_UP_HOLD_S, "the check to let the link out")
+        held = time.time() - down
+        check(held >= GROWN_UP_HOLD_S - HOLD_SLACK_S, f"the link opened after a hold of {held:.2f} s, expected "
+              f"{GROWN_UP_HOLD_S} s")
+    else:
+        time.sleep(hold_ms / 1000.0)
     b.call("POST", "/actions", {"actions": [{**finger, "actions": [{"type": "pointerUp", "button": 0}]}]})
     b.call("DELETE", "/actions")
 
@@ -429,6 +437,10 @@ def slide_off(ctx):
                          {"type": "pause", "duration": 3200}, {"type": "pointerUp", "button": 0}], "touch")
 
 
+# How long the grown-up check wants its button held, and how much sooner a wall clock may see it passed
+# (the page steps the game on its own frames).
+GROWN_UP_HOLD_S = 3.0
+HOLD_SLACK_S = 0.1
 # Ways to answer the grown-up check: what is done, whether the check is still asking after it, whether the
 # privacy page opened in a new tab.
 CHECK_ANSWERS = [
@@ -437,7 +449,7 @@ CHECK_ANSWERS = [
     ("the Back key", lambda ctx: ctx.browser.key("\ue00c"), False, False),
     ("the button let go after one second", lambda ctx: press_hold(ctx, 1000), True, False),
     ("the finger slid off the button", slide_off, True, False),
-    ("the button held for three seconds", lambda ctx: press_hold(ctx, 3400), False, True),
+    ("the button held for three seconds", press_hold, False, True),
 ]
 
 
