@@ -7,7 +7,11 @@
 //   start  the `icecream` program from its exec to its first frame on screen, against a plain SDL program
 //          that opens a window and shows one picture (plain_start, linked with SDL and its image library
 //          only); both started in turn, the first frame seen as the screen's middle changing, the median
-//          of kStartRuns each.
+//          of kStartRuns each;
+//   2x     the whole autoplayed game in a 2048x1536 window with 2x pictures, each frame timed (its events,
+//          step, drawing and present), against the same game drawn on an offscreen canvas of that size (the
+//          drawing alone, as density_bench times it); held frames wait out the frame interval in both.
+//          The X screen must be that large: `xvfb-run -a -s "-screen 0 2048x1536x24" window_bench`.
 // Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
 // in both (SDL's dummy audio driver), so only drawing and the game's steps count. Every window shows its
 // surface without GL (SDL_FRAMEBUFFER_ACCELERATION=0). Needs a display (an X server; `xvfb-run -a
@@ -41,6 +45,9 @@
 #include <vector>
 
 extern char** environ;
+
+// Xlib's macro of this name would hide the autoplayer's status type.
+#undef Status
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
 #define ICECREAM_BENCH_ASSET_DIR "assets"
@@ -299,6 +306,92 @@ void startUps(const std::string& self, const std::string& assets) {
         "start", kStartRuns, g, p, g / std::max(1e-9, p));
 }
 
+// Mean, 99th percentile and longest of frame times in milliseconds.
+struct FrameTimes {
+    double mean = 0, p99 = 0, longest = 0;
+    std::size_t frames = 0;
+};
+
+FrameTimes frameTimes(std::vector<double> ms) {
+    FrameTimes t;
+    if (ms.empty()) return t;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (const double m : ms)
+        sum += m;
+    t.frames = ms.size();
+    t.mean = sum / static_cast<double>(ms.size());
+    t.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    t.longest = ms.back();
+    return t;
+}
+
+constexpr int kTwiceWidth = 2 * kWidth, kTwiceHeight = 2 * kHeight;
+constexpr auto kFrameInterval = std::chrono::microseconds(16667);
+// Frames of a whole game at most (it takes about 5,200 offscreen, more with the window's lingering).
+constexpr int kMostGameFrames = 20000;
+
+double millisSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The whole game for chocolate in a 2048x1536 window, frame by frame off the clock.
+FrameTimes windowAtTwice(const std::string& assets) {
+    std::string problem;
+    frontend::WindowOptions wo;
+    wo.width = kTwiceWidth;
+    wo.height = kTwiceHeight;
+    auto window = frontend::Window::open(wo, &problem);
+    if (!window) {
+        std::fprintf(stderr, "window_bench: %s\n", problem.c_str());
+        std::exit(1);
+    }
+    std::ostringstream quiet;
+    frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
+    window->attach(session, quiet);
+    autoplay::Autoplayer player(autoplay::wholeGame(5), session);
+    std::vector<double> ms;
+    while (player.status() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
+        const auto start = std::chrono::steady_clock::now();
+        window->advanceFrame(&player);
+        ms.push_back(millisSince(start));
+        if (window->drawer().heldFrames() > 0) std::this_thread::sleep_until(start + kFrameInterval);
+    }
+    return frameTimes(std::move(ms));
+}
+
+// The same game drawn every frame on a 2048x1536 offscreen canvas, the drawing alone timed.
+FrameTimes canvasAtTwice(const std::string& assets) {
+    std::ostringstream quiet;
+    frontend::SessionOptions o = sessionOptions(assets, nullptr);
+    o.view = {static_cast<float>(kTwiceWidth), static_cast<float>(kTwiceHeight)};
+    frontend::Session session(o, quiet, quiet);
+    render::OffscreenCanvas canvas(kTwiceWidth, kTwiceHeight);
+    canvas.renderer().setWaitForPictures(false);
+    autoplay::Autoplayer player(autoplay::wholeGame(5), session);
+    std::vector<double> ms;
+    while (player.tick() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
+        session.step();
+        const auto start = std::chrono::steady_clock::now();
+        canvas.draw(session.runner());
+        ms.push_back(millisSince(start));
+        if (canvas.renderer().heldFrames() > 0) std::this_thread::sleep_until(start + kFrameInterval);
+    }
+    return frameTimes(std::move(ms));
+}
+
+void twiceTheDesignSize(const std::string& assets) {
+    const FrameTimes win = windowAtTwice(assets), off = canvasAtTwice(assets);
+    std::printf("\n%-34s %8s %8s %8s %8s\n", "2048x1536, 2x pictures (ms)", "mean", "p99", "longest",
+                "frames");
+    std::printf("%-34s %8.2f %8.2f %8.2f %8zu\n", "window (events, step, draw, show)", win.mean, win.p99,
+                win.longest, win.frames);
+    std::printf("%-34s %8.2f %8.2f %8.2f %8zu\n", "offscreen canvas (drawing alone)", off.mean, off.p99,
+                off.longest, off.frames);
+    std::printf("%-34s %8.2f %8.2f %8.2f\n", "ratio", win.mean / std::max(1e-9, off.mean),
+                win.p99 / std::max(1e-9, off.p99), win.longest / std::max(1e-9, off.longest));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -328,6 +421,7 @@ int main(int argc, char** argv) {
     std::printf("%-6s %-10s %10.3f %10.3f %8.2f %8llu %8llu   (plain: %zu kitchen quads a frame)\n", "play",
                 renderer.c_str(), playCores, plainPlayCores, playCores / std::max(1e-9, plainPlayCores),
                 drawn, steps, quads);
+    twiceTheDesignSize(assets);
     SDL_Quit();
     // The programs started here see the same setting in their environment.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
