@@ -15,6 +15,10 @@ EM_JS(void, icecream_canvas_begin, (int w, int h), { Module.icecreamCanvas.begin
 EM_JS(void, icecream_canvas_picture, (int id, const char* url), {
   Module.icecreamCanvas.picture(id, UTF8ToString(url));
 });
+// A picture made in memory (the panels' boxes): `rows` RGBA pixels, `pitch` bytes a row.
+EM_JS(void, icecream_canvas_pixels, (int id, int w, int h, int pitch, const unsigned char* rows), {
+  Module.icecreamCanvas.pixels(id, w, h, pitch, HEAPU8.subarray(rows, rows + pitch * h));
+});
 EM_JS(void, icecream_canvas_image, (int id, float a, float b, float c, float d, float e, float f, int w,
                                     int h, float alpha, int rows), {
   Module.icecreamCanvas.image(id, a, b, c, d, e, f, w, h, alpha, rows);
@@ -53,12 +57,23 @@ CanvasMatrix toCorners(const render::Corners& at, int w, int h) {
             at.y[3]};
 }
 
+// Pictures made in memory have no file: they are named apart from the asset files and handed to the page
+// by their pixels.
+const char* const kMemoryPicture = "memory:";
+
 int pictureId(CanvasDraw& draw, const engine::Texture& tex) {
-    const std::string file = engine::densityFileName(tex.file(), tex.density());
+    const bool inMemory = tex.path().empty();
+    const std::string file =
+        inMemory ? kMemoryPicture + tex.file() : engine::densityFileName(tex.file(), tex.density());
     if (auto it = draw.pictureIds.find(file); it != draw.pictureIds.end()) return it->second;
     const int id = static_cast<int>(draw.pictureIds.size()) + 1;
     draw.pictureIds.emplace(file, id);
-    icecream_canvas_picture(id, ("assets/" + file).c_str());
+    if (inMemory) {
+        const engine::PixelRows rows = tex.pixels();
+        icecream_canvas_pixels(id, rows.width, rows.height, rows.pitch, rows.data);
+    } else {
+        icecream_canvas_picture(id, ("assets/" + file).c_str());
+    }
     return id;
 }
 
@@ -99,9 +114,9 @@ bool PageLineMeasure::measure(const render::TextLine& line, int* width, int* hei
     return true;
 }
 
-void drawFrame(CanvasDraw& draw, const engine::SceneRunner& runner) {
+void drawFrame(CanvasDraw& draw, const engine::SceneRunner& runner, const engine::Node* overlay) {
     if (const engine::Scene* scene = runner.runningScene()) namePictures(draw, *scene);
-    render::walkScene(runner, nullptr, draw.size, draw.lines, draw.list);
+    render::walkScene(runner, overlay, draw.size, draw.lines, draw.list);
     icecream_canvas_begin(draw.size.width, draw.size.height);
     for (std::size_t i = 0; i < draw.list.items.size(); ++i) {
         if (i == draw.list.fadeAt) icecream_canvas_fade(static_cast<float>(draw.list.fade) / kByte);

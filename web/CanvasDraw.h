@@ -28,7 +28,8 @@ struct CanvasDraw {
     render::PixelSize size{1024, 768};
 };
 
-// Clears the canvas and draws the running scene of `runner` stretched over the whole canvas, and the fade.
-void drawFrame(CanvasDraw& draw, const engine::SceneRunner& runner);
+// Clears the canvas and draws the running scene of `runner` stretched over the whole canvas, the fade, then
+// `overlay` (not owned, nullptr for none: the grown-up check's panel) over it in the design space.
+void drawFrame(CanvasDraw& draw, const engine::SceneRunner& runner, const engine::Node* overlay);
 
 } // namespace web

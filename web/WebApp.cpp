@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ bool PagePlatform::openWebAddress(const std::string& url) {
         engine::log("platform", "refused to open a link that is not an http or https address");
         return false;
     }
-    icecream_open_link(url.c_str());
+    if (!check) return false;
+    check->ask(url);
     return true;
 }
 
@@ -130,6 +132,10 @@ void startGame(WebApp& app, int viewWidth, int viewHeight) {
     app.engine->runner().setView("Ice Cream Maker", view);
     app.engine->runner().setViewSize(view);
     app.draw.size = {viewWidth, viewHeight};
+    app.platform.check = &app.check;
+    app.check.cancel();
+    app.check.speak(*app.engine);
+    app.touchOnCheck = false;
     bridge::clearHostCalls();
     bridge::setHost(&app.host);
     icecream_app_init();
@@ -137,8 +143,16 @@ void startGame(WebApp& app, int viewWidth, int viewHeight) {
     app.flushes = app.engine->settings().flushCount();
 }
 
+// One fixed step of the grown-up check: the hold grows while the button is held, and the link opens in a
+// new tab the step it is passed.
+void stepCheck(WebApp& app) {
+    if (!app.check.isHolding() || !app.check.step(app.engine->runner().frameInterval())) return;
+    if (const std::optional<std::string> url = app.check.takeAllowed()) icecream_open_link(url->c_str());
+}
+
 // One fixed step, and the settings copied to the browser's storage when the game flushed them.
 void step(WebApp& app) {
+    stepCheck(app);
     if (app.guide) {
         app.guide->tick();
         if (app.guide->awaitingFinger()) return;
@@ -161,7 +175,7 @@ void frame() {
         app.owed -= dt;
         step(app);
     }
-    drawFrame(app.draw, app.engine->runner());
+    drawFrame(app.draw, app.engine->runner(), app.check.isOpen() ? &app.check.root() : nullptr);
     icecream_frame_time(icecream_page_clock() - now);
 }
 
@@ -187,6 +201,39 @@ engine::Point viewPoint(double x, double y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// The first node named `name` in the tree of `root`, or nullptr.
+const engine::Node* findNamed(const engine::Node& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (const auto* child : root.children())
+        if (const engine::Node* found = findNamed(*child, name)) return found;
+    return nullptr;
+}
+
+// Kinds of the page's pointer events.
+enum PointerKind { kPointerDown = 0, kPointerMove = 1, kPointerUp = 2, kPointerCancel = 3 };
+
+// A pointer event for the grown-up check: true when the check took it (it was open when the finger went
+// down); the game sees nothing of such a touch.
+bool pointerOnCheck(WebApp& app, int kind, engine::Point view) {
+    const engine::Point world = app.engine->runner().viewToDesign(view);
+    if (kind == kPointerDown && app.check.isOpen()) {
+        app.touchOnCheck = true;
+        app.check.touchDown(world);
+        return true;
+    }
+    if (!app.touchOnCheck) return false;
+    if (kind == kPointerMove) {
+        app.check.touchMove(world);
+    } else {
+        app.touchOnCheck = false;
+        if (kind == kPointerUp)
+            app.check.touchUp(world);
+        else
+            app.check.touchCancelled();
+    }
+    return true;
+}
+
 } // namespace
 
 } // namespace web
@@ -208,13 +255,19 @@ EMSCRIPTEN_KEEPALIVE void icecream_pointer(int kind, double x, double y) {
     if (!web::theApp || !web::theApp->engine) return;
     engine::SceneRunner& runner = web::theApp->engine->runner();
     const engine::Point p = web::viewPoint(x, y);
-    if (kind == 0 && web::theApp->guide) web::theApp->guide->begun();
-    if (kind == 0) runner.touchDown(p);
-    if (kind == 1) runner.touchMove(p);
-    if (kind >= 2) runner.touchUp(p);
+    if (web::pointerOnCheck(*web::theApp, kind, p)) return;
+    if (kind == web::kPointerDown && web::theApp->guide) web::theApp->guide->begun();
+    if (kind == web::kPointerDown) runner.touchDown(p);
+    if (kind == web::kPointerMove) runner.touchMove(p);
+    if (kind >= web::kPointerUp) runner.touchUp(p);
 }
 
 EMSCRIPTEN_KEEPALIVE void icecream_back() {
+    // Back puts the grown-up check away and goes no further.
+    if (web::theApp && web::theApp->check.isOpen()) {
+        web::theApp->check.cancel();
+        return;
+    }
     if (web::theApp && web::theApp->guide) web::theApp->guide->begun();
     if (web::theApp && web::theApp->engine) web::theApp->engine->runner().keyUp(engine::Key::Back);
 }
@@ -225,6 +278,9 @@ EMSCRIPTEN_KEEPALIVE void icecream_visible(int shown) {
         web::theApp->engine->toForeground();
         web::theApp->lastTime = -1.0;
     } else {
+        // A hold on the grown-up check does not last through a hidden tab.
+        if (web::theApp->touchOnCheck) web::theApp->check.touchCancelled();
+        web::theApp->touchOnCheck = false;
         web::theApp->engine->toBackground();
     }
 }
@@ -250,19 +306,27 @@ EMSCRIPTEN_KEEPALIVE void icecream_steps(int count) {
         web::step(*web::theApp);
 }
 
-// The world centre of the box of the running scene's node `name`, in design units, as JSON [x, y] (null when
-// there is no such node): where a finger aims at it.
+// The world centre of the box of the node `name`, in design units, as JSON [x, y] (null when there is no
+// such node): where a finger aims at it. The grown-up check's nodes while it is open, else the running
+// scene's.
 EMSCRIPTEN_KEEPALIVE const char* icecream_node_centre(const char* name) {
     static std::string text;
     engine::Scene* scene =
         web::theApp && web::theApp->engine ? web::theApp->engine->runner().runningScene() : nullptr;
-    const engine::Node* node = scene ? scene->find(name) : nullptr;
+    const engine::Node* node = nullptr;
+    if (scene && web::theApp->check.isOpen()) node = web::findNamed(web::theApp->check.root(), name);
+    if (!node && scene) node = scene->find(name);
     if (!node) return "null";
     const engine::Rect box = node->box();
     const engine::Point local{box.centerX(), box.centerY()};
     const engine::Point world = node->parent() ? node->parent()->toWorld(local) : local;
     text = nlohmann::json{world.x, world.y}.dump();
     return text.c_str();
+}
+
+// 1 while the grown-up check is asking, else 0.
+EMSCRIPTEN_KEEPALIVE int icecream_check_open() {
+    return web::theApp && web::theApp->check.isOpen() ? 1 : 0;
 }
 
 // The label lines every autoplayed game showed so far, as JSON: [[name, size, text, width, lineHeight]].

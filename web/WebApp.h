@@ -4,6 +4,7 @@
 
 #include "CanvasDraw.h"
 #include "autoplay/Autoplay.h"
+#include "bridge/GrownUpCheck.h"
 #include "bridge/Host.h"
 #include "engine/Engine.h"
 
@@ -21,11 +22,13 @@ public:
     bool callStaticVoid(const std::string& hostClass, const std::string& method) override;
 };
 
-// Web addresses open in a new tab, behind the page's grown-up check (press and hold).
+// Web addresses open in a new tab, behind the game's grown-up check (drawn over the game, as on the
+// desktop): the address is handed to `check`, which the page's game answers with its own touches.
 class PagePlatform : public engine::Platform {
 public:
     bool openWebAddress(const std::string& url) override;
     std::string name() const override { return "web"; }
+    bridge::GrownUpCheck* check = nullptr; // not owned; the page's game sets it before the launch
 };
 
 // A press the guide wants made with the real pointer: design points (origin bottom left), how long the
@@ -75,9 +78,12 @@ struct WebApp {
     std::unique_ptr<engine::Engine> engine;
     CanvasDraw draw;
     std::unique_ptr<Guide> guide;
-    double lastTime = -1.0; // page clock of the last animation frame, ms
-    double owed = 0.0;      // game time the page's clock is ahead of the game, s
-    int flushes = 0;        // settings flushes already copied to the browser's storage
+    // The question before a link leaves the game; while it is open it takes the touches that begin on it.
+    bridge::GrownUpCheck check;
+    bool touchOnCheck = false; // the finger now down went down while the check was open
+    double lastTime = -1.0;    // page clock of the last animation frame, ms
+    double owed = 0.0;         // game time the page's clock is ahead of the game, s
+    int flushes = 0;           // settings flushes already copied to the browser's storage
     // Steps come only from icecream_steps (the browser tests' frozen clock); frames are still drawn.
     bool manualSteps = false;
     // Label lines shown during autoplayed games: label name, font size, text, width, line height.

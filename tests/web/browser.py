@@ -21,7 +21,9 @@ FRAMES_PER_EVENT = {"mouse": 1, "pen": 1, "touch": 2}
 START_TIMEOUT_S = 30.0
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--autoplay-policy=no-user-gesture-required"]
+                  "--autoplay-policy=no-user-gesture-required",
+                  # nothing but the test's own server is reached: a link out of the game fails at once
+                  "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]
 
 
 def free_port():

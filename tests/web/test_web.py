@@ -27,14 +27,15 @@ KITCHEN_SHOT_PRESS = 20
 PLATFORM_FIELDS = [("sound", "backend"), ("settings", "file"), ("textures", "decodedBytes")]
 
 COMPARE_SCRIPT = """
-const [url, done] = [arguments[0], arguments[arguments.length - 1]];
+const [url, stretch, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
 const img = new Image();
 img.onload = () => {
   const game = document.getElementById('game');
   const c = document.createElement('canvas');
-  c.width = img.width; c.height = img.height;
+  // stretched: the desktop's picture drawn over the canvas's size, as the desktop stretches the game
+  c.width = stretch ? game.width : img.width; c.height = stretch ? game.height : img.height;
   const ctx = c.getContext('2d', {willReadFrequently: true});
-  ctx.drawImage(img, 0, 0);
+  ctx.drawImage(img, 0, 0, c.width, c.height);
   const a = ctx.getImageData(0, 0, c.width, c.height).data;
   ctx.drawImage(game, 0, 0, c.width, c.height);
   const b = ctx.getImageData(0, 0, c.width, c.height).data;
@@ -112,13 +113,13 @@ class Context:
         self.server.close()
 
 
-def compare_with_native(ctx, native_png, label):
-    result = ctx.browser.run_async(COMPARE_SCRIPT, "/extra/" + os.path.basename(native_png))
+def compare_with_native(ctx, native_png, label, stretch=False):
+    result = ctx.browser.run_async(COMPARE_SCRIPT, "/extra/" + os.path.basename(native_png), stretch)
     check("error" not in result, f"{label}: {result.get('error')}")
     print(f"{label}: {result['share'] * 100:.2f}% of the pixels differ by more than {PIXEL_LEVELS} levels "
           f"(at most {SHARE_DIFFERENT * 100:.0f}%), mean difference {result['mean']:.2f} levels (below "
           f"{MEAN_LEVELS}); canvas and picture {result['size']}")
-    check(result["size"][:2] == result["size"][2:], f"{label}: canvas {result['size'][:2]}, "
+    check(stretch or result["size"][:2] == result["size"][2:], f"{label}: canvas {result['size'][:2]}, "
           f"desktop picture {result['size'][2:]}")
     check(result["share"] <= SHARE_DIFFERENT and result["mean"] < MEAN_LEVELS,
           f"{label}: expected at most {SHARE_DIFFERENT} of the pixels different and mean < {MEAN_LEVELS}, "
@@ -203,6 +204,14 @@ def case_whole_game_chocolate(ctx):
 
 def case_whole_game_peach(ctx):
     whole_game(ctx, "peach", "pen")
+
+
+def case_whole_game_touch_chocolate(ctx):
+    whole_game(ctx, "chocolate", "touch")
+
+
+def case_whole_game_touch_peach(ctx):
+    whole_game(ctx, "peach", "touch")
 
 
 def without_platform_fields(dump):
@@ -336,6 +345,177 @@ def case_back_key(ctx):
           "the page left the game on Back")
 
 
+# The window's sizes a tablet turns through: CSS pixels, the orientation the screen reports.
+TURNS = [(600, 800, {"type": "portraitPrimary", "angle": 0}),
+         (1024, 768, {"type": "landscapePrimary", "angle": 90})]
+# A hidden tab's music is kept playing at the background's near-silent volume, as on the phone.
+BACKGROUND_MUSIC_GAIN = 1e-6
+
+
+def turn(ctx, width, height, orientation):
+    """The page's window becomes width x height CSS pixels, the screen turned to `orientation`; waits until
+    the canvas follows."""
+    b = ctx.browser
+    b.cdp("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 1,
+                                                 "mobile": True, "screenOrientation": orientation})
+    b.wait_for(f"const c = document.getElementById('game'); return c.width === {width} && "
+               f"c.height === {height};", 5, f"the canvas to become {width} x {height}")
+
+
+def case_window_changes(ctx):
+    """Turned from landscape to portrait and back, the canvas follows and shows the home screen stretched
+    as the desktop stretches it; a tap aimed at a drawn button lands in either. A hidden tab sends the game
+    to the background (its clock stands, the music goes silent) and showing it brings the game back."""
+    b = ctx.browser
+    png = os.path.join(ctx.tmp, "native-home.png")
+    run = ctx.native("--seconds", "3", "--screenshot", png)
+    check(run.returncode == 0, f"native home: exit {run.returncode}: {run.stderr}")
+    ctx.manual_page()
+    ctx.steps(3.0)
+    for width, height, orientation in TURNS:
+        turn(ctx, width, height, orientation)
+        ctx.settled_frame()
+        compare_with_native(ctx, png, f"home at {width} x {height}", stretch=True)
+    taps = [(TURNS[0], "settingsButton", lambda d: d["state"].get("panelOpen") == 1, "the settings panel open"),
+            (TURNS[1], "playButton", lambda d: d["scene"] == "IceCreamMakerClass1", "the kitchen")]
+    for (width, height, orientation), node, reached, what in taps:
+        turn(ctx, width, height, orientation)
+        b.tap(ctx.node_centre_css(node), "touch")
+        ctx.steps(0.2)
+        dump = b.dump()
+        check(reached(dump), f"a tap on {node} at {width} x {height}: expected {what}, got scene "
+              f"{dump['scene']} with state {json.dumps(dump['state'])[:300]}")
+    b.cdp("Emulation.clearDeviceMetricsOverride", {})
+    home_screen(ctx)
+    b.wait_for("return icecream.audio.state().musicGain === 1", 10, "the title music")
+    b.call("POST", "/window/minimize", {})
+    b.wait_for("return document.hidden", 5, "the tab to be hidden")
+    hidden = b.dump()
+    time.sleep(1.0)
+    later, audio = b.dump(), b.run("return icecream.audio.state();")
+    check(hidden["paused"] and later["time"] == hidden["time"],
+          f"hidden: expected the game paused with its clock standing, got paused {hidden['paused']}, time "
+          f"{hidden['time']} then {later['time']}")
+    check(audio["musicGain"] <= BACKGROUND_MUSIC_GAIN and audio["effectsSounding"] == 0,
+          f"hidden: expected the music at most {BACKGROUND_MUSIC_GAIN} and no effect sounding, got {audio}")
+    b.call("POST", "/window/rect", {"width": 1024, "height": 768})
+    b.wait_for("return !document.hidden", 5, "the tab to be shown")
+    b.wait_for(f"return JSON.parse(UTF8ToString(Module._icecream_dump())).time > {later['time']} + 0.2", 5,
+               "the game's clock to go on")
+    check(not b.dump()["paused"], "shown: the game stayed in the background")
+    check(b.run("return icecream.audio.state().musicGain;") == 1, "shown: the music did not come back")
+
+
+def press_hold(ctx, hold_ms=None):
+    """The finger held on the grown-up check's button for hold_ms, or until the check lets the link through
+    (hold_ms None: then it must have taken the whole hold), then lifted. The finger goes down and up in two
+    actions, and lifts only after the new tab opened: a tab opened while an action is under way keeps
+    chromedriver waiting inside it."""
+    b, at = ctx.browser, ctx.node_centre_css("grownUpHold")
+    finger = {"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"}}
+    b.call("POST", "/actions", {"actions": [{**finger, "actions": [
+        {"type": "pointerMove", "duration": 0, "x": at[0], "y": at[1]}, {"type": "pointerDown", "button": 0}]}]})
+    down = time.time()
+    if hold_ms is None:
+        b.wait_for("return icecream.host.links.length > 0", 10 * GROWN_UP_HOLD_S, "the check to let the link out")
+        held = time.time() - down
+        check(held >= GROWN_UP_HOLD_S - HOLD_SLACK_S, f"the link opened after a hold of {held:.2f} s, expected "
+              f"{GROWN_UP_HOLD_S} s")
+    else:
+        time.sleep(hold_ms / 1000.0)
+    b.call("POST", "/actions", {"actions": [{**finger, "actions": [{"type": "pointerUp", "button": 0}]}]})
+    b.call("DELETE", "/actions")
+
+
+def slide_off(ctx):
+    """The finger goes down on the button, slides off it onto the panel's text after half a second, stays
+    there past the hold's time and lifts."""
+    start, off = ctx.node_centre_css("grownUpHold"), ctx.node_centre_css("grownUpPanel")
+    ctx.browser.pointer([{"type": "pointerMove", "duration": 0, "x": start[0], "y": start[1]},
+                         {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 500},
+                         {"type": "pointerMove", "duration": 50, "x": off[0], "y": off[1] - 110},
+                         {"type": "pause", "duration": 3200}, {"type": "pointerUp", "button": 0}], "touch")
+
+
+# How long the grown-up check wants its button held, and how much sooner a wall clock may see it passed
+# (the page steps the game on its own frames).
+GROWN_UP_HOLD_S = 3.0
+HOLD_SLACK_S = 0.1
+# Ways to answer the grown-up check: what is done, whether the check is still asking after it, whether the
+# privacy page opened in a new tab.
+CHECK_ANSWERS = [
+    ("a tap outside the panel", lambda ctx: ctx.browser.tap(ctx.browser.design_to_css(
+        ctx.browser.canvas_rect(), [100, 700]), "touch"), False, False),
+    ("the Back key", lambda ctx: ctx.browser.key("\ue00c"), False, False),
+    ("the button let go after one second", lambda ctx: press_hold(ctx, 1000), True, False),
+    ("the finger slid off the button", slide_off, True, False),
+    ("the button held for three seconds", press_hold, False, True),
+]
+
+
+def case_privacy_link(ctx):
+    """The privacy link asks the game's grown-up check first, drawn over the game as on the desktop: a
+    cancelled or failed check opens nothing, a passed one opens the privacy address in a new tab."""
+    b = ctx.browser
+    home_screen(ctx)
+    main = b.call("GET", "/window")
+    for what, answer, still_asking, opens in CHECK_ANSWERS:
+        if not b.run("return Module._icecream_check_open();"):
+            b.tap(ctx.node_centre_css("privacyLabel"), "touch")
+        b.wait_for("return Module._icecream_check_open() === 1", 5, f"{what}: the grown-up check")
+        if what == CHECK_ANSWERS[0][0]:
+            ctx.settled_frame()
+            ctx.save_screenshot("web-grown-up-check.png")
+        backs = b.run("return icecream.host.calls.filter((c) => c.endsWith('.getInstance')).length;")
+        answer(ctx)
+        if os.environ.get("ICECREAM_WEB_TRACE"):
+            print(what, "answered", flush=True)
+        time.sleep(0.3)
+        asking = b.run("return Module._icecream_check_open() === 1;")
+        check(asking == still_asking, f"{what}: expected the check {'still' if still_asking else 'no longer'} "
+              f"asking, got {'asking' if asking else 'closed'}")
+        check(b.run("return icecream.host.calls.filter((c) => c.endsWith('.getInstance')).length;") == backs,
+              f"{what}: the game saw the answer as its own Back key")
+        handles = b.call("GET", "/window/handles")
+        links = b.run("return icecream.host.links;")
+        if not opens:
+            check(handles == [main] and links == [], f"{what}: expected nothing opened, got tabs {handles}, "
+                  f"links {links}")
+            continue
+        check(len(handles) == 2 and links == [ctx.args.privacy_url], f"{what}: expected one new tab with "
+              f"{ctx.args.privacy_url}, got tabs {handles}, links {links}")
+        targets = b.cdp("Target.getTargets", {})["targetInfos"]
+        opened = [t for t in targets if t["type"] == "page" and t.get("openerId")]
+        check([t["url"] for t in opened] == [ctx.args.privacy_url] and not opened[0]["canAccessOpener"],
+              f"{what}: expected one tab of {ctx.args.privacy_url} that cannot reach the game's page, got "
+              f"{opened}")
+        check(b.dump()["scene"] == "HelloWorld", "the game left the home screen")
+
+
+# A browser without one of what the game needs: the script that takes it away before the page loads, and
+# the page's own message.
+MISSING_FEATURES = [
+    ("WebAssembly", "delete window.WebAssembly;",
+     "This browser cannot run the game: it has no WebAssembly. Please use an up-to-date browser."),
+    ("WebAudio", "delete window.AudioContext; delete window.webkitAudioContext;",
+     "This browser cannot play the game's sounds: it has no WebAudio. Please use an up-to-date browser."),
+]
+
+
+def case_missing_features(ctx):
+    """Without WebAssembly or WebAudio the page says so plainly instead of starting the game."""
+    b = ctx.browser
+    for feature, script, message in MISSING_FEATURES:
+        added = b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        b.open(ctx.url())
+        shown = b.wait_for("const m = document.getElementById('message'); return getComputedStyle("
+                           "document.getElementById('loading')).display !== 'none' && "
+                           "!m.textContent.includes('loading') && m.textContent;", 10, f"the page without {feature}")
+        check(shown == message, f"without {feature}: expected the message {message!r}, got {shown!r}")
+        check(not b.run("return window.icecreamReady === true;"), f"without {feature}: the game started")
+        b.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
@@ -346,6 +526,7 @@ def main():
     ap.add_argument("--icecream", required=True)
     ap.add_argument("--metrics", required=True)
     ap.add_argument("--screenshots", default="", help="folder for the pictures chromium showed")
+    ap.add_argument("--privacy-url", default="", help="the address the home screen's privacy link opens")
     args = ap.parse_args()
     ctx = Context(args)
     try:

@@ -4,11 +4,13 @@
 "use strict";
 
 const FONT_FILE = "/fonts/DejaVuSans-Bold.ttf";
+// The same font as the engine's stock font: labels made outside a scene (the grown-up check's) ask for it.
+const STOCK_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const isGameFont = (file) => file === FONT_FILE || file === STOCK_FONT_FILE;
 const FONT_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".woff2");  // the font cut to the game's characters
 const ADVANCES_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".json"); // {size: {glyph: the desktop's advance}}
 const FONT_FAMILY = "IcecreamGameFont";
 const WASM_URL = "icecream.wasm";
-const HOLD_MS = 2000;           // how long a grown-up holds the privacy link's button
 const POINTER = { down: 0, move: 1, up: 2, cancel: 3 };
 
 const page = {
@@ -41,6 +43,16 @@ const canvasDraw = {
     img.src = url;
     this.pictures[id] = img;
   },
+  // A picture the game made in memory: w x h RGBA pixels, `pitch` bytes a row.
+  pixels(id, w, h, pitch, rows) {
+    const c = document.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    const data = new ImageData(w, h);
+    for (let y = 0; y < h; y++) data.data.set(rows.subarray(y * pitch, y * pitch + w * 4), y * w * 4);
+    c.getContext("2d").putImageData(data, 0, 0);
+    this.pictures[id] = c;
+  },
   begin(w, h) {
     const ctx = this.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -54,7 +66,7 @@ const canvasDraw = {
   // copy scaled once: filtering a scaled or half-pixel-placed picture every frame is most of a frame's cost.
   image(id, a, b, c, d, e, f, w, h, alpha, rows) {
     const img = this.pictures[id];
-    if (!img || !img.complete || img.naturalWidth === 0) return;
+    if (!img || (img instanceof HTMLImageElement && (!img.complete || img.naturalWidth === 0))) return;
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
     const width = Math.round(a * w), height = Math.round(d * h);
@@ -149,7 +161,7 @@ const fonts = {
   // The width the desktop gives a line: from the leftmost ink or origin to the rightmost ink or advance, the
   // glyphs placed at whole-pixel advances; a last glyph whose ink overhangs its advance widens the line.
   width(file, size, text) {
-    if (file !== FONT_FILE) return -1;
+    if (!isGameFont(file)) return -1;
     const glyphs = [...text];
     if (glyphs.length === 0) return 0;
     this.ctx.font = size + "px " + FONT_FAMILY;
@@ -165,7 +177,7 @@ const fonts = {
     return right + left;
   },
   lineSkip(file, size) {
-    if (file !== FONT_FILE) return -1;
+    if (!isGameFont(file)) return -1;
     const v = this.units();
     return Math.ceil(size * (v.ascent + v.descent) / this.unitsPerEm);
   },
@@ -295,18 +307,12 @@ const host = {
   storeSettings() {
     Module.FS.syncfs(false, (err) => { if (err) console.warn("icecream: settings not stored: " + err); });
   },
+  // The game's grown-up check was passed (it held the finger that is still within the browser's few
+  // seconds of user activation): the address opens in a tab of its own, with no way back to this page.
+  links: [],
   openLink(url) {
-    const check = document.getElementById("check");
-    const hold = document.getElementById("hold");
-    check.style.display = "flex";
-    let timer = 0;
-    const close = () => { clearTimeout(timer); check.style.display = "none"; };
-    hold.onpointerdown = (e) => {
-      e.stopPropagation();
-      timer = setTimeout(() => { close(); window.open(url, "_blank", "noopener"); }, HOLD_MS);
-    };
-    hold.onpointerup = hold.onpointercancel = hold.onpointerleave = () => clearTimeout(timer);
-    check.onpointerdown = (e) => { if (e.target === check) close(); };
+    this.links.push(url);
+    window.open(url, "_blank", "noopener,noreferrer");
   },
 };
 
