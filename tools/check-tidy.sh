@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/checks}"
 commands="$build/compile_commands.json"
-folders=(engine render game desktop phone web tools bench)
+folders=(engine render game autoplay desktop phone web tools bench)
 
 if ! command -v clang-tidy >/dev/null; then
   echo "check-tidy: clang-tidy is not installed" >&2

@@ -14,4 +14,5 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${nlohm
 add_subdirectory(engine)
 add_subdirectory(render)
 add_subdirectory(game)
+add_subdirectory(autoplay)
 add_subdirectory(web)
