@@ -1,14 +1,13 @@
-// What the mouse pointer shows: a hand over what a tap would reach now, the arrow elsewhere.
+// What the mouse pointer shows: a hand over what a touch would act on now, the arrow elsewhere.
 #pragma once
 
 #include "engine/SceneRunner.h"
 
 namespace frontend {
 
-// True when the topmost picture, button or text at `world` (design units) in the running scene can take a
-// touch now: a button of an enabled menu that is enabled itself, or anything else whose scene layer listens
-// for touches at this moment (its touch gate is open). Backdrops covering most of the screen do not count;
-// nothing counts during a fade.
-bool touchableAt(engine::SceneRunner& runner, engine::Point world);
+// True when a touch going down at `world` (design units) in the running scene would be acted on now: the
+// scene's listeners and their touch checks decide (the object to drag, the button, the door to tap),
+// without a touch being delivered. Nothing counts during a fade.
+bool touchableAt(const engine::SceneRunner& runner, engine::Point world);
 
 } // namespace frontend

@@ -228,6 +228,7 @@ void Window::attach(Session& session, std::ostream& out) {
     out_ = &out;
     dialog_.speak(session.engine());
     check_.speak(session.engine());
+    saveButton_.speak(session.engine());
     // The buffers asked for shape only a GL surface: a window drawn in software has no GL buffers to make
     // anew, so it only notes what the game asked for.
     if (rendererName() == "software")
@@ -285,6 +286,8 @@ void Window::handleEvent(const SDL_Event& e) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
         if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
+        if (e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL) != 0 && canKeepIceCream())
+            saveIceCream();
         break;
     case SDL_KEYUP:
         onKeyUp(e);
@@ -398,6 +401,12 @@ void Window::beginTouch(engine::Point view) {
         }
         return;
     }
+    if (saveButtonShown() && saveButton_.hit(runner.viewToDesign(view))) {
+        // The window's own button takes the whole touch; the game sees nothing of it.
+        pointer_ = Pointer::None;
+        saveIceCream();
+        return;
+    }
     if (recorder_) recorder_->down(runner.viewToDesign(view));
     runner.touchDown(view);
 }
@@ -444,6 +453,8 @@ void Window::close() {
     session_->engine().settings().flush();
     if (recorder_) recorder_->flush();
     open_ = false;
+    // Gone from the screen at once; the sound device and the game are taken down after.
+    SDL_HideWindow(window_);
 }
 
 void Window::cancelTouch() {
@@ -533,9 +544,10 @@ void Window::updatePointer(engine::Point view) {
     if (!session_) return;
     engine::SceneRunner& runner = session_->runner();
     const engine::Point world = runner.viewToDesign(view);
-    const bool hand = check_.isOpen()    ? check_.overButton(world)
-                      : dialog_.isOpen() ? dialog_.overButton(world)
-                                         : touchableAt(runner, world);
+    const bool hand = check_.isOpen() ? check_.overButton(world)
+                      : dialog_.isOpen()
+                          ? dialog_.overButton(world)
+                          : (saveButtonShown() && saveButton_.hit(world)) || touchableAt(runner, world);
     if (hand == hand_) return;
     hand_ = hand;
     if (SDL_Cursor* c = hand ? handCursor_ : arrow_) SDL_SetCursor(c);
@@ -551,12 +563,14 @@ void Window::present() {
     if (!drew) return;
     SDL_RenderPresent(renderer_);
     ++drawn_;
-    // What lies under a still pointer may have changed with the frame.
+}
+
+void Window::followStillPointer() {
+    // Targets come and go with the steps (a gate opens, an object slides in) under a pointer that stands.
+    if (SDL_GetMouseFocus() != window_) return;
     int x = 0, y = 0;
-    if (SDL_GetMouseFocus() == window_) {
-        SDL_GetMouseState(&x, &y);
-        updatePointer({static_cast<float>(x), static_cast<float>(y)});
-    }
+    SDL_GetMouseState(&x, &y);
+    updatePointer({static_cast<float>(x), static_cast<float>(y)});
 }
 
 void Window::takeScreenshot() {
@@ -576,6 +590,30 @@ void Window::takeScreenshot() {
     redraw_ = true;
 }
 
+bool Window::canKeepIceCream() const {
+    return session_ && !check_.isOpen() && !dialog_.isOpen() && iceCreamToKeep(session_->runner());
+}
+
+bool Window::saveButtonShown() const {
+    // The statistics line and the notice take the button's place over the scene while they show.
+    return !notice_.isShown() && canKeepIceCream() && !session_->runner().statsOverlay();
+}
+
+void Window::saveIceCream() {
+    const KeptPicture kept = keepIceCream(session_->runner(), picturesFolder());
+    if (kept.ok) {
+        *out_ << "picture saved to " << kept.path << std::endl;
+        engine::log("picture", "saved to " + kept.path);
+        notice_.show(game::say(session_->engine(), game::Text::ScreenshotSaved) +
+                         std::filesystem::path(kept.path).filename().string(),
+                     kNoticeSteps);
+    } else {
+        engine::log("picture", "not saved: " + kept.error);
+        notice_.show(game::say(session_->engine(), game::Text::PictureFailed), kNoticeSteps);
+    }
+    redraw_ = true;
+}
+
 bool Window::drawFrame(bool force) {
     const engine::SceneRunner& runner = session_->runner();
     // The grown-up check or the quit question covers the statistics while it is open.
@@ -585,6 +623,8 @@ bool Window::drawFrame(bool force) {
     // The notice is the window's own word to the player: screenshots (forced frames) are taken without it.
     const engine::Node* shown = panel ? panel : stats ? statsRoot_.get() : nullptr;
     if (!shown && !force && notice_.isShown()) shown = &notice_.root();
+    // So is the Save picture button, offered while there is an ice cream to keep (not beside the notice).
+    if (!shown && !force && saveButtonShown()) shown = &saveButton_.root();
     drawer_->setOverlay(shown);
     if (!force) return drawer_->drawFrameIfChanged(runner, redraw_);
     drawer_->drawFrame(runner);
@@ -711,6 +751,7 @@ void Window::stepOnce() {
     stepCheck();
     if (notice_.step()) redraw_ = true;
     if (fullscreenCheck_ > 0 && --fullscreenCheck_ == 0) checkFullscreen();
+    followStillPointer();
 }
 
 void Window::tickPlayer(autoplay::Autoplayer* player) {

@@ -6,6 +6,7 @@
 #include "Notice.h"
 #include "QuitDialog.h"
 #include "Recorder.h"
+#include "SavePicture.h"
 #include "Session.h"
 #include "autoplay/Autoplay.h"
 #include "bridge/GrownUpCheck.h"
@@ -105,11 +106,15 @@ public:
     const QuitDialog& quitDialog() const { return dialog_; }
     // The grown-up check before a link leaves the game (open while it is shown).
     const bridge::GrownUpCheck& grownUpCheck() const { return check_; }
-    // The short notice at the bottom (after F12: the file's name).
+    // The short notice at the bottom (after F12 and Save picture: the file's name).
     const Notice& notice() const { return notice_; }
+    // The "Save picture" button, and whether it is offered now: in the decoration scene while its ice cream
+    // is on show, with no question, statistics line or notice over the scene.
+    const SaveButton& saveButton() const { return saveButton_; }
+    bool saveButtonShown() const;
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
-    // Re-evaluates the pointer at view point `view` (done on every mouse move and after drawn frames).
+    // Re-evaluates the pointer at view point `view` (done on every mouse move and after every step).
     void updatePointer(engine::Point view);
 
 private:
@@ -138,6 +143,8 @@ private:
     void close();
     void waitForInput();
     int runDueSteps(autoplay::Autoplayer* player);
+    // Re-evaluates the pointer where the mouse stands, when it is over the window.
+    void followStillPointer();
     // The grown-up check's hold grows by one fixed step; opens the page when it is complete.
     void stepCheck();
     // What is drawn over the scene now: the grown-up check, the quit question or nothing.
@@ -149,6 +156,11 @@ private:
     void checkFullscreen();
     // Saves the F12 screenshot and says so on screen.
     void takeScreenshot();
+    // True when Save picture (the button or Ctrl+S) may keep the ice cream now: it is on show and no
+    // question is open over it.
+    bool canKeepIceCream() const;
+    // Saves the dressed ice cream into the pictures folder and says so on screen.
+    void saveIceCream();
     void reportAutoplay(const autoplay::Autoplayer* player);
 
     WindowOptions options_;
@@ -165,6 +177,7 @@ private:
     DesktopPlatform* platform_ = nullptr; // opens what the check lets through; not owned
     bool touchOnCheck_ = false;           // the touch down began while the check was shown
     Notice notice_;
+    SaveButton saveButton_;
     // The statistics line, a tree of its own drawn over the scene like the quit question.
     std::unique_ptr<engine::Node> statsRoot_;
     engine::Label* statsLine_ = nullptr;

@@ -16,8 +16,8 @@ EM_JS(void, icecream_canvas_picture, (int id, const char* url), {
   Module.icecreamCanvas.picture(id, UTF8ToString(url));
 });
 EM_JS(void, icecream_canvas_image, (int id, float a, float b, float c, float d, float e, float f, int w,
-                                    int h, float alpha), {
-  Module.icecreamCanvas.image(id, a, b, c, d, e, f, w, h, alpha);
+                                    int h, float alpha, int rows), {
+  Module.icecreamCanvas.image(id, a, b, c, d, e, f, w, h, alpha, rows);
 });
 EM_JS(void, icecream_canvas_text, (const char* text, int points, int rgb, float a, float b, float c, float d,
                                    float e, float f, float alpha), {
@@ -85,8 +85,8 @@ void drawItem(CanvasDraw& draw, const render::DrawItem& item) {
     }
     const auto tex = item.picture.lock();
     if (!tex || tex->isPlaceholder()) return;
-    icecream_canvas_image(pictureId(draw, *tex), m.a, m.b, m.c, m.d, m.e, m.f, item.width, item.height,
-                          alpha);
+    icecream_canvas_image(pictureId(draw, *tex), m.a, m.b, m.c, m.d, m.e, m.f, item.width, item.height, alpha,
+                          static_cast<int>(item.rows));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 # its folder alone is put on the include path (all of /usr/include would shadow emscripten's own libc).
 set(ICECREAM_WEB_ASSETS "" CACHE PATH "The native build's generated assets folder (bin/assets)")
 set(ICECREAM_WEB_ICON "" CACHE FILEPATH "The game's icon, the page's icon too")
-set(ICECREAM_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The game's font")
 set(nlohmann_dir ${CMAKE_BINARY_DIR}/system-headers)
 file(MAKE_DIRECTORY ${nlohmann_dir})
 if(NOT EXISTS ${nlohmann_dir}/nlohmann)
@@ -11,6 +10,7 @@ endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${nlohmann_dir})
 
+include(${CMAKE_CURRENT_LIST_DIR}/Font.cmake)
 add_subdirectory(engine)
 add_subdirectory(render)
 add_subdirectory(game)

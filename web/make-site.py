@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Puts the web page together: our page files, the game's font, the generated pictures and sounds, the icon,
+"""Puts the web page together: our page files, the generated pictures and sounds, the icon,
 and a folder of picture headers (the first 24 bytes of every PNG: the engine reads sizes from them) and the
 languages' catalogues that the game is built with. Copies only what changed; writes the stamp only when the headers changed."""
 import argparse
@@ -54,7 +54,7 @@ def built_in(src, name):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    for name in ("assets", "page", "font", "site", "headers", "stamp"):
+    for name in ("assets", "page", "site", "headers", "stamp"):
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--icon", default="")
     args = ap.parse_args()
@@ -63,7 +63,6 @@ def main():
         return 2
     for name in os.listdir(args.page):
         copy_if_changed(os.path.join(args.page, name), os.path.join(args.site, name))
-    copy_if_changed(args.font, os.path.join(args.site, "fonts", os.path.basename(args.font)))
     headers_changed = False
     for name in asset_files(args.assets):
         src = os.path.join(args.assets, name)

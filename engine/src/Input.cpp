@@ -76,13 +76,12 @@ std::size_t InputRouter::touchHandlerCount() const {
         std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->dead_; }));
 }
 
-bool InputRouter::acceptsTouchesFor(const Node* node) const {
-    for (const auto& l : touch_) {
-        if (l->dead_ || !l->enabled_ || !reaches(l->node_)) continue;
-        for (const Node* n = node; n; n = n->parent())
-            if (n == l->node_) return true;
-    }
-    return false;
+bool InputRouter::wouldTake(Point design) const {
+    // An exclusive listener hides the touch from those below only when it claims it, and a claim is
+    // something its check counts: so any listener's check that says yes decides.
+    return std::any_of(touch_.begin(), touch_.end(), [&](const auto& l) {
+        return !l->dead_ && l->enabled_ && reaches(l->node_) && l->takes && l->takes(design);
+    });
 }
 
 std::vector<TouchHandler*> InputRouter::candidates() const {

@@ -116,9 +116,9 @@ std::unique_ptr<ButtonRow> ButtonRow::make(Engine& engine, std::unique_ptr<Image
 void ButtonRow::joined(Engine& engine) {
     auto handler = std::make_unique<TouchHandler>();
     handler->setExclusive(true);
+    handler->takes = [this](Point world) { return pressableAt(world) != nullptr; };
     handler->onDown = [this](Touch* touch) {
-        if (!enabled_ || !isVisibleOnScreen()) return false;
-        ImageButton* item = itemAt(touch->point());
+        ImageButton* item = pressableAt(touch->point());
         if (!item) return false;
         tracking_ = item;
         item->setPressed(true);
@@ -154,6 +154,11 @@ void ButtonRow::joined(Engine& engine) {
         if (stillMine(item)) item->setPressed(false);
     };
     engine.runner().input().add(std::move(handler), this);
+}
+
+ImageButton* ButtonRow::pressableAt(Point world) const {
+    if (!enabled_ || !isVisibleOnScreen()) return nullptr;
+    return itemAt(world);
 }
 
 ImageButton* ButtonRow::itemAt(Point world) const {

@@ -24,7 +24,8 @@ struct Listeners {
 
 // Registers, with the layer's scene-graph priority, a key listener calling `layer.onKeyReleased` (disabled,
 // switched on by the layer's `EnableKeyBack` timer after 1 s) and a one-touch listener calling the
-// layer's `onTouchesBegan`, `onTouchesMoved` and `onTouchesEnded` (enabled, not swallowing).
+// layer's `onTouchesBegan`, `onTouchesMoved` and `onTouchesEnded` (enabled, not swallowing), whose touch
+// check is the layer's `takesTouchAt`.
 template <class Layer> Listeners wireListeners(Layer& layer) {
     auto* router = &layer.services().runner().input();
     Listeners out;
@@ -40,6 +41,7 @@ template <class Layer> Listeners wireListeners(Layer& layer) {
     touches->onDown = [&layer](engine::Touch* t) { return layer.onTouchesBegan(t); };
     touches->onMove = [&layer](engine::Touch* t) { layer.onTouchesMoved(t); };
     touches->onUp = [&layer](engine::Touch* t) { layer.onTouchesEnded(t); };
+    touches->takes = [&layer](engine::Point world) { return layer.takesTouchAt(world); };
     touches->setExclusive(false);
     out.touches = router->add(std::move(touches), &layer);
     return out;

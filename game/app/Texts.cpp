@@ -3,7 +3,7 @@
 
 namespace game {
 
-const std::array<TextEntry, 54> kTexts{{
+const std::array<TextEntry, 56> kTexts{{
     {Text::PrivacyPolicy, "home.privacy", "Privacy Policy"},
     {Text::QuitTitle, "quit.title", "Quit?"},
     {Text::QuitYes, "quit.yes", "Yes"},
@@ -58,6 +58,8 @@ const std::array<TextEntry, 54> kTexts{{
     {Text::GrownUpHold, "grownUp.hold", "Hold"},
     {Text::ScreenshotSaved, "screenshot.saved", "Saved "},
     {Text::ScreenshotFailed, "screenshot.failed", "The screenshot was not saved"},
+    {Text::SavePicture, "keepsake.save", "Save picture"},
+    {Text::PictureFailed, "keepsake.failed", "The picture was not saved"},
 }};
 
 const TextEntry& textEntry(Text id) {

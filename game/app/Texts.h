@@ -64,6 +64,8 @@ enum class Text : unsigned char {
     GrownUpHold,
     ScreenshotSaved,
     ScreenshotFailed,
+    SavePicture,
+    PictureFailed,
 };
 
 // A text's stable key (the catalogues' context, never shown) and the game's own English wording.
@@ -74,7 +76,7 @@ struct TextEntry {
 };
 
 // Every text, in the order of `Text`.
-extern const std::array<TextEntry, 54> kTexts;
+extern const std::array<TextEntry, 56> kTexts;
 
 // The row of `id` in `kTexts`.
 const TextEntry& textEntry(Text id);

@@ -17,6 +17,8 @@
 #include "bridge/demoClass.h"
 #include "decoration/DecorationLists.h"
 
+#include <algorithm>
+
 using decoration::ButtonSpot;
 using decoration::ItemList;
 using decoration::listFor;
@@ -330,6 +332,24 @@ void IceCreamMakerClass2::hideIceCream() {
         s->setPosition(decoration::kParked);
 }
 
+std::vector<const engine::Node*> IceCreamMakerClass2::dressedIceCream() const {
+    std::vector<const engine::Node*> shown;
+    if (isParked(scoop)) return shown;
+    for (const engine::Sprite* s :
+         {cupBack, scoop, chocolateCandyTopping, chocolateTopping, creamTopping, candyTopping, cupFront})
+        if (!isParked(s)) shown.push_back(s);
+    for (const engine::Sprite* ball : balls)
+        if (!isParked(ball)) shown.push_back(ball);
+    return shown;
+}
+
+std::vector<const engine::Node*> decoration::dressedIceCreamOf(const engine::SceneRunner& runner) {
+    const engine::Scene* scene = runner.runningScene();
+    if (!scene || runner.incomingScene()) return {};
+    const auto* layer = dynamic_cast<const IceCreamMakerClass2*>(scene->layer());
+    return layer ? layer->dressedIceCream() : std::vector<const engine::Node*>{};
+}
+
 engine::Sprite* IceCreamMakerClass2::ballWithTag(int tag) const {
     const int index = tag - decoration::kFirstBallTag;
     if (index < 0 || index >= static_cast<int>(balls.size())) return nullptr;
@@ -451,6 +471,33 @@ void IceCreamMakerClass2::touchBallList() {
     balls.push_back(lastBall);
     ballCount += 1;
     showIceCream();
+}
+
+namespace {
+bool anyHit(const std::vector<engine::Sprite*>& nodes, engine::Point local) {
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [local](const engine::Sprite* n) { return n && n->box().contains(local); });
+}
+} // namespace
+
+bool IceCreamMakerClass2::takesTouchAt(engine::Point world) const {
+    const engine::Point local = toLocal(world);
+    for (const engine::Node* button : {closeButton, menuButton, deleteButton})
+        if (button && button->box().contains(local)) return true;
+    if (const ItemList* list = listFor(currentCategory); list && openListTakes(*list, local)) return true;
+    if (anyHit(itemsOf(decoration::ChocolateBalls), local)) return true;
+    // Only the balls placed so far can be selected (deleted ones wait parked).
+    if (ballSelectEnabled != 1 || ballCount <= 0) return false;
+    const auto placed = std::min(balls.size(), static_cast<std::size_t>(ballCount));
+    return std::any_of(balls.begin(), balls.begin() + static_cast<std::ptrdiff_t>(placed),
+                       [local](const engine::Sprite* b) { return b && b->box().contains(local); });
+}
+
+bool IceCreamMakerClass2::openListTakes(const ItemList& list, engine::Point local) const {
+    if (list.choice != decoration::Choice::Ball && anyHit(itemsOf(list.category), local)) return true;
+    const auto on = [local](const engine::Node* n) { return n && n->box().contains(local); };
+    if (list.twoPages() && (on(nextButton) || on(prevButton))) return true;
+    return list.hasNoneButton() && on(noneButton);
 }
 
 void IceCreamMakerClass2::onTouchesMoved(engine::Touch* touch) {

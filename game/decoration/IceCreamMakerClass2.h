@@ -75,12 +75,19 @@ public:
     void showIceCream();
     // Takes the cup, the scoop and the toppings (except the chocolate candy) off the screen.
     void hideIceCream();
+    // The nodes that make up the dressed ice cream on show: the cup halves, the scoop, the toppings on it
+    // and the placed balls, each with its children (owned by the layer, valid while it lives). Empty while a
+    // list has taken the ice cream off the screen. A picture of the player's ice cream draws just these.
+    std::vector<const engine::Node*> dressedIceCream() const;
     // All tap logic; always claims the touch.
     bool onTouchesBegan(engine::Touch* touch);
     // Moves the dragged ball under the finger.
     void onTouchesMoved(engine::Touch* touch);
     // Lets the ball go.
     void onTouchesEnded(engine::Touch* touch);
+    // The touch check: whether a touch going down at design point `world` would act (a button, an item of
+    // the open list, the ball list, a placed ball that may be selected). Changes nothing.
+    bool takesTouchAt(engine::Point world) const;
 
     // Design point (x, y) placed in the layer: (x / 1024 * W, y / 768 * H) with W, H = visibleSize.
     engine::Point at(float x, float y) const;
@@ -101,6 +108,8 @@ private:
     void buildIceCream();
     // The parts of onTouchesBegan, in the order in which they look at one touch.
     bool hit(const engine::Node* node) const;
+    // The open list's part of the touch check, at `local` (the layer's space).
+    bool openListTakes(const decoration::ItemList& list, engine::Point local) const;
     bool touchOpenList(const decoration::ItemList& list);
     bool touchItem(const decoration::ItemList& list);
     void touchDeleteButton();
@@ -178,3 +187,9 @@ public:
     std::array<int, 6> chosenItem{0, 0, 0, 0, 0, 1};
     int ballsDeleted = 0;
 };
+
+namespace decoration {
+// The dressed ice cream of the decoration scene `runner` runs (IceCreamMakerClass2::dressedIceCream);
+// empty in any other scene, during a fade, or while a list hides the ice cream.
+std::vector<const engine::Node*> dressedIceCreamOf(const engine::SceneRunner& runner);
+} // namespace decoration

@@ -196,14 +196,29 @@ bool HelloWorld::onTouchesBegan(engine::Touch* touch) {
     touchLocation = services().runner().viewToDesign(touchLocation);
     touchLocation = toLocal(touchLocation);
 
-    // The link is tested first, so a tap on it never starts the game as well.
-    if (privacyLabel->box().contains(touchLocation)) {
+    switch (targetAt(touchLocation)) {
+    case Target::PrivacyLink:
         // Only the configured web address is ever handed to the system browser.
         if (engine::isWebAddress(kPrivacyUrl)) services().platform().openWebAddress(kPrivacyUrl);
-    } else if (playButton->box().contains(touchLocation)) {
+        break;
+    case Target::Play:
         scenes::go(services(), scenes::SceneId::Making);
+        break;
+    case Target::None:
+        break;
     }
     return true;
+}
+
+HelloWorld::Target HelloWorld::targetAt(engine::Point local) const {
+    // The link is tested first, so a tap on it never starts the game as well.
+    if (privacyLabel->box().contains(local)) return Target::PrivacyLink;
+    if (playButton->box().contains(local)) return Target::Play;
+    return Target::None;
+}
+
+bool HelloWorld::takesTouchAt(engine::Point world) const {
+    return targetAt(toLocal(world)) != Target::None;
 }
 
 void HelloWorld::onTouchesMoved(engine::Touch* touch) {

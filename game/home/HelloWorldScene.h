@@ -27,6 +27,8 @@ public:
     bool onTouchesBegan(engine::Touch* touch);
     void onTouchesMoved(engine::Touch* touch);
     void onTouchesEnded(engine::Touch* touch);
+    // The touch check: whether a touch going down at design point `world` would act (the link or play).
+    bool takesTouchAt(engine::Point world) const;
 
     // Builds the gear, the sound switch under it and their menu (called by init).
     void create_SettingPanel();
@@ -61,4 +63,9 @@ public:
     int panelOpen = 0;
     // Sound engine id of the panel's last click sound.
     unsigned int clickSoundId = 0;
+
+private:
+    // What a touch at `local` (the layer's space) reaches: the link is tested first.
+    enum class Target { None, PrivacyLink, Play };
+    Target targetAt(engine::Point local) const;
 };

@@ -371,6 +371,11 @@ bool IceCreamMakerClass1::onTouchesBegan(engine::Touch* touch) {
     return true;
 }
 
+bool IceCreamMakerClass1::takesTouchAt(engine::Point world) const {
+    const making::Station* s = kitchen_.stationFor(kitchen_.stage);
+    return s && s->takesTouchAt(toLocal(world));
+}
+
 void IceCreamMakerClass1::onTouchesMoved(engine::Touch* touch) {
     locate(touch);
     if (making::Station* s = kitchen_.stationFor(kitchen_.stage)) {

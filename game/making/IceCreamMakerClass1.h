@@ -46,6 +46,9 @@ public:
     bool onTouchesBegan(engine::Touch* touch);
     void onTouchesMoved(engine::Touch* touch);
     void onTouchesEnded(engine::Touch* touch);
+    // The touch check: whether a touch going down at design point `world` would act in the current stage
+    // (the station's own check); the gate is the listener's, so a closed gate already says no.
+    bool takesTouchAt(engine::Point world) const;
     void onKeyReleased(engine::Key key);
 
     // ---- for the tools and tests that drive the scene ---------------------------------------------------

@@ -189,7 +189,9 @@ public:
     // The mixing bowl's way onto the table: from the right edge to (221, 234) in steps of 100, 0.15 s each.
     std::unique_ptr<engine::Chain> bowlSlidesIn() const;
     // True when the box of `node` contains the current touch.
-    bool touched(const engine::Node* node) const { return node->box().contains(touchLocation); }
+    bool touched(const engine::Node* node) const { return hits(node, touchLocation); }
+    // True when the box of `node` contains `p` (the layer's space).
+    static bool hits(const engine::Node* node, engine::Point p) { return node->box().contains(p); }
     // True when the boxes of `a` and `b` meet.
     static bool meets(const engine::Node* a, const engine::Node* b) { return a->box().overlaps(b->box()); }
 

@@ -23,6 +23,8 @@ struct Walk {
     float scaleX = 1.0f, scaleY = 1.0f, outHeight = 0.0f;
     LineMeasure& lines;
     DrawList& list;
+    // When set, only these nodes and their subtrees are drawn (the tree's order and opacity still count).
+    const std::unordered_set<const engine::Node*>* only = nullptr;
 
     // Output-pixel corners of the node-space rectangle (x, y, w, h) through `m`. The image's first row is
     // its top.
@@ -37,20 +39,21 @@ struct Walk {
         return c;
     }
 
-    void node(const engine::Node& n, float parentOpacity);
+    void node(const engine::Node& n, float parentOpacity, bool drawn = true);
     void picture(const engine::Node& n, const std::shared_ptr<engine::Texture>& tex, float opacity);
     void label(const engine::Label& label, float opacity);
 };
 
 // Draw order: children with negative z, the node itself, then the other children; ties by arrival.
-void Walk::node(const engine::Node& n, float parentOpacity) {
+void Walk::node(const engine::Node& n, float parentOpacity, bool drawn) {
     if (!n.isVisible()) return;
     const float opacity = parentOpacity * static_cast<float>(n.opacity()) / 255.0f;
+    if (only && only->count(&n) > 0) drawn = true;
     const auto& children = n.children();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->z() < 0; ++i)
-        node(*children[i], opacity);
-    if (opacity > 0.0f) {
+        node(*children[i], opacity, drawn);
+    if (drawn && opacity > 0.0f) {
         if (const auto* item = dynamic_cast<const engine::ImageButton*>(&n))
             picture(n, item->shownTexture(), opacity);
         else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&n))
@@ -59,7 +62,7 @@ void Walk::node(const engine::Node& n, float parentOpacity) {
             label(*text, opacity);
     }
     for (; i < children.size(); ++i)
-        node(*children[i], opacity);
+        node(*children[i], opacity, drawn);
 }
 
 void Walk::picture(const engine::Node& n, const std::shared_ptr<engine::Texture>& tex, float opacity) {
@@ -146,16 +149,30 @@ std::uint8_t opacityByte(float opacity) {
 bool DrawItem::operator==(const DrawItem& o) const {
     if (kind != o.kind || alpha != o.alpha || width != o.width || height != o.height || !(at == o.at))
         return false;
-    if (kind == Kind::Picture) return pictureId == o.pictureId && density == o.density;
+    if (kind == Kind::Picture) return pictureId == o.pictureId && density == o.density && rows == o.rows;
     return line == o.line;
 }
 
-void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
-              DrawList& list) {
-    Walk walk{design, 1.0f, 1.0f, static_cast<float>(out.height), lines, list};
+namespace {
+// Walks `root` into `list`: the whole tree, or with `only` just those nodes' subtrees.
+void walkFrom(const engine::Node& root, const std::unordered_set<const engine::Node*>* only,
+              engine::Size design, PixelSize out, LineMeasure& lines, DrawList& list) {
+    Walk walk{design, 1.0f, 1.0f, static_cast<float>(out.height), lines, list, only};
     walk.scaleX = design.width > 0.0f ? static_cast<float>(out.width) / design.width : 1.0f;
     walk.scaleY = design.height > 0.0f ? static_cast<float>(out.height) / design.height : 1.0f;
-    walk.node(root, 1.0f);
+    walk.node(root, 1.0f, only == nullptr);
+}
+} // namespace
+
+void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
+              DrawList& list) {
+    walkFrom(root, nullptr, design, out, lines, list);
+}
+
+void walkChosen(const engine::Node& root, const std::vector<const engine::Node*>& chosen, engine::Size design,
+                PixelSize out, LineMeasure& lines, DrawList& list) {
+    const std::unordered_set<const engine::Node*> only(chosen.begin(), chosen.end());
+    walkFrom(root, &only, design, out, lines, list);
 }
 
 namespace {
@@ -181,12 +198,55 @@ void comingPictures(const engine::SceneRunner& runner, std::vector<std::shared_p
     if (const engine::Scene* running = runner.runningScene()) visiblePictures(*running, seen, out);
 }
 
+namespace {
+// Less than this many pixels of band is no band; a band reaches this far under the picture, which is drawn
+// over it, so that no pixel row between them is left to the black (SDL rounds the picture's edge).
+constexpr float kLeastBand = 0.5f;
+constexpr float kUnderlap = 1.0f;
+
+// `backdrop`'s `rows` stretched over the output's full width from y `top` to y `bottom` (pixels, y down).
+DrawItem band(const DrawItem& backdrop, DrawItem::Rows rows, float top, float bottom) {
+    DrawItem edge = backdrop;
+    edge.rows = rows;
+    edge.at.y = {bottom, bottom, top, top};
+    return edge;
+}
+
+// True when `scene`, scaled or moved, leaves a band of the design area above or below it uncovered.
+bool drawnShort(const engine::Scene& scene, engine::Size design) {
+    const engine::Rect drawn =
+        scene.worldTransform().apply(engine::Rect{0.0f, 0.0f, design.width, design.height});
+    constexpr float kLeastUnits = 1e-3f;
+    return drawn.bottom() > kLeastUnits || drawn.top() < design.height - kLeastUnits;
+}
+} // namespace
+
+void extendBackdrop(DrawList& list, PixelSize out) {
+    if (list.items.empty() || list.items.front().kind != DrawItem::Kind::Picture) return;
+    const DrawItem& first = list.items.front();
+    const Corners& c = first.at;
+    // Bottom left, bottom right, top right, top left: upright and unmirrored, across the whole width.
+    const bool upright = c.y[0] == c.y[1] && c.y[2] == c.y[3] && c.x[0] == c.x[3] && c.x[1] == c.x[2] &&
+                         c.y[3] < c.y[0] && c.x[0] < c.x[1];
+    const float width = static_cast<float>(out.width), height = static_cast<float>(out.height);
+    if (!upright || c.x[0] > kLeastBand || c.x[1] < width - kLeastBand) return;
+    std::vector<DrawItem> bands;
+    if (c.y[3] > kLeastBand && c.y[3] < height)
+        bands.push_back(band(first, DrawItem::Rows::First, 0.0f, c.y[3] + kUnderlap));
+    if (c.y[0] < height - kLeastBand && c.y[0] > 0.0f)
+        bands.push_back(band(first, DrawItem::Rows::Last, c.y[0] - kUnderlap, height));
+    list.items.insert(list.items.begin(), bands.begin(), bands.end());
+    list.fadeAt += bands.size();
+}
+
 void walkScene(const engine::SceneRunner& runner, const engine::Node* overlay, PixelSize out,
                LineMeasure& lines, DrawList& list) {
     list.items.clear();
     list.fade = 0;
     const engine::Size design = runner.designSize();
     if (const engine::Scene* scene = runner.runningScene()) walkTree(*scene, design, out, lines, list);
+    if (const engine::Scene* scene = runner.runningScene(); scene && drawnShort(*scene, design))
+        extendBackdrop(list, out);
     const float dark = runner.fadeDarkness();
     if (dark > 0.0f) list.fade = opacityByte(dark);
     list.fadeAt = list.items.size();

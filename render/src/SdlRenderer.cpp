@@ -331,7 +331,7 @@ void SdlRenderer::scaleNewPictures() {
     std::vector<std::uint64_t> copied;
     for (const DrawnQuad& q : quads_) {
         int w = 0, h = 0;
-        if (q.key >= kTextKeyBase || !drawnSize(q, &w, &h)) continue;
+        if (q.key >= kTextKeyBase || q.rows != DrawItem::Rows::All || !drawnSize(q, &w, &h)) continue;
         const auto img = images_.find(q.key);
         // Pictures drawn in the last frame follow the two-frames rule (drawnScaled); so do those not
         // uploaded yet.
@@ -383,6 +383,7 @@ void SdlRenderer::addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t 
     q.height = texH;
     q.alpha = item.alpha;
     q.blend = !(opaque && item.alpha == 255);
+    q.rows = item.rows;
     std::copy(item.at.x.begin(), item.at.x.end(), std::begin(q.x));
     std::copy(item.at.y.begin(), item.at.y.end(), std::begin(q.y));
     quads_.push_back(q);
@@ -526,7 +527,8 @@ void SdlRenderer::drawOne(const DrawnQuad& q) {
         return;
     }
     if (const auto img = images_.find(q.key); img != images_.end()) img->second.drawnAt = frame_;
-    if (scaleCopies_ && drawnScaled(q)) return;
+    // One row stretched is drawn from the picture itself: a scaled copy's row would be a blend of many.
+    if (scaleCopies_ && q.rows == DrawItem::Rows::All && drawnScaled(q)) return;
     // Pictures are looked up when drawn: a new one is decoded now, and one whose scaled copy served so far
     // has its upload made again.
     DrawnQuad c = q;
@@ -701,7 +703,12 @@ void drawQuad(SDL_Renderer* target, const DrawnQuad& q) {
         int flip = SDL_FLIP_NONE;
         if (q.x[1] < q.x[0]) flip |= SDL_FLIP_HORIZONTAL;
         if (q.y[3] > q.y[0]) flip |= SDL_FLIP_VERTICAL;
-        if (flip == SDL_FLIP_NONE)
+        if (q.rows != DrawItem::Rows::All) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(q.texture, nullptr, nullptr, &w, &h);
+            const SDL_Rect row{0, q.rows == DrawItem::Rows::First ? 0 : h - 1, w, 1};
+            SDL_RenderCopyF(target, q.texture, &row, &dst);
+        } else if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(target, q.texture, nullptr, &dst);
         else
             SDL_RenderCopyExF(target, q.texture, nullptr, &dst, 0.0, nullptr,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -391,7 +392,7 @@ template <class Covers> int coveredPoints(const Picture& arrow, double ax, doubl
 TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
     constexpr double kTipReach = 25;
     const std::vector<Scaled> shelf = {{"step12_cream_mixer28.png", 767, 470, 0.4},
-                                       {"step9_choclate_01.png", 651, 453, 0.4},
+                                       {"step9_choclate_01.png", 651, 435, 0.4},
                                        {"salt_botel.png", 588, 438, 0.4},
                                        {"close_box.png", 921, 444, 0.3}};
     struct Case {
@@ -408,6 +409,8 @@ TEST(AssetPictures, ArrowsPointAtTheirObjectAndCoverNoOther) {
          562,
          {"step12_cream_mixer28.png", 767, 470, 0.4},
          true},
+        {"step 9: the extract bottle on the shelf", 643, 522, {"step9_choclate_01.png", 651, 435, 0.4}, true},
+        {"step 13: the whipped cream set aside", 786, 350, {"step12_cream_mixer1.png", 830, 360}, false},
         {"step 17: the container", 785, 345, {"step16_choclate_box2.png", 785, 233}, false},
     };
     const Picture arrow = load("arrow2.png");
@@ -543,4 +546,82 @@ TEST(AssetPictures, PowderLiesInTheBowlAsOneHeap) {
     auto warm = [](const unsigned char* c) { return c[0] > c[2] + 30; };
     for (const char* f : {"step2_bowl1.png", "step2_bowl5.png", "step2_bowl7.png"})
         EXPECT_EQ(areasOf(load(f), warm), 1) << f << " shows its powder in more than one place";
+}
+
+namespace {
+
+// Design-space height of the lowest opaque row of a picture centred at (cx, cy) with uniform `scale`.
+double opaqueBottom(const Picture& pic, double cy, double scale) {
+    for (int y = pic.height - 1; y >= 0; --y)
+        for (int x = 0; x < pic.width; ++x)
+            if (pic.alphaAt(x, y) > 128) return cy + (pic.height / 2.0 - (y + 1)) * scale;
+    return cy;
+}
+
+// Design-space height of the highest opaque row of a picture centred at (cx, cy) with uniform `scale`.
+double opaqueTop(const Picture& pic, double cy, double scale) {
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            if (pic.alphaAt(x, y) > 128) return cy + (pic.height / 2.0 - y) * scale;
+    return cy;
+}
+
+} // namespace
+
+// The small objects standing on the kitchen shelf rest on it: the lowest drawn row of each touches the
+// shelf's top (its board ends at y 416 under a 3-unit outline), neither floating above it nor sunk into it.
+TEST(AssetPictures, ObjectsOnTheShelfRestOnIt) {
+    constexpr double kShelfTop = 417.5, kTouching = 3;
+    const Scaled resting[] = {
+        {"salt_botel.png", 588, 438, 0.4},
+        {"step9_choclate_01.png", 651, 435, 0.4},
+        {"step9_fuzzypeach_01.png", 651, 435, 0.4},
+        {"close_box.png", 921, 444, 0.3},
+    };
+    for (const Scaled& s : resting) {
+        const double bottom = opaqueBottom(load(s.file), s.cy, s.scale);
+        EXPECT_NEAR(bottom, kShelfTop, kTouching) << s.file << " at y " << s.cy << ": its drawing ends at y "
+                                                  << bottom << ", the shelf's top is at " << kShelfTop;
+    }
+}
+
+// Each list's first row keeps a margin below the board's top frame: the highest drawn row of every item
+// in it lies at least a few units under the frame's inner edge (the board "sideview.png" at (505, 417)).
+TEST(AssetPictures, TheFirstRowOfEachListKeepsClearOfTheBoardsFrame) {
+    constexpr double kBoardY = 417, kMargin = 6;
+    const Picture board = load("sideview.png");
+    // The frame's inner edge: the first row, from the top, showing the board's middle colour.
+    const int mid = board.width / 2;
+    const auto colour = [&](int y) {
+        const unsigned char* p = &board.rgba[(size_t(y) * board.width + mid) * 4];
+        return std::array<unsigned char, 4>{p[0], p[1], p[2], p[3]};
+    };
+    int inner = 0;
+    while (inner < board.height / 2 && colour(inner) != colour(board.height / 2))
+        ++inner;
+    const double frameEdge = kBoardY + board.height / 2.0 - inner;
+    struct FirstRow {
+        const char* list;
+        const char* stem; // item pictures: stem + N + ".png"
+        double y, scale;
+        std::vector<int> items; // the items of the list's first row (on each page)
+    };
+    const FirstRow rows[] = {
+        {"cup", "cup_sideview", 680, 0.7, {1, 2, 3, 4}},
+        {"cream", "cream_sideview", 680, 1.0, {1, 2, 3, 4, 5, 21, 22, 23, 24, 25}},
+        {"chocolate", "chocolate_sideview", 698, 0.7, {1, 2, 3, 4, 5}},
+        {"candy", "candy_sideview", 705, 0.5, {1, 2, 3, 4, 5}},
+        {"chocolate balls, page 1", "chocolateballs_sideview", 702, 1.0, {1, 2, 3, 4, 5, 6}},
+        {"chocolate balls, page 2", "chocolateballs_sideview", 697, 1.0, {25, 26, 27, 28, 29}},
+        {"chocolate candy", "chocolate_candy_sideview", 697, 0.5, {1, 2, 3, 4, 21, 22, 23, 24}},
+    };
+    for (const FirstRow& r : rows) {
+        SCOPED_TRACE(r.list);
+        for (int n : r.items) {
+            const double top = opaqueTop(load(frame(r.stem, n)), r.y, r.scale);
+            EXPECT_LE(top + kMargin, frameEdge)
+                << "item " << n << " reaches y " << top << ", the frame's inner edge is at " << frameEdge
+                << " (wanted " << kMargin << " units between)";
+        }
+    }
 }

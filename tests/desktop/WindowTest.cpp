@@ -14,6 +14,10 @@
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "decoration/IceCreamMakerClass2.h"
+#include "engine/Density.h"
+#include "making/IceCreamMakerClass1.h"
+#include "making/steps/FlavourPowderStation.h"
+#include "render/NodePicture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,10 +30,12 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <set>
@@ -830,6 +836,251 @@ TEST_F(RealWindow, ThePointerIsAHandOverWhatATapReachesNow) {
     EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand(); })) << "no hand over Yes";
 }
 
+// The window shows the first home screen at 0.85 of its height; the bands above and below it carry the
+// background picture's top and bottom rows instead of black.
+TEST_F(RealWindow, TheFirstHomeScreensBandsShowTheBackdropsEdges) {
+    startSession(true);
+    reachHome();
+    const std::string shown = dir.file("home-bands.png");
+    std::string problem;
+    ASSERT_TRUE(window->saveScreenshot(shown, &problem)) << problem;
+    const std::string backdrop = std::string(ICECREAM_TEST_ASSET_DIR) + "/main_bg_ipad.png";
+    const engine::Size view = window->size();
+    constexpr int kLevels = 24;
+    // The middles of awning stripes, in the picture's pixels (the picture is the design size).
+    for (const int pictureX : {32, 96, 544, 992}) {
+        const int x = static_cast<int>(static_cast<float>(pictureX) * view.width / 1024.0f);
+        for (const bool top : {true, false}) {
+            SCOPED_TRACE((top ? "top band at x " : "bottom band at x ") + std::to_string(x));
+            const std::uint32_t got = pngPixel(shown, x, top ? 5 : static_cast<int>(view.height) - 5);
+            const std::uint32_t want = pngPixel(backdrop, pictureX, top ? 0 : 767);
+            EXPECT_LE(testpng::channelGap(got, want), kLevels)
+                << std::hex << "window " << got << ", picture " << want;
+            EXPECT_GT(testpng::channelGap(got, 0), kLevels) << "black";
+        }
+    }
+}
+
+// One place the mouse is moved to, and what the pointer must show there.
+struct PointerCase {
+    const char* name;
+    const char* node;    // the middle of this node of the running scene, or
+    engine::Point world; // this design point when `node` is null
+    bool hand;
+};
+
+class PointedWindow : public RealWindow {
+protected:
+    void pointAt(engine::Point view) {
+        xdotool("mousemove --window %w " + std::to_string(int(view.x)) + " " + std::to_string(int(view.y)));
+    }
+    void expectPointer(const PointerCase& c) {
+        SCOPED_TRACE(c.name);
+        pointAt(c.node ? viewOf(c.node) : session->runner().designToView(c.world));
+        // The motion arrives by itself; then some frames for the pointer to follow the steps.
+        EXPECT_TRUE(framesUntil([&] { return window->pointerIsHand() == c.hand; }))
+            << "expected " << (c.hand ? "the hand" : "the arrow") << ", shows "
+            << (window->pointerIsHand() ? "the hand" : "the arrow");
+        frames(3);
+        EXPECT_EQ(window->pointerIsHand(), c.hand) << "the pointer changed back";
+    }
+    IceCreamMakerClass1* kitchen() {
+        auto* scene = session->runner().runningScene();
+        return scene ? dynamic_cast<IceCreamMakerClass1*>(scene->layer()) : nullptr;
+    }
+    // Plays the chocolate game in the window up to step 1, its pack at rest and the touch gate open.
+    void reachStepOne() {
+        autoplay::Autoplayer player(autoplay::wholeGame(5), *session);
+        auto ready = [&] {
+            IceCreamMakerClass1* k = kitchen();
+            if (!k || k->kitchen().stage != making::stage::kFlavourPowder || !k->kitchen().isTouchGateOpen())
+                return false;
+            const engine::Node* pack = session->runner().runningScene()->find("flavourPack");
+            return pack && pack->runningActions() == 0;
+        };
+        for (int i = 0; i < 60 * 20 && !ready(); ++i)
+            window->advanceFrame(&player);
+        ASSERT_TRUE(ready()) << "step 1 not reached: " << player.failure();
+    }
+};
+
+TEST_F(PointedWindow, TheHandShowsOnlyOverWhatATouchWouldActOnNow) {
+    startSession(true);
+    reachHome();
+    const PointerCase home[] = {
+        {"home: the play button", "playButton", {}, true},
+        {"home: the privacy link", "privacyLabel", {}, true},
+        {"home: the gear", "settingsButton", {}, true},
+        {"home: the title, a picture only", "titleImage", {}, false},
+        {"home: the wall", nullptr, {700.0f, 600.0f}, false},
+    };
+    for (const PointerCase& c : home)
+        expectPointer(c);
+    reachStepOne();
+    const PointerCase stepOne[] = {
+        {"step 1: the pack to drag", "flavourPack", {}, true},
+        {"step 1: the menu button", "menuButton", {}, true},
+        {"step 1: the empty wall", nullptr, {370.0f, 520.0f}, false},
+        {"step 1: the refrigerator", "refrigerator", {}, false},
+        {"step 1: the salt waiting on the shelf", "saltShaker", {}, false},
+        {"step 1: the bowl, the pack's target", "emptyBowls", {}, false},
+    };
+    for (const PointerCase& c : stepOne)
+        expectPointer(c);
+}
+
+TEST_F(PointedWindow, TheDecorationShowsTheHandOverItsButtonsOnly) {
+    startSession(false);
+    check = 1;
+    temp = 1;
+    flavour_global = 5;
+    session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
+    frames(90);
+    const PointerCase cases[] = {
+        {"decoration: the cup button", "cupButton", {}, true},
+        {"decoration: the cream button", "creamButton", {}, true},
+        {"decoration: the scoop, no list open", "scoop", {}, false},
+        {"decoration: the wall", nullptr, {100.0f, 600.0f}, false},
+    };
+    for (const PointerCase& c : cases)
+        expectPointer(c);
+}
+
+TEST_F(PointedWindow, AStillPointerFollowsTheTargetsAsTheyComeAndGo) {
+    startSession(true);
+    reachHome();
+    reachStepOne();
+    // The pack dragged over the bowl by the real mouse: it waits there to be tapped.
+    const engine::Point pack = viewOf("flavourPack");
+    const engine::Point bowl = viewOf("refrigeratorTrans4");
+    xdotool("mousemove --window %w " + std::to_string(int(pack.x)) + " " + std::to_string(int(pack.y)) +
+            " mousedown 1 mousemove --window %w " + std::to_string(int(bowl.x)) + " " +
+            std::to_string(int(bowl.y)) + " mouseup 1");
+    ASSERT_TRUE(framesUntil([&] {
+        return kitchen()->station<making::FlavourPowderStation>().packOverBowl ==
+               making::FlavourPowderStation::Pack::OverBowl;
+    })) << "the pack did not reach the bowl";
+    expectPointer({"over the pack on the bowl", "flavourPack", {}, true});
+    // The tap pours: the gate closes under the pointer, which has not moved since.
+    clickAt(viewOf("flavourPack"));
+    ASSERT_TRUE(framesUntil([&] { return !kitchen()->kitchen().isTouchGateOpen(); })) << "no pour";
+    EXPECT_TRUE(framesUntil([&] { return !window->pointerIsHand(); })) << "a hand while the powder pours";
+}
+
+// The game as its own process in the private X server, with `audioDriver` as SDL's sound device.
+pid_t startGame(const std::string& settings, const std::string& audioDriver, const std::string& audioFile) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    setenv("SDL_AUDIODRIVER", audioDriver.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+    execl(ICECREAM_TEST_EXE, ICECREAM_TEST_EXE, "--assets", ICECREAM_TEST_ASSET_DIR, "--settings",
+          settings.c_str(), "--window", "800x600", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// The top-level window of process `pid` (its _NET_WM_PID), 0 while there is none.
+Window windowOfProcess(Display* x, pid_t pid) {
+    const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &left, &data) == Success &&
+            data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+            found = children[i];
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// What a window manager sends when the player closes the window: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+void askToClose(Display* x, ::Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits for `pid` to end, at most `seconds`; its wait status, or -1 when it still runs.
+int waitForExit(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+}
+
+// Longest a closed window may keep the game's process alive.
+constexpr double kCloseSeconds = 0.3;
+
+TEST_F(RealWindow, ClosingTheWindowEndsTheGameAtOnceWithTheSettingsWritten) {
+    // "disk" is a sound device that really plays: SDL writes the mixed sound to a file at the pace of a
+    // sound card.
+    for (const char* driver : {"dummy", "disk"}) {
+        SCOPED_TRACE(driver);
+        const std::string settings = dir.file(std::string("closed-") + driver + ".json");
+        const std::string audio = dir.file(std::string("audio-") + driver + ".raw");
+        const pid_t pid = startGame(settings, driver, audio);
+        ASSERT_GT(pid, 0);
+        Display* x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        // The first home screen writes its scale; the title music plays from then on.
+        ::Window w = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until &&
+               (w == 0 || fileText(settings).find("0.85") == std::string::npos)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            w = windowOfProcess(x, pid);
+        }
+        ASSERT_NE(w, 0u) << "no window";
+        ASSERT_NE(fileText(settings).find("0.85"), std::string::npos)
+            << "no home screen: " << fileText(settings);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (std::string(driver) == "disk") {
+            EXPECT_GT(std::filesystem::file_size(audio), 0u) << "the disk device played nothing";
+        }
+
+        const auto closed = std::chrono::steady_clock::now();
+        askToClose(x, w);
+        const int status = waitForExit(pid, 5.0);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+        XCloseDisplay(x);
+        if (status < 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ASSERT_GE(status, 0) << "still running 5 s after the window was closed";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        EXPECT_LT(took, kCloseSeconds) << "close to exit took " << took << " s";
+        std::cout << "[ close ] " << driver << ": " << took << " s from close to exit" << std::endl;
+        const nlohmann::json saved = nlohmann::json::parse(fileText(settings), nullptr, false);
+        EXPECT_TRUE(saved.is_object()) << fileText(settings);
+        EXPECT_NE(fileText(settings).find("Scale_Ratio"), std::string::npos) << fileText(settings);
+    }
+}
+
 nlohmann::json readJson(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in, nullptr, false);
@@ -1028,6 +1279,145 @@ TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {
     }
     ASSERT_EQ(headlessAt.size(), kMovesWatched);
     EXPECT_LT(headlessAt.back() - headlessAt.front(), doneAt.back() - doneAt.front());
+}
+
+namespace fs = std::filesystem;
+
+// ---- Save picture --------------------------------------------------------------------------------------
+
+class SavePictureWindow : public RealWindow {
+protected:
+    // The decoration scene of chocolate, dressed by the autoplayer's moves before the menu button.
+    void dressIceCream() {
+        startSession(false);
+        // as the game's launch does: no statistics line over the scene
+        session->runner().setStatsOverlay(false);
+        check = 1;
+        temp = 1;
+        flavour_global = 5;
+        session->runner().run(IceCreamMakerClass2::createScene(session->engine()));
+        std::vector<autoplay::AutoMove> moves = autoplay::decorationMoves(5);
+        while (!moves.empty() && moves.back().node != "menuButton")
+            moves.pop_back();
+        ASSERT_FALSE(moves.empty());
+        moves.pop_back();
+        ASSERT_EQ(session->autoplay(moves), frontend::kExitOk) << err.str();
+        // The window shows the scene whole once its pictures are decoded.
+        frames(2);
+        framesUntil([&] { return window->drawer().picturesBeingDecoded() == 0; });
+        frames(2);
+    }
+    IceCreamMakerClass2& dressing() {
+        return *dynamic_cast<IceCreamMakerClass2*>(session->runner().runningScene()->layer());
+    }
+    // The path of the n-th "picture saved to" line of the run (empty when there is none).
+    std::string savedPath(std::size_t n) {
+        std::istringstream lines(out.str());
+        std::size_t seen = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("picture saved to ", 0) == 0 && ++seen == n) return line.substr(17);
+        return {};
+    }
+    // The saved file is the dressed ice cream drawn from the 2x pictures: with alpha, clear corners.
+    void expectIceCream(const std::string& path) {
+        SCOPED_TRACE(path);
+        std::string problem;
+        const render::NodePicture drawn = render::drawNodes(
+            *session->runner().runningScene(), decoration::dressedIceCreamOf(session->runner()),
+            session->runner().designSize(), engine::kDensity2x, 16, &problem);
+        SDL_Surface* s = testpng::loadRgba(path);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->w, drawn.width);
+        EXPECT_EQ(s->h, drawn.height);
+        EXPECT_GT(s->w, 300) << "not the 2x pictures of the ice cream";
+        for (const auto& [x, y] : {std::pair{0, 0}, {s->w - 1, 0}, {0, s->h - 1}, {s->w - 1, s->h - 1}})
+            EXPECT_EQ(static_cast<const std::uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3], 0)
+                << "corner " << x << "," << y;
+        const bool same = s->w == drawn.width && s->h == drawn.height &&
+                          std::memcmp(s->pixels, drawn.rgba.data(), drawn.rgba.size()) == 0 &&
+                          s->pitch == drawn.width * 4;
+        EXPECT_TRUE(same) << "the file is not the ice cream drawn alone";
+        SDL_FreeSurface(s);
+    }
+    // RGB of the frame on screen at window pixel `view`.
+    std::uint32_t shownPixel(engine::Point view) {
+        std::uint8_t p[4] = {};
+        const SDL_Rect at{int(view.x), int(view.y), 1, 1};
+        if (SDL_RenderReadPixels(window->sdlRenderer(), &at, SDL_PIXELFORMAT_RGBA32, p, 4) != 0)
+            return 0xdeadbeef;
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    static constexpr std::uint32_t kButtonRgb = 0xffe296;
+};
+
+// Ctrl+S and a real click on the drawn button each keep the ice cream in a new file of the pictures folder
+// and name it in the notice; the click does not reach the game.
+TEST_F(SavePictureWindow, CtrlSAndAClickOnTheButtonEachSaveANewPicture) {
+    dressIceCream();
+    ASSERT_TRUE(window->saveButtonShown());
+    const engine::Point button = session->runner().designToView(window->saveButton().centre());
+    const std::uint32_t shown = shownPixel(button);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((shown >> shift) & 0xff), int((kButtonRgb >> shift) & 0xff), 8)
+            << std::hex << shown << ": the button is not drawn where it answers";
+
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    ASSERT_TRUE(pumpUntil([&] { return !savedPath(1).empty(); })) << out.str();
+    const std::string first = savedPath(1);
+    EXPECT_EQ(fs::path(first), dir.path() / "my-ice-cream-1.png");
+    expectIceCream(first);
+    EXPECT_EQ(window->notice().text(), "Saved my-ice-cream-1.png");
+    EXPECT_FALSE(window->saveButtonShown()) << "the button stays beside the notice";
+    for (int i = 0; i < 125 && window->notice().isShown(); ++i)
+        window->advanceFrame();
+    ASSERT_TRUE(window->saveButtonShown());
+
+    const engine::Point touched = dressing().touchLocation;
+    const int selected = dressing().selectedBall;
+    clickAt(button);
+    ASSERT_TRUE(framesUntil([&] { return !savedPath(2).empty(); })) << out.str();
+    EXPECT_EQ(fs::path(savedPath(2)), dir.path() / "my-ice-cream-2.png");
+    expectIceCream(savedPath(2));
+    frames(5);
+    EXPECT_EQ(dressing().touchLocation, touched) << "the click on the button reached the game";
+    EXPECT_EQ(dressing().selectedBall, selected);
+    EXPECT_TRUE(fs::exists(first)) << "the first picture went";
+}
+
+// A pictures folder that cannot be made says so on screen and in one log line; the game goes on.
+TEST_F(SavePictureWindow, AFolderThatCannotBeWrittenSaysThePictureWasNotSaved) {
+    std::ofstream(dir.file("plain-file")) << "x";
+    setenv("XDG_PICTURES_DIR", dir.file("plain-file/pictures").c_str(), 1);
+    dressIceCream();
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    ASSERT_TRUE(pumpUntil([&] { return window->notice().isShown(); }));
+    EXPECT_EQ(window->notice().text(), "The picture was not saved");
+    EXPECT_EQ(out.str().find("picture saved"), std::string::npos) << out.str();
+    frames(3);
+    EXPECT_EQ(layerClass(), "IceCreamMakerClass2");
+}
+
+// Outside the decoration scene (and while a list covers the ice cream) there is no button and Ctrl+S does
+// nothing: the click where the button would be is the game's.
+TEST_F(SavePictureWindow, OutsideTheDressedIceCreamNeitherCtrlSNorTheButtonSaves) {
+    startSession(false);
+    auto* pad = desktoptest::runTouchPad(session->engine());
+    frames(3);
+    EXPECT_FALSE(window->saveButtonShown());
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    clickAt(session->runner().designToView(window->saveButton().centre()));
+    ASSERT_TRUE(framesUntil([&] { return !pad->ended.empty(); })) << "the click did not reach the game";
+    frames(5);
+    EXPECT_FALSE(fs::exists(dir.path() / "my-ice-cream-1.png")) << "saved outside the decoration scene";
+
+    session.reset();
+    dressIceCream();
+    dressing().showCupAction();
+    frames(3);
+    EXPECT_FALSE(window->saveButtonShown()) << "offered while a list covers the ice cream";
+    xdotool("mousemove --window %w 400 300 key ctrl+s");
+    frames(20);
+    EXPECT_EQ(out.str().find("picture saved"), std::string::npos) << out.str();
 }
 
 } // namespace

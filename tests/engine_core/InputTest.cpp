@@ -145,6 +145,44 @@ TEST_F(InputTest, ButtonRowKeepsTouchesOnItsButtonsAndPassesTheRest) {
     }
 }
 
+TEST_F(InputTest, WouldTakeAsksOnlyTheTouchChecksAndDeliversNothing) {
+    // The layer's own check takes the left strip; a listener without a check never counts.
+    TouchHandler* layerHandler = recorder(runner(), layer, "layer", log);
+    layerHandler->takes = [](Point p) { return p.x < 100.0f; };
+    Node* plain = layer->add(std::make_unique<Node>(), 3);
+    recorder(runner(), plain, "plain", log);
+    ButtonRow* row = button("play", {300, 300});
+    auto* item = row->items().front();
+
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Point at;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"on the button", [] {}, {300, 300}, true},
+        {"on the button's edge", [] {}, {332, 268}, true},
+        {"just outside the button", [] {}, {333, 300}, false},
+        {"row disabled", [&] { row->setEnabled(false); }, {300, 300}, false},
+        {"button disabled", [&] { item->setEnabled(false); }, {300, 300}, false},
+        {"row invisible", [&] { row->setVisible(false); }, {300, 300}, false},
+        {"where the layer's check says yes", [] {}, {50, 50}, true},
+        {"the layer's gate closed", [&] { layerHandler->setEnabled(false); }, {50, 50}, false},
+        {"where no check says yes", [] {}, {200, 50}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        row->setEnabled(true), row->setVisible(true), item->setEnabled(true), layerHandler->setEnabled(true);
+        c.setUp();
+        EXPECT_EQ(runner().input().wouldTake(c.at), c.taken);
+        EXPECT_EQ(joined(log), "") << "the question delivered a touch";
+        EXPECT_TRUE(fired.empty());
+        EXPECT_FALSE(item->isPressed());
+        EXPECT_FALSE(runner().input().isTouchDown());
+    }
+}
+
 TEST_F(InputTest, OverlappingButtonsTopmostWins) {
     ButtonRow* under = button("under", {300, 300}, 1);
     button("over", {320, 300}, 2);

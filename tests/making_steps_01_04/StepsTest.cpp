@@ -105,7 +105,7 @@ TEST_P(StepsTest, Step1TimelineFromTheChoice) {
         engine::Point at;
         float scale; // 0: the node keeps the scale its station gave it
     };
-    const Shelf shelf[] = {{"refrigeratorTrans4", {221, 360}, 0.0f}, {"extractBottle", {651, 453}, 0.0f},
+    const Shelf shelf[] = {{"refrigeratorTrans4", {221, 360}, 0.0f}, {"extractBottle", {651, 435}, 0.0f},
                            {"saltShaker", {588, 438}, 0.0f},         {"electricMixer", {767, 470}, 0.4f},
                            {"mixerSwitch", {766, 468}, 0.4f},        {"closedContainer", {921, 444}, 0.3f}};
     for (const Shelf& s : shelf) {

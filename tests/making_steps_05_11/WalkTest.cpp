@@ -105,7 +105,7 @@ TEST_P(WalkTest, TheAutoplayerPlaysStepsFiveToElevenWithTheFlavoursPicturesAndHi
     playOn([&] { return h.num("stage") == 10; });
     EXPECT_EQ(image("extractBowl"), f.saltBowl);
     EXPECT_TRUE(offScreen(pos("extractBottle")));
-    EXPECT_TRUE(near(pos("step9Chocolate01"), design(651, 453))) << "a closed bottle is back on the shelf";
+    EXPECT_TRUE(near(pos("step9Chocolate01"), design(651, 435))) << "a closed bottle is back on the shelf";
 
     playOn([&] { return h.num("stage") == 11; });
     EXPECT_EQ(image("whiskBowl"), f.whiskFirst);

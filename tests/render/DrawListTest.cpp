@@ -192,6 +192,48 @@ TEST_F(DrawList, TheFadeLiesBetweenTheSceneAndTheOverlay) {
     EXPECT_EQ(list.fadeAt, 2u) << "the overlay's panel comes after the fade";
 }
 
+// A scene drawn short of the screen (the first home screen at 0.85 of its height) has its backdrop's first
+// row carried up to the top edge and its last row down to the bottom, each band reaching a pixel under the
+// backdrop; a scene that fills the screen, or a backdrop that does not span it, gets no band.
+TEST_F(DrawList, AShortSceneCarriesItsBackdropsEdgeRowsToTheScreensEdges) {
+    using Rows = render::DrawItem::Rows;
+    struct Case {
+        const char* name;
+        float sceneScaleY;
+        int backdropWidth;
+        float backdropTurn;
+        std::vector<Rows> bandRows; // the band items before the backdrop, in order
+    };
+    const Case cases[] = {
+        {"full height", 1.0f, 1024, 0.0f, {}},
+        {"0.85 of its height", 0.85f, 1024, 0.0f, {Rows::First, Rows::Last}},
+        {"a backdrop narrower than the screen", 0.85f, 800, 0.0f, {}},
+        {"a turned backdrop", 0.85f, 1024, 180.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (engine::Node* child : std::vector<engine::Node*>(scene->children()))
+            scene->remove(child);
+        scene->setScaleY(c.sceneScaleY);
+        auto* backdrop = scene->add(plain("backdrop", c.backdropWidth, 768, {512, 384}));
+        backdrop->setRotation(c.backdropTurn);
+        scene->add(plain("box", 10, 10, {100, 100}));
+        const render::DrawList list = walk();
+        ASSERT_EQ(list.items.size(), c.bandRows.size() + 2);
+        EXPECT_EQ(list.fadeAt, list.items.size());
+        for (std::size_t i = 0; i < c.bandRows.size(); ++i) {
+            const render::DrawItem& band = list.items[i];
+            EXPECT_EQ(band.rows, c.bandRows[i]) << "band " << i;
+            EXPECT_EQ(band.pictureId, list.items[c.bandRows.size()].pictureId) << "band " << i;
+            // 0.85 of 768 centred: the backdrop spans y 57.6 to 710.4.
+            const bool top = band.rows == Rows::First;
+            EXPECT_EQ(corners(band.at), top ? "(0, 58.6)(1024, 58.6)(1024, 0)(0, 0)"
+                                            : "(0, 768)(1024, 768)(1024, 709.4)(0, 709.4)");
+        }
+        EXPECT_EQ(list.items[c.bandRows.size()].rows, Rows::All) << "the backdrop itself is drawn whole";
+    }
+}
+
 // Two walks of an unchanged tree give equal lists (the frame may be skipped); a moved node, a new opacity
 // or a picture that moved to the other density tell them apart.
 TEST_F(DrawList, EqualListsMeanTheSameLook) {

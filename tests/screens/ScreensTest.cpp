@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -114,6 +116,35 @@ TEST(Screens, EveryScreenIsDrawnWithItsPictures) {
         ASSERT_EQ(p.h, 768);
         EXPECT_GT(colours(p), 200u) << "a flat picture: the scene did not draw";
     }
+}
+
+// The first home screen is drawn at 0.85 of its height: the bands above and below it show the background
+// picture's own top and bottom rows, not black.
+TEST(Screens, TheFirstHomeScreensBandsShowTheBackdropsEdges) {
+    Shooter run("home-bands");
+    run.session->wait(2.5);
+    const fs::path file = fs::temp_directory_path() / "icecream-screens-home-bands.png";
+    std::string problem;
+    ASSERT_TRUE(run.session->screenshot(file.string(), &problem)) << problem;
+    const Picture shot = load(file);
+    const Picture backdrop = load(fs::path(ICECREAM_TEST_ASSET_DIR) / "main_bg_ipad.png");
+    ASSERT_EQ(shot.w, 1024);
+    ASSERT_EQ(backdrop.w, 1024);
+    constexpr int kLevels = 24; // the stretch may blend a level or two; black is far off
+    struct Band {
+        const char* name;
+        int shotY, backdropY;
+    } const bands[] = {{"top", 10, 0}, {"bottom", 760, backdrop.h - 1}};
+    for (const Band& b : bands) {
+        for (int x : {8, 64, 100, 300, 512, 800, 1016}) {
+            SCOPED_TRACE(std::string(b.name) + " band at x " + std::to_string(x));
+            const std::uint32_t got = shot.at(x, b.shotY), want = backdrop.at(x, b.backdropY);
+            EXPECT_LE(testpng::channelGap(got, want), kLevels)
+                << std::hex << "shot " << got << ", picture " << want;
+            EXPECT_GT(testpng::channelGap(got, 0xff000000u), kLevels) << "black";
+        }
+    }
+    fs::remove(file);
 }
 
 // Each list board of the decoration scene, open as the player first sees it (board-cup.png, board-cream.png,

@@ -92,11 +92,13 @@ void homeBgRecipe(Painter& p, const ManifestRow&) {
     double l = p.left(), b = p.bottom(), w = p.width(), h = p.height();
     p.rect(l, b, w, h);
     p.fillVertical(pal::pink.lighter(0.5), pal::blue.lighter(0.7), b, b + h, 0);
-    // striped awning at the top
+    // striped awning at the top; its outline starts above the picture, so the top row shows the stripes
+    // (a screen drawn shorter than the picture carries that row up to its edge)
+    constexpr double kAboveTop = 4;
     for (int i = 0; i < 16; ++i) {
         double x = l + i * w / 16;
-        cairo_move_to(p.cr(), x, b + h);
-        cairo_line_to(p.cr(), x + w / 16, b + h);
+        cairo_move_to(p.cr(), x, b + h + kAboveTop);
+        cairo_line_to(p.cr(), x + w / 16, b + h + kAboveTop);
         cairo_line_to(p.cr(), x + w / 16, b + h - 70);
         cairo_curve_to(p.cr(), x + w / 16, b + h - 100, x, b + h - 100, x, b + h - 70);
         cairo_close_path(p.cr());

@@ -4,7 +4,8 @@
 "use strict";
 
 const FONT_FILE = "/fonts/DejaVuSans-Bold.ttf";
-const FONT_URL = "fonts/DejaVuSans-Bold.ttf";
+const FONT_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".woff2");  // the font cut to the game's characters
+const ADVANCES_URL = FONT_FILE.slice(1).replace(/\.ttf$/, ".json"); // {size: {glyph: the desktop's advance}}
 const FONT_FAMILY = "IcecreamGameFont";
 const WASM_URL = "icecream.wasm";
 const HOLD_MS = 2000;           // how long a grown-up holds the privacy link's button
@@ -47,14 +48,41 @@ const canvasDraw = {
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, w, h);
   },
-  // A picture of w x h pixels through the transform (a..f) that puts it on its quad.
-  image(id, a, b, c, d, e, f, w, h, alpha) {
+  // A picture of w x h pixels through the transform (a..f) that puts it on its quad; `rows` 1 or 2 stretch
+  // only its first or last row over it (a backdrop's edge carried into a band). A whole picture drawn unturned
+  // at its own size, or at the same size as in the frame before, is drawn at whole pixels, itself or from a
+  // copy scaled once: filtering a scaled or half-pixel-placed picture every frame is most of a frame's cost.
+  image(id, a, b, c, d, e, f, w, h, alpha, rows) {
     const img = this.pictures[id];
     if (!img || !img.complete || img.naturalWidth === 0) return;
     const ctx = this.ctx;
     ctx.globalAlpha = alpha;
+    const width = Math.round(a * w), height = Math.round(d * h);
+    const steady = !rows && b === 0 && c === 0 && a > 0 && d > 0;
+    const copy = steady ? this.scaledCopy(id, img, w, h, width, height) : null;
+    if (copy) {
+      ctx.setTransform(1, 0, 0, 1, Math.round(e), Math.round(f));
+      ctx.drawImage(copy, 0, 0, width, height);
+      return;
+    }
     ctx.setTransform(a, b, c, d, e, f);
-    ctx.drawImage(img, 0, 0, w, h);
+    if (rows) ctx.drawImage(img, 0, rows === 1 ? 0 : img.naturalHeight - 1, img.naturalWidth, 1, 0, 0, w, h);
+    else ctx.drawImage(img, 0, 0, w, h);
+  },
+  scaled: new Map(),     // page id -> { width, height, frame, canvas }: the picture at its drawn size
+  scaledCopy(id, img, w, h, width, height) {
+    if (width === w && height === h) return img;
+    let entry = this.scaled.get(id);
+    if (!entry || entry.width !== width || entry.height !== height || entry.img !== img) {
+      entry = { width, height, img, frame: this.frames, canvas: null };
+      this.scaled.set(id, entry);
+      return null;          // a size seen once may be a scale being animated
+    }
+    if (!entry.canvas && entry.frame < this.frames) {
+      entry.canvas = new OffscreenCanvas(width, height);
+      entry.canvas.getContext("2d").drawImage(img, 0, 0, width, height);
+    }
+    return entry.canvas;
   },
   // A label line set at `points` pixels, glyph by glyph at the whole-pixel advances it was measured with.
   text(text, points, rgb, a, b, c, d, e, f, alpha) {
@@ -80,7 +108,10 @@ const canvasDraw = {
     ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
   },
   end() {
-    if (this.frames++ === 0) this.firstFrameAt = performance.now();
+    if (this.frames++ === 0) {
+      this.firstFrameAt = performance.now();
+      setTimeout(() => offline.start(), 0);
+    }
   },
   frameTime(ms) {
     this.frameTimes.push(ms);
@@ -93,6 +124,7 @@ const canvasDraw = {
 const fonts = {
   ctx: document.createElement("canvas").getContext("2d"),
   advances: new Map(),   // size + "|" + glyph -> whole pixels
+  hinted: {},            // {size: {glyph: pixels}}: where the desktop's hinting rounds an advance otherwise
   unitsPerEm: 2048,      // measured at this size, the font's own units come out whole
   vertical: null,        // { ascent, descent } in font units
   advance(size, glyph) {
@@ -100,7 +132,8 @@ const fonts = {
     let w = this.advances.get(key);
     if (w === undefined) {
       this.ctx.font = size + "px " + FONT_FAMILY;
-      w = Math.round(this.ctx.measureText(glyph).width);
+      const hinted = this.hinted[size];
+      w = hinted && hinted[glyph] !== undefined ? hinted[glyph] : Math.round(this.ctx.measureText(glyph).width);
       this.advances.set(key, w);
     }
     return w;
@@ -277,6 +310,33 @@ const host = {
   },
 };
 
+// --- offline: after the first frame, a service worker keeps every file the page fetches ---------------------
+const offline = {
+  pending: [],           // URLs fetched without the worker, until it looks after the page
+  kept: 0,               // files in the worker's cache, as it last said
+  watch() {
+    if (!("serviceWorker" in navigator)) return;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (!e.workerStart) this.pending.push(e.name);
+      this.flush();
+    }).observe({ type: "resource", buffered: true });
+  },
+  start() {
+    if (!("serviceWorker" in navigator)) return;
+    this.pending.push(location.href);
+    navigator.serviceWorker.addEventListener("controllerchange", () => this.flush());
+    navigator.serviceWorker.register("sw.js").then(() => this.flush())
+      .catch((err) => console.info("icecream: plays online only (" + err.message + ")"));
+  },
+  flush() {
+    const worker = navigator.serviceWorker.controller;
+    if (!worker || this.pending.length === 0) return;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => { this.kept = e.data.kept; };
+    worker.postMessage({ keep: this.pending.splice(0) }, [channel.port2]);
+  },
+};
+
 // --- the page's events --------------------------------------------------------------------------------------
 function canvasPoint(e) {
   const r = page.canvas.getBoundingClientRect();
@@ -378,9 +438,11 @@ var Module = {
   },
   onRuntimeInitialized() {
     Module.IDBFS = IDBFS;
-    Promise.all([mountStorage(), new FontFace(FONT_FAMILY, "url(" + FONT_URL + ")").load()])
-      .then(([, face]) => {
+    const advances = fetch(ADVANCES_URL).then((r) => r.ok ? r.json() : Promise.reject(new Error(ADVANCES_URL)));
+    Promise.all([mountStorage(), new FontFace(FONT_FAMILY, "url(" + FONT_URL + ")").load(), advances])
+      .then(([, face, hinted]) => {
         document.fonts.add(face);
+        fonts.hinted = hinted;
         resizeCanvas();
         listen();
         // ?steps=manual: the game steps only when told (the browser tests compare frames with the desktop's)
@@ -410,7 +472,8 @@ var Module = {
     channel: (op, id, v) => audio.channel(op, id, v),
     music: (op, p, loop, v) => audio.musicOp(op, p, loop, v),
   };
-  window.icecream = { audio, host, canvas: canvasDraw, fonts, errors: page.errors };
+  window.icecream = { audio, host, canvas: canvasDraw, fonts, offline, errors: page.errors };
+  offline.watch();
   const script = document.createElement("script");
   script.src = "icecream.js";
   script.onerror = () => fail("The game could not be loaded.");

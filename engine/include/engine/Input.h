@@ -48,6 +48,10 @@ public:
     std::function<void(Touch*)> onMove;
     std::function<void(Touch*)> onUp;
     std::function<void(Touch*)> onCancel;
+    // The handler's touch check: whether a touch going down at this design point now would be acted on
+    // (grab, tap, press), asked without delivering a touch. It must change nothing. A handler without one
+    // never counts as taking a touch.
+    std::function<bool(Point)> takes;
     // An exclusive handler that claims a touch hides it from the handlers below it.
     void setExclusive(bool on) { exclusive_ = on; }
     bool isExclusive() const { return exclusive_; }
@@ -99,9 +103,10 @@ public:
     bool isTouchDown() const { return down_; }
     // Number of live touch handlers (for tests and inspection).
     std::size_t touchHandlerCount() const;
-    // True when a touch on `node` would be offered to someone now: a live, enabled touch listener of the
-    // running scene belongs to `node` or to one of its ancestors (what a front end's pointer shows).
-    bool acceptsTouchesFor(const Node* node) const;
+    // True when a touch going down at `design` now would be acted on: the touch check of a live, enabled
+    // listener of the running scene says so (none during a fade). Delivers nothing and changes no state; what
+    // a front end's pointer shows.
+    bool wouldTake(Point design) const;
 
 private:
     friend class SceneRunner;

@@ -102,6 +102,7 @@ public:
     // --- input ------------------------------------------------------------------------------------------
     // The router that hands touches and keys to the running scene's handlers.
     InputRouter& input() { return router_; }
+    const InputRouter& input() const { return router_; }
     // Front-end entry points, points in view pixels; held back during a fade and before the first scene.
     void touchDown(Point view);
     void touchMove(Point view);

@@ -166,6 +166,8 @@ protected:
 
 private:
     ImageButton* itemAt(Point world) const;
+    // The button a press at `world` would take now: none while the row is off or not on screen.
+    ImageButton* pressableAt(Point world) const;
     std::vector<ImageButton*> items_;
     ImageButton* tracking_ = nullptr;
     bool enabled_ = true;

@@ -45,6 +45,10 @@ void CondensedMilkStation::step5TouchBegan() {
     }
 }
 
+bool CondensedMilkStation::takesTouchAt(engine::Point p) const {
+    return Kitchen::hits(condensedMilkBowl, p);
+}
+
 void CondensedMilkStation::step5TouchMoved() {
     if (milkReady == Milk::Free && k.dragItem == kDraggedMilk) {
         condensedMilkBowl->setZ(1);

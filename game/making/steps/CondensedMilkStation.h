@@ -18,6 +18,7 @@ public:
     void touchBegan() override { step5TouchBegan(); }
     void touchMoved() override { step5TouchMoved(); }
     void touchEnded() override { step5TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: the condensed-milk bowl, parked.

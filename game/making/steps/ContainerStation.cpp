@@ -100,6 +100,21 @@ void ContainerStation::step15TouchBegan() {
         createStep15Animation2();
 }
 
+bool ContainerStation::takesTouchAt(engine::Point p) const {
+    if (k.stage != stage::kContainer) return false;
+    switch (containerState) {
+    case Container::Closed:
+        return Kitchen::hits(closedContainer, p);
+    case Container::Open:
+    case Container::BowlGrabbed: // the moved case carries the grabbed bowl
+    case Container::BowlOver:
+        return Kitchen::hits(mixedBowl, p);
+    case Container::Poured:
+        return Kitchen::hits(containerLid, p);
+    }
+    return false;
+}
+
 void ContainerStation::step15TouchMoved() {
     engine::Sprite* bowl = mixedBowl;
     if (containerState == Container::BowlGrabbed) {

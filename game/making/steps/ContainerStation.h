@@ -18,6 +18,7 @@ public:
     void touchBegan() override { step15TouchBegan(); }
     void touchMoved() override { step15TouchMoved(); }
     void touchEnded() override { step15TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
     std::optional<Text> laterHint() const override { return Text::ContainerClose; }
 

@@ -37,7 +37,7 @@ void CreamFoldStation::showStep13() {
         engine::chain(engine::slideTo(0.3f, k.at(313, 355)), engine::slideTo(0.3f, k.at(kCreamBowlHome))));
     k.arrow->stopActions();
     k.arrow->setRotation(0.0f);
-    k.arrow->setPosition(k.at(786, 366));
+    k.arrow->setPosition(k.at(786, 350));
     k.arrow->setVisible(false);
     k.after(0.6f, &Kitchen::touchCheck, "touchCheck");
     after(0.6f, &CreamFoldStation::showStep13_1, "showStep13_1");
@@ -62,6 +62,10 @@ void CreamFoldStation::step13TouchBegan() {
         k.bounceArrowAt(244, 408);
     }
     if (onBowl && k.stage == stage::kCreamFold && creamOverBowl == Cream::OverBowl) createStep13Animation();
+}
+
+bool CreamFoldStation::takesTouchAt(engine::Point p) const {
+    return Kitchen::hits(from.creamBowl, p) && k.stage == stage::kCreamFold;
 }
 
 void CreamFoldStation::step13TouchMoved() {

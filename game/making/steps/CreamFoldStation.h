@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step13TouchBegan(); }
     void touchMoved() override { step13TouchMoved(); }
     void touchEnded() override { step13TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: the mixture bowl's front rim for the cream pour, parked.

@@ -30,7 +30,7 @@ std::string closedBottle(const ExtractFlavour& f) {
 }
 
 // Where the extract bottle and the salt wait on the shelf.
-constexpr Point kBottleOnShelf{651, 453};
+constexpr Point kBottleOnShelf{651, 435};
 constexpr Point kSaltOnShelf{588, 438};
 
 constexpr Point kBottleOnTable{649, 236};
@@ -69,7 +69,7 @@ void ExtractStation::showStep9() {
     k.swapImage(extractBowl, f.bowlImage);
     extractBowl->setPosition(k.at(221, 232));
     bowlRim->setPosition(k.at(221, 230));
-    k.bounceArrowAt(643, 543);
+    k.bounceArrowAt(643, 522);
 }
 
 void ExtractStation::step9TouchBegan() {
@@ -91,6 +91,11 @@ void ExtractStation::step9TouchBegan() {
         step9Animation2();
     }
     if (onBottle && extractState == Extract::OverBowl) createStep9Animation();
+}
+
+bool ExtractStation::takesTouchAt(engine::Point p) const {
+    if (Kitchen::hits(extractBottle, p) && extractState != Extract::OnTable) return true;
+    return Kitchen::hits(extractCap, p) && extractState == Extract::OnTable;
 }
 
 void ExtractStation::step9TouchMoved() {
@@ -118,7 +123,7 @@ void ExtractStation::step9TouchEnded() {
 
 void ExtractStation::step9Animation1() {
     k.closeTouchGate();
-    extractBottle->run(engine::chain(engine::slideTo(0.3f, k.at(651, 457)),
+    extractBottle->run(engine::chain(engine::slideTo(0.3f, k.at(651, 439)),
                                      engine::slideTo(0.3f, k.at(kBottleOnTable)),
                                      engine::growTo(0.2f, k.meanScale(1.0f))));
     after(0.8f, &ExtractStation::step9Animation, "step9Animation");

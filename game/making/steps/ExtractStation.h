@@ -18,6 +18,7 @@ public:
     void touchBegan() override { step9TouchBegan(); }
     void touchMoved() override { step9TouchMoved(); }
     void touchEnded() override { step9TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: the extract bowl, bottle, cap, salt and the bowl's rim, parked.

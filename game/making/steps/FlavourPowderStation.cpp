@@ -83,6 +83,11 @@ void FlavourPowderStation::step1TouchBegan() {
     if (onPack && packOverBowl == Pack::OverBowl) createStep1Animation();
 }
 
+bool FlavourPowderStation::takesTouchAt(engine::Point p) const {
+    // Free: the pack is grabbed; over the bowl: it pours.
+    return Kitchen::hits(flavourPack, p);
+}
+
 void FlavourPowderStation::step1TouchMoved() {
     engine::Sprite* pack = flavourPack;
     if (packOverBowl == Pack::Free && k.dragItem == kDraggedPack) pack->setPosition(k.touchLocation);

@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step1TouchBegan(); }
     void touchMoved() override { step1TouchMoved(); }
     void touchEnded() override { step1TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: the pack and the empty bowl, parked.

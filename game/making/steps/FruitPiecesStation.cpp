@@ -1,6 +1,7 @@
 // Step 4, fruit pieces (stage 5): nine pieces dragged one by one from the plate into the bowl.
 #include "making/steps/FruitPiecesStation.h"
 
+#include <algorithm>
 #include <iterator>
 
 using engine::Point;
@@ -117,6 +118,13 @@ void FruitPiecesStation::step4TouchBegan() {
         k.dragItem = kDraggedPiece;
         grabbedPiece = static_cast<int>(i);
     }
+}
+
+bool FruitPiecesStation::takesTouchAt(engine::Point p) const {
+    const auto found = fruitPieces.find(flavourId(k.flavour));
+    if (found == fruitPieces.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [p](const engine::Sprite* piece) { return Kitchen::hits(piece, p); });
 }
 
 void FruitPiecesStation::step4TouchMoved() {

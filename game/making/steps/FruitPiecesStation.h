@@ -20,6 +20,7 @@ public:
     void touchBegan() override { step4TouchBegan(); }
     void touchMoved() override { step4TouchMoved(); }
     void touchEnded() override { step4TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: both flavours' pieces, the bowl, its rim, the plate and its front.

@@ -63,6 +63,10 @@ void HotWaterStation::step2TouchBegan() {
     }
 }
 
+bool HotWaterStation::takesTouchAt(engine::Point p) const {
+    return Kitchen::hits(hotWaterBowl, p);
+}
+
 void HotWaterStation::step2TouchMoved() {
     if (waterOverBowl == Water::Free && k.dragItem == kDraggedWater)
         hotWaterBowl->setPosition(k.touchLocation);

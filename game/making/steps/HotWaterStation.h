@@ -14,6 +14,7 @@ public:
     void touchBegan() override { step2TouchBegan(); }
     void touchMoved() override { step2TouchMoved(); }
     void touchEnded() override { step2TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: the powder bowl and the hot water, parked.

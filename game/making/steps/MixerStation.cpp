@@ -53,6 +53,20 @@ void MixerStation::mixerTouchBegan() {
     }
 }
 
+bool MixerStation::takesTouchAt(engine::Point p) const {
+    if (k.stage != stage()) return false;
+    switch (mixer) {
+    case Mixer::OnShelf:
+    case Mixer::OnTable:
+        return Kitchen::hits(electricMixer, p);
+    case Mixer::InBowl:
+        return Kitchen::hits(mixerSwitch, p);
+    case Mixer::Running:
+        return false;
+    }
+    return false;
+}
+
 void MixerStation::mixerTouchMoved() {
     if (mixer != Mixer::OnTable || k.dragItem != numbers_.grabbedId) return;
     // The switch vanishes while the mixer is carried.

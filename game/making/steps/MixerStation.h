@@ -16,6 +16,7 @@ public:
     void touchBegan() override { mixerTouchBegan(); }
     void touchMoved() override { mixerTouchMoved(); }
     void touchEnded() override { mixerTouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
 
     // Everything in which the two mixer stations differ.
     struct Numbers {

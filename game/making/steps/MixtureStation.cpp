@@ -62,6 +62,10 @@ void MixtureStation::step8TouchBegan() {
     }
 }
 
+bool MixtureStation::takesTouchAt(engine::Point p) const {
+    return Kitchen::hits(from.mixtureBowl, p);
+}
+
 void MixtureStation::step8TouchMoved() {
     engine::Sprite* bowl = from.mixtureBowl;
     if (mixtureReady == Mixture::Free && k.dragItem == kDraggedMixture) {

@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step8TouchBegan(); }
     void touchMoved() override { step8TouchMoved(); }
     void touchEnded() override { step8TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Station set-up at scene start: the mixture pour sprite and the three parts of the baked bowl, parked.

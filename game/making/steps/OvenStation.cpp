@@ -162,6 +162,19 @@ void OvenStation::step6TouchBegan() {
     if (k.touched(ovenOpenDoorZone) && ovenState == Oven::OnTable) closeEmptyOven();
 }
 
+bool OvenStation::takesTouchAt(engine::Point p) const {
+    const bool inOven = k.stage == stage::kOven;
+    const bool onDoor = Kitchen::hits(ovenDoorZone, p);
+    const bool onOpenDoor = Kitchen::hits(ovenOpenDoorZone, p);
+    return (onDoor && inOven && ovenState == Oven::Closed) || (onOpenDoor && k.dragItem == kBowlInside) ||
+           (Kitchen::hits(ovenButton, p) && inOven && ovenState == Oven::BowlInside && ovenClosedWithBowl) ||
+           (onDoor && ovenState == Oven::Baking && bakingDone) ||
+           (onOpenDoor && ovenState == Oven::OnTable) ||
+           // The two carries start with the first move on the bowl.
+           (Kitchen::hits(ovenBowl, p) && ovenState == Oven::DoorOpen) ||
+           (Kitchen::hits(bowlInOven, p) && ovenState == Oven::OpenAgain);
+}
+
 void OvenStation::carryBowlIn() {
     arrowAtOpenDoor(k);
     Kitchen::park(ovenBowl);

@@ -16,6 +16,7 @@ public:
     void touchBegan() override { step6TouchBegan(); }
     void touchMoved() override { step6TouchMoved(); }
     void touchEnded() override { step6TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
     // The bake: the bowl fades every 0.5 s, the ding after 6 s, completeStep6 after 7 s.
     std::optional<ClockRun> clockRun() override;

@@ -87,6 +87,37 @@ void RefrigeratorStation::step17TouchBegan() {
     }
 }
 
+bool RefrigeratorStation::takesTouchAt(engine::Point p) const {
+    const engine::Node* target = tapTarget();
+    if (!target || !Kitchen::hits(target, p)) return false;
+    // The grab of the container needs no stage; a tap on the open door waits for the freezing.
+    if (fridgeState == Fridge::FreezerOpen) return true;
+    if (fridgeState == Fridge::FreezerClosed && k.hasTimer("completeStep17")) return false;
+    return k.stage == stage::kRefrigerator;
+}
+
+const engine::Node* RefrigeratorStation::tapTarget() const {
+    switch (fridgeState) {
+    case Fridge::Closed:
+    case Fridge::Frozen:
+        return fridgeDoorZone;
+    case Fridge::DoorOpen:
+    case Fridge::DoorOpenAgain:
+        return freezerDoorZone;
+    case Fridge::FreezerOpen:
+        return from.openContainer;
+    case Fridge::ContainerInside:
+        return freezerInsideZone;
+    case Fridge::FreezerClosed:
+        return fridgeOpenDoorZone;
+    case Fridge::FreezerOpenAgain:
+        return containerInFreezer;
+    case Fridge::OnTable:
+        return from.containerLid;
+    }
+    return nullptr;
+}
+
 void RefrigeratorStation::tapDoor() {
     if (!k.touched(fridgeDoorZone) || k.stage != stage::kRefrigerator) return;
     k.showHint(Text::FreezerOpen);

@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step17TouchBegan(); }
     void touchMoved() override { step17TouchMoved(); }
     void touchEnded() override { step17TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
     // The freezing: the ding after 6 s, completeStep17 after 7 s.
     std::optional<ClockRun> clockRun() override;
@@ -52,6 +53,8 @@ public:
     Fridge fridgeState = Fridge::Closed;
 
 private:
+    // What the tap of the current door state must land on (the drag of the container included).
+    const engine::Node* tapTarget() const;
     // The touch cases, one per fridgeState; each returns at once when its object is not hit.
     void tapDoor();
     void tapFreezerDoor();

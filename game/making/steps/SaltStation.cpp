@@ -76,6 +76,18 @@ void SaltStation::step10TouchBegan() {
     }
 }
 
+bool SaltStation::takesTouchAt(engine::Point p) const {
+    switch (saltState) {
+    case Salt::OnShelf:
+    case Salt::OnTable:
+        return Kitchen::hits(from.saltShaker, p);
+    case Salt::ComingDown: // any touch sets the salt down at once
+    case Salt::OverBowl:   // any touch pours
+        return true;
+    }
+    return false;
+}
+
 void SaltStation::step10TouchMoved() {
     engine::Sprite* salt = from.saltShaker;
     if (saltState == Salt::OnTable && k.dragItem == kDraggedSalt) {

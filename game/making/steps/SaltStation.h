@@ -13,6 +13,7 @@ public:
     void touchBegan() override { step10TouchBegan(); }
     void touchMoved() override { step10TouchMoved(); }
     void touchEnded() override { step10TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
 
     // Timer 2.85 s after the extract pour: stage 10, the salt on the shelf.

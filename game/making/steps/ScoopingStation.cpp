@@ -75,6 +75,23 @@ void ScoopingStation::step18TouchBegan() {
     if (k.touched(finishButton) && scooping) k.serveIceCream();
 }
 
+bool ScoopingStation::takesTouchAt(engine::Point p) const {
+    if (k.stage != stage::kScooping) return false;
+    if (Kitchen::hits(finishButton, p)) return true;
+    switch (scoopState) {
+    case Scoop::Free:
+        return Kitchen::hits(from.scoopSpoon, p);
+    case Scoop::Scooping: // the first move scoops
+        return Kitchen::hits(scoopedContainer, p);
+    case Scoop::Loaded: // carried by the moves; over the bowl any touch drops it
+        return Kitchen::hits(loadedScoop, p) ||
+               (Kitchen::meets(loadedScoop, servingBowl) && k.dragItem == kDraggedLoadedScoop);
+    case Scoop::InBowl:
+        return true;
+    }
+    return false;
+}
+
 void ScoopingStation::step18TouchMoved() {
     if (scoopState == Scoop::Free && k.dragItem == kDraggedScoop)
         from.scoopSpoon->setPosition(k.touchLocation);

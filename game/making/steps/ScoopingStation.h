@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step18TouchBegan(); }
     void touchMoved() override { step18TouchMoved(); }
     void touchEnded() override { step18TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
     std::optional<Text> laterHint() const override { return Text::ScoopToBowl; }
 

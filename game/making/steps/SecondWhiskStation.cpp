@@ -66,6 +66,11 @@ void SecondWhiskStation::step11TouchBegan() {
     }
 }
 
+bool SecondWhiskStation::takesTouchAt(engine::Point p) const {
+    return (Kitchen::hits(from.whisk, p) && whiskState == Whisk::Free) ||
+           (Kitchen::hits(whiskBowl, p) && k.stage == stage::kSecondWhisk && whiskState == Whisk::Whisking);
+}
+
 void SecondWhiskStation::step11TouchMoved() {
     engine::Sprite* whisk = from.whisk;
     if (whiskState != Whisk::Free || k.dragItem != kDraggedWhisk) return;

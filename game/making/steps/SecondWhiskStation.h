@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step11TouchBegan(); }
     void touchMoved() override { step11TouchMoved(); }
     void touchEnded() override { step11TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
     std::optional<Text> laterHint() const override { return Text::BowlAside; }
 

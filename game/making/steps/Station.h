@@ -38,6 +38,9 @@ public:
     virtual void touchBegan() {}
     virtual void touchMoved() {}
     virtual void touchEnded() {}
+    // The stage's touch check: whether a touch going down at `p` (the layer's space) now would grab, tap or
+    // start something of this station (a drag the moved case takes up counts). Changes nothing.
+    virtual bool takesTouchAt(engine::Point) const { return false; }
     // Publishes the station's sub-states under their dump keys.
     virtual void publish(engine::Inspector&) const {}
     // The hint that the kitchen's setText timer shows while this station's stage is current, once the

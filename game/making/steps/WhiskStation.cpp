@@ -81,6 +81,11 @@ void WhiskStation::step3TouchBegan() {
     }
 }
 
+bool WhiskStation::takesTouchAt(engine::Point p) const {
+    return (whiskDone == Whisk::Free && Kitchen::hits(whisk, p)) ||
+           (whiskDone == Whisk::Whisked && Kitchen::hits(mixtureBowl, p));
+}
+
 void WhiskStation::step3TouchMoved() {
     if (whiskDone == Whisk::Free && k.dragItem == kDraggedWhisk) {
         whisk->setRotation(kWhiskTurned);

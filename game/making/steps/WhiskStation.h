@@ -15,6 +15,7 @@ public:
     void touchBegan() override { step3TouchBegan(); }
     void touchMoved() override { step3TouchMoved(); }
     void touchEnded() override { step3TouchEnded(); }
+    bool takesTouchAt(engine::Point p) const override;
     void publish(engine::Inspector& out) const override;
     std::optional<Text> laterHint() const override { return Text::BowlAside; }
 

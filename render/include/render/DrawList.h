@@ -54,6 +54,10 @@ struct DrawItem {
     std::weak_ptr<engine::Texture> picture;
     std::uint64_t pictureId = 0;
     int density = 1;
+    // Which of the picture's pixel rows fill the quad: all of them, or only its first (top) or last (bottom)
+    // row stretched over it (a backdrop's edge carried into the band a scene drawn short leaves).
+    enum class Rows : std::uint8_t { All, First, Last };
+    Rows rows = Rows::All;
     // Text lines.
     TextLine line;
     // Same look: the same thing drawn at the same place (the picture compared by id and density).

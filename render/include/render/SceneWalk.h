@@ -26,10 +26,21 @@ public:
 void walkScene(const engine::SceneRunner& runner, const engine::Node* overlay, PixelSize out,
                LineMeasure& lines, DrawList& list);
 
+// When the first item of `list` is an upright picture as wide as the `out` pixels that stops short of the
+// top or the bottom edge (a scene drawn at less than its height, as the first home screen is), puts before
+// it its first row stretched up to the top edge and its last row down to the bottom edge: the band shows
+// the scene's own backdrop colours instead of black. The fade's place moves with the items.
+void extendBackdrop(DrawList& list, PixelSize out);
+
 // Appends the subtree of `root` (in world space) to `list`, for a design space of `design` drawn over
 // `out` pixels; the opacity of root's ancestors counts as full.
 void walkTree(const engine::Node& root, engine::Size design, PixelSize out, LineMeasure& lines,
               DrawList& list);
+
+// As walkTree, but only the subtrees of `chosen` (nodes of root's tree, not owned) are appended, in the
+// order the whole tree draws them; the rest of the tree is left out.
+void walkChosen(const engine::Node& root, const std::vector<const engine::Node*>& chosen, engine::Size design,
+                PixelSize out, LineMeasure& lines, DrawList& list);
 
 // Pictures `runner` may show soon, to get ready ahead of the frame that shows them: during a fade, those of
 // the incoming scene; then those of the running scene's visible nodes, on screen or parked off it (the panels

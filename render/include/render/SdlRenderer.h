@@ -43,6 +43,8 @@ struct DrawnQuad {
     bool blend = true;
     // The texture's own pixel size.
     int width = 0, height = 0;
+    // All of the picture, or only its first or last row stretched over the quad (see DrawItem::rows).
+    DrawItem::Rows rows = DrawItem::Rows::All;
 };
 
 // Draws one recorded quad: a plain (possibly mirrored) copy when it is unrotated, textured triangles
