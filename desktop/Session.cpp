@@ -29,7 +29,7 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     config.assetDir = options_.assetDir;
     config.settingsFile = options_.settingsFile;
     config.language = options_.language;
-    config.audio = options_.audio;
+    config.audio = options_.audio && !options_.firstFrameFirst;
     config.designSize = design::kSize;
     engine_ = std::make_unique<engine::Engine>(config, platform);
     // The front end supplies the view before the launch, so the launch handler uses it.
@@ -41,10 +41,18 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     if (!options_.launch) return;
     icecream_app_init();
     launched_ = true;
+    if (options_.firstFrameFirst) engine_->settings().holdFlushes();
     engine_->launch();
 }
 
+void Session::firstFrameShown() {
+    if (!options_.firstFrameFirst) return;
+    engine_->settings().releaseFlushes();
+    if (options_.audio) engine_->openAudio();
+}
+
 Session::~Session() {
+    engine_->settings().releaseFlushes();
     engine_->settings().flush();
     if (launched_) icecream_app_shutdown();
     canvas_.reset();

@@ -38,6 +38,9 @@ struct SessionOptions {
     std::string settingsFile; // empty: the user's default settings file
     std::string language;     // catalogue name of the language the game speaks; empty: English
     bool audio = false;       // open a real sound device (the window does)
+    // Put off what the first frame need not wait for, the launch's settings writes and the sound device,
+    // until firstFrameShown() (the window).
+    bool firstFrameFirst = false;
     std::string title = "Ice Cream Maker";
     engine::Size view = design::kSize; // view pixels (one a design unit by default)
     // Platform for web addresses (not owned; must outlive the session); nullptr = headless (named on `out`).
@@ -69,6 +72,9 @@ public:
     ConsoleHost& host() { return *host_; }
     engine::SceneRunner& runner() override { return engine_->runner(); }
 
+    // With firstFrameFirst, call once the first frame is on screen and before the first step: writes the
+    // settings the launch changed and opens the sound device (with `audio`). Nothing otherwise.
+    void firstFrameShown();
     // One fixed step of game time.
     void step();
     // Steps for `seconds` of game time, rounded up to whole frames.

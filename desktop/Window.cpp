@@ -690,6 +690,14 @@ std::string Window::screenshotPath() {
 
 // --- the loop ---
 
+void Window::showFirstFrame() {
+    if (!session_ || minimised_ || !redraw_) return;
+    // Nothing is on screen to keep while pictures decode: this frame waits for them.
+    drawer_->setWaitForPictures(true);
+    present();
+    drawer_->setWaitForPictures(false);
+}
+
 void Window::waitForInput() {
     const double dt = session_->runner().frameInterval();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -778,6 +786,7 @@ void Window::reportAutoplay(const autoplay::Autoplayer* player) {
 int Window::run(autoplay::Autoplayer* player) {
     last_ = SDL_GetPerformanceCounter();
     owed_ = 0.0;
+    showFirstFrame();
     while (open_) {
         waitForInput();
         if (!open_) break;
@@ -816,11 +825,15 @@ int runWindowed(const WindowOptions& options, SessionOptions sessionOptions, int
         DesktopPlatform platform;
         sessionOptions.platform = &platform;
         sessionOptions.audio = true;
+        // The disk's syncs and the sound device wait until the first frame is on screen (below).
+        sessionOptions.firstFrameFirst = true;
         sessionOptions.title = options.title;
         sessionOptions.view = window->size();
         Session session(std::move(sessionOptions), out, err);
         window->attach(session, out);
         window->guardLinks(platform);
+        window->showFirstFrame();
+        session.firstFrameShown();
         std::unique_ptr<autoplay::Autoplayer> player;
         if (autoplayFlavour != 0)
             player = std::make_unique<autoplay::Autoplayer>(autoplay::wholeGame(autoplayFlavour), session);

@@ -70,6 +70,9 @@ public:
     // screen or the window asked for a redraw; saves a screenshot first if F12 asked for one. While the
     // runner's statistics overlay is on, every frame is drawn, with a line of statistics at the top left.
     void present();
+    // Puts the launched scene on screen at once, its pictures decoded first, when nothing has been drawn
+    // since attach (drawing changes no state); run() does it too, so calling it first is optional.
+    void showFirstFrame();
     // Runs until the window is closed: sleeps until the next fixed step is due (or input arrives), runs the
     // steps owed (at most a few), then presents. With `player`, it ticks before every step and lingers a
     // second after each move in the decoration scene. Returns an ExitStatus.

@@ -1,5 +1,6 @@
 // The plain start-up that the window benchmark measures the game's against: the least an SDL program does
-// to show one picture in a window (SDL and its image library only), then it waits to be ended.
+// to show one picture in a window (SDL and its image library only; the benchmark hands it the game's first
+// picture, the splash screen), then it waits to be ended.
 //
 //   plain_start PICTURE
 #include <SDL.h>

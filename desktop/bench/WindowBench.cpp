@@ -5,15 +5,21 @@
 //   play   the autoplayer in the window from the launch, against a plain loop drawing the quads of the
 //          kitchen frame with SDL's renderer 60 times a second;
 //   start  the `icecream` program from its exec to its first frame on screen, against a plain SDL program
-//          that opens a window and shows one picture (plain_start, linked with SDL and its image library
-//          only); both started in turn, the first frame seen as the screen's middle changing, the median
-//          of kStartRuns each.
+//          that opens a window and shows the same picture, the splash screen (plain_start, linked with SDL
+//          and its image library only); each started in turn, START_RUNS times (15 by default), the game
+//          from the settings file a whole game leaves. Both are timed the same way: a preloaded library
+//          (libfirst_present.so) writes the monotonic clock once their first present has returned (the X
+//          server holds the frame then), and the screen's middle must show more than black at that moment.
+//   2x     the whole autoplayed game in a 2048x1536 window with 2x pictures, each frame timed (its events,
+//          step, drawing and present), against the same game drawn on an offscreen canvas of that size (the
+//          drawing alone, as density_bench times it); held frames wait out the frame interval in both.
+//          The X screen must be that large: `xvfb-run -a -s "-screen 0 2048x1536x24" window_bench`.
 // Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
 // in both (SDL's dummy audio driver), so only drawing and the game's steps count. Every window shows its
 // surface without GL (SDL_FRAMEBUFFER_ACCELERATION=0). Needs a display (an X server; `xvfb-run -a
 // window_bench` works without one).
 //
-//   window_bench [ASSET_DIR] [SECONDS]
+//   window_bench [ASSET_DIR] [SECONDS] [START_RUNS]      (SECONDS 0: the start-ups alone)
 #include "Session.h"
 #include "Window.h"
 #include "autoplay/Autoplay.h"
@@ -23,6 +29,8 @@
 #include <SDL_image.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +42,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,6 +51,9 @@
 #include <vector>
 
 extern char** environ;
+
+// Xlib's macro of this name would hide the autoplayer's status type.
+#undef Status
 
 #ifndef ICECREAM_BENCH_ASSET_DIR
 #define ICECREAM_BENCH_ASSET_DIR "assets"
@@ -219,12 +232,13 @@ double plainQuads(const std::string& assets, double seconds, std::size_t* count)
 
 // --- start-up ---
 
-// Start-ups measured of each program, and the side of the square in the screen's middle that is watched.
-constexpr int kStartRuns = 5;
+// Start-ups measured of each program by default, and the side of the square in the screen's middle that is
+// looked at once the first frame is reported.
+constexpr int kStartRuns = 15;
 constexpr int kWatchSide = 32;
-// How long a program may take to show its first frame, and the pause between two looks at the screen.
-constexpr auto kStartTimeout = std::chrono::seconds(20);
-constexpr auto kLookPause = std::chrono::microseconds(500);
+// How long a program may take to show its first frame.
+constexpr int kStartTimeoutMs = 20000;
+constexpr double kNanosecond = 1e-9;
 
 // The square in the middle of the screen, as the X server holds it (nothing when it cannot be read).
 std::vector<char> screenMiddle(Display* display) {
@@ -244,75 +258,229 @@ bool allZero(const std::vector<char>& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
 }
 
-// Seconds from the exec of `argv` to the first picture it puts in the screen's middle (a change that is not
-// a black clear), or -1. The program is ended once it is seen.
-double secondsToFirstFrame(Display* display, std::vector<std::string> argv) {
-    const std::vector<char> before = screenMiddle(display);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (auto& a : argv)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-    double seconds = -1;
-    while (std::chrono::steady_clock::now() - start < kStartTimeout) {
-        const std::vector<char> now = screenMiddle(display);
-        if (!now.empty() && now != before && !allZero(now)) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            break;
-        }
-        std::this_thread::sleep_for(kLookPause);
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * kNanosecond;
+}
+
+// What one start-up needs: the display to look at, the preloaded library that reports the first frame.
+struct StartRig {
+    Display* display = nullptr;
+    std::string reporter; // libfirst_present.so
+};
+
+// The environment of a started program: this one's, with the first-frame reporter preloaded and told
+// where to write.
+std::vector<std::string> startEnvironment(const StartRig& rig, int fd) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("LD_PRELOAD=", 0) != 0) env.emplace_back(*e);
+    env.push_back("LD_PRELOAD=" + rig.reporter);
+    env.push_back("ICECREAM_FIRST_FRAME_FD=" + std::to_string(fd));
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    out.reserve(strings.size() + 1);
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// The first-frame time the program writes to `fd`, or -1 when none comes within the time allowed.
+double reportedTime(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    std::string text;
+    char buffer[64];
+    while (poll(&p, 1, kStartTimeoutMs) > 0) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.find('\n') != std::string::npos) return std::strtod(text.c_str(), nullptr);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    XSync(display, False);
+    return -1;
+}
+
+// Seconds from the exec of `argv` to the return of its first present (the X server holds the frame then),
+// or -1; also -1 when the screen's middle shows nothing but black at that moment. The program is ended
+// once it has reported.
+double secondsToFirstFrame(const StartRig& rig, std::vector<std::string> argv) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    const int childEnd = dup(fds[1]); // without close-on-exec: the started program writes to it
+    close(fds[1]);
+    std::vector<std::string> env = startEnvironment(rig, childEnd);
+    std::vector<char*> args = pointers(argv), envp = pointers(env);
+    pid_t pid = -1;
+    const double start = monotonicSeconds();
+    const int spawned = posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), envp.data());
+    close(childEnd);
+    double seconds = -1;
+    if (spawned == 0) {
+        const double shown = reportedTime(fds[0]);
+        const std::vector<char> middle = screenMiddle(rig.display);
+        if (shown > 0 && !middle.empty() && !allZero(middle)) seconds = shown - start;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(fds[0]);
+    XSync(rig.display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the window goes before the next start
     return seconds;
 }
 
-double median(std::vector<double> values) {
+struct Spread {
+    double min = -1, median = -1;
+};
+
+Spread spread(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
+    if (values.empty()) return {};
+    return {values.front(), values[values.size() / 2]};
 }
 
-// The game's and the plain program's start-ups, in turn; prints both medians and their ratio.
-void startUps(const std::string& self, const std::string& assets) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    const std::string dir = std::filesystem::path(self).parent_path().string();
-    const std::string game = (std::filesystem::path(dir) / "icecream").string();
-    const std::string plain = (std::filesystem::path(dir) / "plain_start").string();
-    const std::string settings =
-        (std::filesystem::temp_directory_path() / "icecream-window-bench-start.json").string();
-    const std::string picture = (std::filesystem::path(assets) / "main_bg_ipad.png").string();
+// The settings file a whole game leaves behind (the home screen changed a value), made by the game itself:
+// each start-up begins from it, as a player's does.
+std::string playedSettings(const std::string& assets) {
+    const auto file = std::filesystem::temp_directory_path() / "icecream-window-bench-played.json";
+    std::filesystem::remove(file);
+    {
+        std::ostringstream quiet;
+        frontend::SessionOptions o;
+        o.assetDir = assets;
+        o.settingsFile = file.string();
+        frontend::Session session(o, quiet, quiet);
+        session.wait(3.0);
+    }
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's and the plain program's start-ups, in turn; prints the least and the median of each and the
+// ratios.
+void startUps(const std::string& self, const std::string& assets, int runs) {
+    StartRig rig;
+    rig.display = XOpenDisplay(nullptr);
+    if (!rig.display) return;
+    const std::filesystem::path dir = std::filesystem::path(self).parent_path();
+    rig.reporter = (dir / "libfirst_present.so").string();
+    const std::string game = (dir / "icecream").string();
+    const std::string plain = (dir / "plain_start").string();
+    // A folder of its own, as a player's settings have (the start looks through the file's folder).
+    const auto folder = std::filesystem::temp_directory_path() / "icecream-window-bench-start";
+    std::filesystem::create_directories(folder);
+    const std::string settings = (folder / "settings.json").string();
+    // The plain program shows the picture of the game's first frame, the splash screen.
+    const std::string picture = (std::filesystem::path(assets) / "Splash.png").string();
+    const std::string played = playedSettings(assets);
     std::vector<double> games, plains;
-    for (int i = 0; i < kStartRuns; ++i) {
-        games.push_back(secondsToFirstFrame(display, {game, "--assets", assets, "--settings", settings}));
-        plains.push_back(secondsToFirstFrame(display, {plain, picture}));
+    for (int i = 0; i < runs; ++i) {
+        std::ofstream(settings, std::ios::trunc) << played;
+        games.push_back(secondsToFirstFrame(rig, {game, "--assets", assets, "--settings", settings}));
+        plains.push_back(secondsToFirstFrame(rig, {plain, picture}));
     }
-    XCloseDisplay(display);
-    const double g = median(games), p = median(plains);
-    std::printf(
-        "%-6s exec to the first frame on screen, median of %d: game %.3f s, plain %.3f s, ratio %.2f\n",
-        "start", kStartRuns, g, p, g / std::max(1e-9, p));
+    XCloseDisplay(rig.display);
+    const Spread g = spread(games), p = spread(plains);
+    std::printf("%-6s exec to the first frame on screen, %d runs each in turn: game min %.3f median %.3f s, "
+                "plain min %.3f median %.3f s, ratio of medians %.2f (of minima %.2f)\n",
+                "start", runs, g.min, g.median, p.min, p.median, g.median / std::max(1e-9, p.median),
+                g.min / std::max(1e-9, p.min));
+    for (int i = 0; i < runs; ++i)
+        std::printf("%-6s run %2d: game %.3f s, plain %.3f s\n", "start", i + 1,
+                    games[static_cast<std::size_t>(i)], plains[static_cast<std::size_t>(i)]);
 }
 
-} // namespace
+// Mean, 99th percentile and longest of frame times in milliseconds.
+struct FrameTimes {
+    double mean = 0, p99 = 0, longest = 0;
+    std::size_t frames = 0;
+};
 
-int main(int argc, char** argv) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Every window here, the game's and the plain programs', shows its surface without GL, as the game's
-    // window does without a GPU: each ratio is against the plain program at its cheapest.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
-    const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
-    engine::setLogQuiet(true);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "window_bench: no display: %s\n", SDL_GetError());
-        return 1;
+FrameTimes frameTimes(std::vector<double> ms) {
+    FrameTimes t;
+    if (ms.empty()) return t;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (const double m : ms)
+        sum += m;
+    t.frames = ms.size();
+    t.mean = sum / static_cast<double>(ms.size());
+    t.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    t.longest = ms.back();
+    return t;
+}
+
+constexpr int kTwiceWidth = 2 * kWidth, kTwiceHeight = 2 * kHeight;
+constexpr auto kFrameInterval = std::chrono::microseconds(16667);
+// Frames of a whole game at most (it takes about 5,200 offscreen, more with the window's lingering).
+constexpr int kMostGameFrames = 20000;
+
+double millisSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The whole game for chocolate in a 2048x1536 window, frame by frame off the clock.
+FrameTimes windowAtTwice(const std::string& assets) {
+    std::string problem;
+    frontend::WindowOptions wo;
+    wo.width = kTwiceWidth;
+    wo.height = kTwiceHeight;
+    auto window = frontend::Window::open(wo, &problem);
+    if (!window) {
+        std::fprintf(stderr, "window_bench: %s\n", problem.c_str());
+        std::exit(1);
     }
+    std::ostringstream quiet;
+    frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
+    window->attach(session, quiet);
+    autoplay::Autoplayer player(autoplay::wholeGame(5), session);
+    std::vector<double> ms;
+    while (player.status() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
+        const auto start = std::chrono::steady_clock::now();
+        window->advanceFrame(&player);
+        ms.push_back(millisSince(start));
+        if (window->drawer().heldFrames() > 0) std::this_thread::sleep_until(start + kFrameInterval);
+    }
+    return frameTimes(std::move(ms));
+}
+
+// The same game drawn every frame on a 2048x1536 offscreen canvas, the drawing alone timed.
+FrameTimes canvasAtTwice(const std::string& assets) {
+    std::ostringstream quiet;
+    frontend::SessionOptions o = sessionOptions(assets, nullptr);
+    o.view = {static_cast<float>(kTwiceWidth), static_cast<float>(kTwiceHeight)};
+    frontend::Session session(o, quiet, quiet);
+    render::OffscreenCanvas canvas(kTwiceWidth, kTwiceHeight);
+    canvas.renderer().setWaitForPictures(false);
+    autoplay::Autoplayer player(autoplay::wholeGame(5), session);
+    std::vector<double> ms;
+    while (player.tick() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
+        session.step();
+        const auto start = std::chrono::steady_clock::now();
+        canvas.draw(session.runner());
+        ms.push_back(millisSince(start));
+        if (canvas.renderer().heldFrames() > 0) std::this_thread::sleep_until(start + kFrameInterval);
+    }
+    return frameTimes(std::move(ms));
+}
+
+void twiceTheDesignSize(const std::string& assets) {
+    const FrameTimes win = windowAtTwice(assets), off = canvasAtTwice(assets);
+    std::printf("\n%-34s %8s %8s %8s %8s\n", "2048x1536, 2x pictures (ms)", "mean", "p99", "longest",
+                "frames");
+    std::printf("%-34s %8.2f %8.2f %8.2f %8zu\n", "window (events, step, draw, show)", win.mean, win.p99,
+                win.longest, win.frames);
+    std::printf("%-34s %8.2f %8.2f %8.2f %8zu\n", "offscreen canvas (drawing alone)", off.mean, off.p99,
+                off.longest, off.frames);
+    std::printf("%-34s %8.2f %8.2f %8.2f\n", "ratio", win.mean / std::max(1e-9, off.mean),
+                win.p99 / std::max(1e-9, off.p99), win.longest / std::max(1e-9, off.longest));
+}
+
+// The idle and play phases, each `seconds` of real time.
+void windowPhases(const std::string& assets, double seconds) {
     unsigned long long drawn = 0, steps = 0;
     std::string renderer;
     const double plainIdleCores =
@@ -328,9 +496,28 @@ int main(int argc, char** argv) {
     std::printf("%-6s %-10s %10.3f %10.3f %8.2f %8llu %8llu   (plain: %zu kitchen quads a frame)\n", "play",
                 renderer.c_str(), playCores, plainPlayCores, playCores / std::max(1e-9, plainPlayCores),
                 drawn, steps, quads);
+    twiceTheDesignSize(assets);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Every window here, the game's and the plain programs', shows its surface without GL, as the game's
+    // window does without a GPU: each ratio is against the plain program at its cheapest.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const std::string assets = argc > 1 ? argv[1] : ICECREAM_BENCH_ASSET_DIR;
+    const double asked = argc > 2 ? std::atof(argv[2]) : 10.0;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : kStartRuns;
+    engine::setLogQuiet(true);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "window_bench: no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (asked > 0) windowPhases(assets, std::max(1.0, asked));
     SDL_Quit();
     // The programs started here see the same setting in their environment.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    startUps(argv[0], assets);
+    startUps(argv[0], assets, runs);
     return 0;
 }

@@ -33,13 +33,8 @@ Engine::Engine(EngineConfig config, Platform* platform) : config_(std::move(conf
     settings_ = std::make_unique<Settings>(settingsFile);
     textures_ = std::make_unique<TextureStore>(config_.assetDir);
     readCatalogue();
-    std::unique_ptr<SoundBackend> backend;
-    if (config_.audio) {
-        backend = makeDeviceSoundBackend();
-        if (!backend) log("sound", "no audio device opened; sounds stay silent");
-    }
-    if (!backend) backend = makeNullSoundBackend();
-    sound_ = std::make_unique<Sound>(config_.assetDir, std::move(backend));
+    sound_ = std::make_unique<Sound>(config_.assetDir, makeNullSoundBackend());
+    if (config_.audio) openAudio();
     runner_ = std::make_unique<SceneRunner>();
     // Pictures follow the view's pixel density: 2x pictures in a view large enough to show their detail.
     runner_->setViewListener([this](Size view, Size design) {
@@ -104,6 +99,19 @@ void Engine::addDumpSection(const std::string& section, std::function<void(Inspe
 
 bool Engine::hasDumpSection(const std::string& section) const {
     return std::any_of(sections_.begin(), sections_.end(), [&](const auto& s) { return s.first == section; });
+}
+
+bool Engine::openAudio() {
+    if (audioTried_) return audioOpen_;
+    audioTried_ = true;
+    std::unique_ptr<SoundBackend> backend = makeDeviceSoundBackend();
+    if (!backend) {
+        log("sound", "no audio device opened; sounds stay silent");
+        return false;
+    }
+    sound_->useBackend(std::move(backend));
+    audioOpen_ = true;
+    return true;
 }
 
 void Engine::step() {

@@ -121,7 +121,18 @@ template <> std::string Settings::get<std::string>(const std::string& key, std::
     return fallback;
 }
 
+bool Settings::releaseFlushes() {
+    held_ = false;
+    if (!flushOwed_) return true;
+    flushOwed_ = false;
+    return flush();
+}
+
 bool Settings::flush() {
+    if (held_) {
+        flushOwed_ = true;
+        return true;
+    }
     if (file_.empty() || !keepFile_.empty()) {
         // Said once: the launch alone flushes three times.
         if (!refusalLogged_)
@@ -136,6 +147,13 @@ bool Settings::flush() {
     // A text that is not UTF-8 is stored with replacement characters rather than failing the whole file.
     const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
+    // The file already holds these very bytes (nothing changed since the last write, or since the file was
+    // read): writing it again would only cost two syncs of the disk.
+    if (const FileRead now = readRegularFile(file_, kMaxSettingsBytes);
+        now.status == ReadStatus::Ok && now.bytes == text) {
+        lastWriteProblem_.clear();
+        return true;
+    }
     std::error_code ec;
     const fs::path target(file_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

@@ -48,6 +48,22 @@ Sound::Sound(std::string assetDir, std::unique_ptr<SoundBackend> backend)
 
 Sound::~Sound() = default;
 
+void Sound::useBackend(std::unique_ptr<SoundBackend> backend) {
+    if (!backend) return;
+    for (LiveEffect& e : live_) {
+        if (e.channel >= 0) backend_->stopChannel(e.channel);
+        e.channel = -1;
+    }
+    backend_->stopMusic();
+    backend_ = std::move(backend);
+    loaded_.clear();
+    backend_->setMusicVolume(musicVolume_);
+    if (music_.empty()) return;
+    backend_->playMusic(path(music_), musicLoop_);
+    backend_->setMusicVolume(musicVolume_);
+    if (musicPaused_) backend_->pauseMusic();
+}
+
 std::string Sound::backendName() const {
     return backend_->name();
 }

@@ -37,8 +37,13 @@ constexpr std::size_t kDensityBytesPerFrame = 4u << 20;
 // Decoded bytes put in place in one frame (beyond the first picture): the rest wait for the next frames, so
 // a scene's worth of pictures finishing together is uploaded over a few frames.
 constexpr std::size_t kUploadBytesPerFrame = 16u << 20;
-// Bytes of copies scaled in one frame (beyond the first) for pictures new on screen: a list of many pictures
-// that opens is scaled over a few frames before it is shown, instead of in the frame that shows it.
+// Bytes of textures made in one frame (beyond the first) to decode pictures into, when frames do not wait
+// for their pictures: SDL clears every new texture, and its fresh pages cost about 0.8 ms a megabyte, so a
+// scene's worth of new pictures is handed to the workers over a few frames (which are held meanwhile).
+constexpr std::size_t kNewTextureBytesPerFrame = 8u << 20;
+// Bytes of copies scaled in one frame for pictures new on screen, counting the textures made to decode
+// into in that frame (beyond the first of all): a list of many pictures that opens is scaled over a few
+// frames before it is shown, instead of in the frame that shows it.
 constexpr std::size_t kCopyBytesPerFrame = 2u << 20;
 // Label line keys live above every texture id.
 constexpr std::uint64_t kTextKeyBase = std::uint64_t(1) << 63;
@@ -72,6 +77,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : target_(target) {
     SDL_RendererInfo info;
     const bool software =
         SDL_GetRendererInfo(target_, &info) == 0 && info.name && std::string(info.name) == "software";
+    software_ = software;
     scaleCopies_ = software;
     // SDL's software renderer keeps a texture in a surface of its own format and locking one hands out that
     // surface's pixels: decoding into it leaves no copy beside the one drawn from. Other renderers lock
@@ -102,6 +108,7 @@ void SdlRenderer::collect(const engine::SceneRunner& runner) {
     densityBytesThisFrame_ = 0;
     densityAskedThisFrame_ = 0;
     uploadBytesThisFrame_ = 0;
+    newBytesThisFrame_ = 0;
     shown_.clear();
     quads_.clear();
     // Pictures decoded since the last frame are put in place before this one looks for its pictures.
@@ -189,6 +196,11 @@ bool SdlRenderer::ready(const DrawnQuad& q) {
 bool SdlRenderer::requestDecode(const std::shared_ptr<engine::Texture>& tex) {
     if (pending_.count(tex->id()) != 0) return true;
     if (!tex->decodesFromFile()) return false;
+    const std::size_t bytes = tex->bytes();
+    // Asked for again in a later frame (the frame waits meanwhile).
+    if (!waitForPictures_ && newBytesThisFrame_ > 0 && newBytesThisFrame_ + bytes > kNewTextureBytesPerFrame)
+        return true;
+    newBytesThisFrame_ += bytes;
     Pending p;
     p.width = tex->pixelWidth();
     p.height = tex->pixelHeight();
@@ -315,11 +327,13 @@ void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
                                                      hasScaledCopy(tex->id()));
         if (atHand || !tex->decodesFromFile() || decodedAhead_.count(tex->id()) != 0) continue;
         if (held + tex->bytes() > room) continue;
-        decodedAhead_.insert(tex->id());
         if (img == images_.end())
             images_.emplace(tex->id(), Image{tex, nullptr, false, tex->pixelWidth(), tex->pixelHeight(),
                                              tex->density(), frame_ - 1});
         requestDecode(tex);
+        // Past this frame's allowance for new textures: the rest in later frames.
+        if (pending_.count(tex->id()) == 0) break;
+        decodedAhead_.insert(tex->id());
         held += tex->bytes();
     }
     coming_.clear();
@@ -327,7 +341,6 @@ void SdlRenderer::decodeAhead(const engine::SceneRunner& runner) {
 
 void SdlRenderer::scaleNewPictures() {
     if (!scaleCopies_ || recording_) return;
-    std::size_t made = 0;
     std::vector<std::uint64_t> copied;
     for (const DrawnQuad& q : quads_) {
         int w = 0, h = 0;
@@ -339,16 +352,18 @@ void SdlRenderer::scaleNewPictures() {
         const ScaledKey key{q.key, w, h, q.width};
         if (const auto c = scaled_.find(key); c != scaled_.end() && c->second.texture) continue;
         const std::size_t bytes = pixelBytes(w, h);
-        if (made > 0 && made + bytes > kCopyBytesPerFrame) {
+        if (newBytesThisFrame_ > 0 && newBytesThisFrame_ + bytes > kCopyBytesPerFrame) {
             framePending_ = true;
             continue;
         }
         SDL_Texture* copy = stretched(img->second.texture, w, h);
         if (!copy) continue;
         scaled_[key] = Scaled{copy, frame_};
-        made += bytes;
+        newBytesThisFrame_ += bytes;
         copied.push_back(q.key);
     }
+    // A frame that scaled more than its allowance (one large copy) is not drawn too: the next one is.
+    if (!copied.empty() && newBytesThisFrame_ > kCopyBytesPerFrame) framePending_ = true;
     // A copy serves instead of the upload (one copy a picture) once every quad of its picture has one.
     for (const std::uint64_t key : copied)
         if (servedByCopies(key)) dropUploadServedByCopy(key);
@@ -493,8 +508,52 @@ SDL_Texture* SdlRenderer::source(std::uint64_t key) {
     return up;
 }
 
+namespace {
+// Blends black at opacity `darkness` over every pixel of `surface` (32 bits a pixel, 8 bits a channel) as
+// SDL's blended fill does it: each channel c becomes c * (255 - darkness) / 255, plus `darkness` for alpha,
+// and bits of no channel become 0. Two channels at a time in one 32-bit word, which the compiler turns into
+// vector code; SDL's own fill takes a slow per-pixel path for most byte orders (28 ms for 2048 x 1536 in
+// the canvas's order). False when the surface is not of that kind.
+bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) return false;
+    constexpr Uint32 kEven = 0x00ff00ff, kOnes = 0x00010001;
+    const Uint32 keep = 255u - darkness;
+    const Uint32 channels = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+    const Uint32 added = f->Amask ? Uint32(darkness) << f->Ashift : 0;
+    // x / 255 for every x up to 255 * 255 in each 16-bit half: (x + 1 + (x >> 8)) >> 8, with no carry
+    // from one half into the other.
+    const auto scaled = [keep](Uint32 pair) {
+        const Uint32 x = pair * keep;
+        return ((x + kOnes + ((x >> 8) & kEven)) >> 8) & kEven;
+    };
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 v = row[x];
+            row[x] = ((scaled(v & kEven) | (scaled((v >> 8) & kEven) << 8)) & channels) + added;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+} // namespace
+
+SDL_Surface* SdlRenderer::drawnSurface() const {
+    if (!software_ || SDL_GetRenderTarget(target_)) return nullptr;
+    if (surface_) return surface_;
+    SDL_Window* window = SDL_RenderGetWindow(target_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
 void SdlRenderer::fade(std::uint8_t darkness) {
     if (darkness == 0) return;
+    // In software the frame's pixels are at hand: what is drawn so far is darkened in place.
+    if (SDL_Surface* drawn = drawnSurface();
+        drawn && SDL_RenderFlush(target_) == 0 && darkenSurface(drawn, darkness))
+        return;
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, darkness);
     SDL_RenderFillRect(target_, nullptr);
@@ -881,6 +940,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
         return;
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    drawer_->setDrawnSurface(surface_);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {

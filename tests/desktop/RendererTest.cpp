@@ -616,6 +616,70 @@ TEST_F(RenderScene, FadeDarkensToBlackAtItsMidpoint) {
     EXPECT_EQ(hex(at(*after, 512, 384)), hex(0xffffffff));
 }
 
+// A 320 x 240 software canvas in a pixel format of its own. Without its surface (`inPlace` false) the
+// renderer cannot reach the pixels and leaves the fade to SDL's blended fill.
+struct FormatCanvas {
+    SDL_Surface* surface;
+    SDL_Renderer* target;
+    std::unique_ptr<render::SdlRenderer> drawer;
+    FormatCanvas(Uint32 format, bool inPlace)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, format)),
+          target(SDL_CreateSoftwareRenderer(surface)), drawer(std::make_unique<render::SdlRenderer>(target)) {
+        if (inPlace) drawer->setDrawnSurface(surface);
+    }
+    ~FormatCanvas() {
+        drawer.reset();
+        SDL_DestroyRenderer(target);
+        SDL_FreeSurface(surface);
+    }
+    FormatCanvas(const FormatCanvas&) = delete;
+    FormatCanvas& operator=(const FormatCanvas&) = delete;
+    // Draws the frame of `runner` through to the pixels; the bytes of the picture.
+    std::size_t drawBytes(const engine::SceneRunner& runner) {
+        drawer->drawFrame(runner);
+        SDL_RenderFlush(target);
+        return static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+    }
+};
+
+// Frames of a fade between two scenes of pictures (opaque, translucent and cut-out pixels), drawn on a
+// surface of each byte order a window or the canvas may have, come out byte for byte as SDL's own blended
+// fill draws them over the same frame.
+TEST_F(RenderScene, TheFadeDarkensEveryByteOrderAsSdlsBlendedFillDoes) {
+    const auto build = [&](engine::Scene& s) {
+        s.add(solidSprite("back", 1024, 768, 0x3080c0ff, {512, 384}));
+        s.add(solidSprite("glass", 400, 300, 0xff402080, {400, 300}));
+        s.add(engine::Sprite::make(h.engine(), "main_play_ipad.png"))->setPosition(600, 450);
+    };
+    build(*scene);
+    auto next = std::make_unique<engine::Scene>(h.engine());
+    build(*next);
+    h.runner().replaceWithFade(std::move(next), 0.1f);
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_BGR888};
+    std::vector<std::unique_ptr<FormatCanvas>> ours, sdls;
+    for (const Uint32 format : formats) {
+        ours.push_back(std::make_unique<FormatCanvas>(format, true));
+        sdls.push_back(std::make_unique<FormatCanvas>(format, false));
+    }
+    int faded = 0;
+    for (int frame = 0; frame < 8; ++frame, h.step()) {
+        faded += h.runner().fadeDarkness() > 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(formats[i])) + " frame " + std::to_string(frame));
+            const std::size_t bytes = ours[i]->drawBytes(h.runner());
+            ASSERT_EQ(sdls[i]->drawBytes(h.runner()), bytes);
+            const auto* a = static_cast<const std::uint8_t*>(ours[i]->surface->pixels);
+            const auto* b = static_cast<const std::uint8_t*>(sdls[i]->surface->pixels);
+            const auto diff = std::mismatch(a, a + bytes, b);
+            EXPECT_EQ(diff.first, a + bytes) << "first different byte " << (diff.first - a) << ": "
+                                             << int(diff.first == a + bytes ? 0 : *diff.first) << " against "
+                                             << int(diff.first == a + bytes ? 0 : *diff.second);
+        }
+    }
+    EXPECT_GE(faded, 4) << "the frames compared did not lie in the fade";
+}
+
 } // namespace
 
 // In a view twice the design size a sprite shows its picture's 2x file pixel for pixel, in the rectangle the
@@ -799,4 +863,32 @@ TEST_F(RenderScene, ScaledPicturesNewOnScreenAreScaledBeforeTheFrameThatShowsThe
     const auto whole = draw();
     for (const Probe& p : {Probe{512, 384, 0}, Probe{300, 300, 0}, Probe{700, 450, 0}})
         EXPECT_EQ(hex(at(c, p.x, p.y)), hex(at(*whole, p.x, p.y))) << "at (" << p.x << ", " << p.y << ")";
+}
+
+// New pictures of a scene that comes all at once (four of 2048 x 1536 at 2x, 12 MB each) are handed to the
+// workers a few a frame, since every texture they are decoded into is cleared by SDL on the drawing thread:
+// one in the first frame, then the rest in the frames held meanwhile, and the frame is drawn whole.
+TEST_F(RenderScene, ABigSceneIsHandedToTheWorkersOverAFewHeldFrames) {
+    for (const char* file : {"Splash.png", "main_bg_ipad.png", "mainbg1.png", "sideview.png"}) {
+        auto* s = scene->add(engine::Sprite::make(h.engine(), file));
+        s->setPosition(512, 384);
+    }
+    h.runner().setViewSize({2048, 1536});
+    render::OffscreenCanvas c(2048, 1536);
+    ASSERT_TRUE(c.ok()) << c.error();
+    c.renderer().setWaitForPictures(false);
+    EXPECT_FALSE(c.renderer().drawFrame(h.runner()));
+    EXPECT_EQ(c.renderer().picturesBeingDecoded(), 1u) << "new textures past the frame's allowance were made";
+    // Frames a while apart, so that the workers keep up with them even in a slow build on a busy machine:
+    // the frame waits for the pictures handed out in the frames before it, never past the limit.
+    constexpr Uint32 kSlowFrameMs = 300;
+    int held = 0;
+    for (; held < render::SdlRenderer::kMostHeldFrames && !c.renderer().drawFrame(h.runner()); ++held)
+        SDL_Delay(kSlowFrameMs);
+    ASSERT_GE(held, 2) << "the frame was drawn before the last pictures were handed out";
+    EXPECT_EQ(c.renderer().incompleteFrames(), 0) << "held " << held;
+    const auto whole = draw(2048, 1536);
+    for (const Probe& p : {Probe{1024, 768, 0}, Probe{300, 200, 0}, Probe{1700, 1300, 0}})
+        EXPECT_EQ(hex(c.pixel(int(p.x), int(p.y))), hex(whole->pixel(int(p.x), int(p.y))))
+            << "at (" << p.x << ", " << p.y << ")";
 }

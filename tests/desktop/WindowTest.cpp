@@ -23,6 +23,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <gtest/gtest.h>
 
@@ -553,6 +554,58 @@ TEST_F(RealWindow, ClosingFlushesTheSettingsAndEndsTheLoop) {
     EXPECT_FALSE(window->handleEvents());
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json")));
     EXPECT_EQ(window->run(nullptr), frontend::kExitOk); // already closed: returns at once
+}
+
+// RGB of window pixel (x, y) as the X server holds it (what is on screen); 0xdeadbeef when unreadable.
+std::uint32_t serverPixel(SDL_Window* w, int x, int y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info)) return 0xdeadbeef;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xdeadbeef;
+    const auto rgb = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return rgb;
+}
+
+// The window shows the launched splash screen before the game's first step, and only then are the launch's
+// settings written and the sound device opened; the game's state is that of any launch.
+TEST_F(RealWindow, TheFirstFrameIsOnScreenBeforeTheFirstStepAndTheDiskAndSoundWaitForIt) {
+    // As a whole game leaves the settings: the launch puts the home screen's scale back to 1.
+    const std::string file = dir.file("settings.json");
+    std::ofstream(file) << R"({"AdScaleRatio": 1.0, "Ad_Gravity_Bottom": true, "Scale_Ratio": 0.85})";
+    const auto stored = [&] { return nlohmann::json::parse(std::ifstream(file)).value("Scale_Ratio", -1.0); };
+    frontend::SessionOptions o;
+    o.assetDir = ICECREAM_TEST_ASSET_DIR;
+    o.settingsFile = file;
+    o.view = window->size();
+    o.audio = true;
+    o.firstFrameFirst = true;
+    session = std::make_unique<frontend::Session>(o, out, err);
+    window->attach(*session, out);
+    EXPECT_EQ(session->engine().settings().get<double>("Scale_Ratio"), 1.0) << "the launch set no scale";
+    EXPECT_DOUBLE_EQ(stored(), 0.85) << "the launch wrote the disk before the first frame";
+    EXPECT_EQ(session->engine().sound().backendName(), "null") << "the sound device opened first";
+
+    window->showFirstFrame();
+    EXPECT_EQ(window->framesDrawn(), 1u);
+    EXPECT_EQ(session->runner().frameCount(), 0u) << "a step ran before the first frame";
+    SDL_Surface* splash = testpng::loadRgba(std::string(ICECREAM_TEST_ASSET_DIR) + "/Splash.png");
+    ASSERT_NE(splash, nullptr);
+    const auto* px = static_cast<const std::uint8_t*>(splash->pixels) + 384 * splash->pitch + 512 * 4;
+    const std::uint32_t middle = (std::uint32_t(px[0]) << 16) | (std::uint32_t(px[1]) << 8) | px[2];
+    SDL_FreeSurface(splash);
+    const engine::Size size = window->size();
+    const std::uint32_t shown = serverPixel(window->sdlWindow(), int(size.width) / 2, int(size.height) / 2);
+    // Stretched to the window, the middle may be sampled a pixel away: each channel within a few levels.
+    constexpr int kLevels = 8;
+    for (const int shift : {16, 8, 0})
+        EXPECT_NEAR(int((shown >> shift) & 0xff), int((middle >> shift) & 0xff), kLevels)
+            << std::hex << "the window's middle shows 0x" << shown << ", the splash 0x" << middle;
+
+    session->firstFrameShown();
+    EXPECT_DOUBLE_EQ(stored(), 1.0) << "the launch's write was lost";
+    EXPECT_EQ(session->engine().sound().backendName(), "sdl:dummy");
 }
 
 TEST_F(RealWindow, RealClickOpensTheHomeScreensSettingsPanel) {

@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -378,6 +380,54 @@ TEST_F(Resources, MusicKeepsPlayingAtNearZeroVolume) {
     EXPECT_TRUE(s.isMusicLooping());
 }
 
+// A tenth of a second of silence as a 16-bit mono WAV file.
+void writeSilence(const fs::path& p) {
+    constexpr std::uint32_t kRate = 8000, kBytes = kRate / 10 * 2;
+    std::string wav = "RIFF";
+    const auto put = [&wav](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    put(36 + kBytes, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(kBytes, 4);
+    wav.append(kBytes, '\0');
+    writeText(p, wav);
+}
+
+// An engine made without its sound device opens it later (the window does, after its first frame): the
+// music that was started goes on there at its volume, and asking again opens nothing more.
+TEST_F(Resources, TheSoundDeviceOpenedLaterTakesOverTheMusicAndItsVolume) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeSilence(kFixture / "silence.wav");
+    harness::GameHarness h;
+    auto& s = h.engine().sound();
+    ASSERT_EQ(s.backendName(), "null");
+    s.playMusic("silence.wav", true);
+    s.setMusicVolume(0.5f);
+    s.pauseMusic();
+    ASSERT_TRUE(h.engine().openAudio()) << "no dummy sound device";
+    EXPECT_EQ(s.backendName(), "sdl:dummy");
+    EXPECT_EQ(s.musicFile(), "silence.wav");
+    EXPECT_FALSE(s.isMusicPlaying()) << "the paused music was let go";
+    EXPECT_FLOAT_EQ(s.musicVolume(), 0.5f);
+    s.resumeMusic();
+    EXPECT_TRUE(s.isMusicPlaying());
+    EXPECT_TRUE(h.engine().openAudio());
+    EXPECT_EQ(s.backendName(), "sdl:dummy");
+    EXPECT_GT(s.playEffect("silence.wav"), 0u) << "an effect cannot be played on the device";
+    ASSERT_FALSE(s.liveEffects().empty());
+    EXPECT_GE(s.liveEffects().back().channel, 0) << "the effect plays on no channel of the device";
+}
+
 // ---- settings store -------------------------------------------------------------------------------------
 
 TEST_F(Resources, SettingsRoundTripEveryType) {
@@ -421,6 +471,80 @@ TEST_F(Resources, FlushReplacesTheFileAndLeavesNoTemporary) {
     json doc = json::parse(std::ifstream(file));
     EXPECT_EQ(doc["old"], 1);
     EXPECT_EQ(doc["AdScaleRatio"], 1.0);
+}
+
+// A flush writes the file only when its bytes would change, and held flushes are written once, on release:
+// each case runs its steps on a store over a file that a first flush wrote, then counts the writes (a write
+// replaces the file, so its inode changes).
+struct FlushCase {
+    const char* name;
+    std::function<void(engine::Settings&, const fs::path&)> steps;
+    int writes;                   // flushes that wrote the file
+    std::optional<bool> replaced; // the file is a new one (not asked where the old one was removed)
+    double storedRate;            // "rate" as the file holds it at the end
+};
+
+ino_t inodeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(Resources, FlushWritesOnlyWhatChangedAndHeldFlushesOnce) {
+    const FlushCase cases[] = {
+        {"the same value again",
+         [](engine::Settings& s, const fs::path&) {
+             s.set("rate", 1.0);
+             s.flush();
+         },
+         0, false, 1.0},
+        {"a new value",
+         [](engine::Settings& s, const fs::path&) {
+             s.set("rate", 0.85);
+             s.flush();
+         },
+         1, true, 0.85},
+        {"the file removed meanwhile",
+         [](engine::Settings& s, const fs::path& f) {
+             fs::remove(f);
+             s.flush();
+         },
+         1, std::nullopt, 1.0},
+        {"three held flushes, then the release",
+         [](engine::Settings& s, const fs::path& f) {
+             s.holdFlushes();
+             for (const double v : {0.5, 0.6, 0.7}) {
+                 s.set("rate", v);
+                 EXPECT_TRUE(s.flush());
+             }
+             EXPECT_EQ(json::parse(std::ifstream(f))["rate"], 1.0) << "a held flush wrote the file";
+             EXPECT_TRUE(s.releaseFlushes());
+             EXPECT_TRUE(s.releaseFlushes());
+         },
+         1, true, 0.7},
+        {"a release with no flush held",
+         [](engine::Settings& s, const fs::path&) {
+             s.holdFlushes();
+             s.set("rate", 0.25);
+             EXPECT_TRUE(s.releaseFlushes());
+         },
+         0, false, 1.0},
+    };
+    for (const FlushCase& c : cases) {
+        const fs::path file = harness::tempSettingsPath("changes");
+        {
+            engine::Settings first(file.string());
+            first.set("rate", 1.0);
+            ASSERT_TRUE(first.flush());
+        }
+        const ino_t before = inodeOf(file);
+        engine::Settings s(file.string());
+        c.steps(s, file);
+        EXPECT_EQ(s.flushCount(), c.writes) << c.name;
+        if (c.replaced) {
+            EXPECT_EQ(inodeOf(file) != before, *c.replaced) << c.name;
+        }
+        EXPECT_EQ(json::parse(std::ifstream(file))["rate"].get<double>(), c.storedRate) << c.name;
+    }
 }
 
 TEST_F(Resources, CorruptSettingsReadAsEmptyAndAreRewritten) {

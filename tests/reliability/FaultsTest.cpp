@@ -127,12 +127,17 @@ TEST_P(SettingsFaultTest, LaunchGoesOnWithTheStoredOrDefaultValues) {
     EXPECT_FLOAT_EQ(s.get<float>("Scale_Ratio", -1.0f), 1.0f);
     EXPECT_TRUE(s.get<bool>("Ad_Gravity_Bottom", false));
     EXPECT_EQ(s.has("playerKey"), fault.keepsPlayerKey);
-    const int launchFlushes = s.flushCount();
+    const std::string afterLaunch = readFile(file);
     game.h.wait(1.2);
     EXPECT_EQ(game.h.sceneClass(), "HelloWorld") << "the launch did not go on to the home screen";
 
     if (fault.writable) {
-        EXPECT_EQ(launchFlushes, 3) << "every launch flush should have reached the file";
+        // What the launch wrote reached the file (a flush of bytes the file holds already writes nothing).
+        const auto launched = nlohmann::json::parse(afterLaunch, nullptr, false);
+        ASSERT_TRUE(launched.is_object()) << "the file does not parse after the launch:\n" << afterLaunch;
+        EXPECT_EQ(launched.value("AdScaleRatio", 0.0), 1.0);
+        EXPECT_EQ(launched.value("Scale_Ratio", 0.0), 1.0);
+        EXPECT_EQ(launched.value("Ad_Gravity_Bottom", false), true);
         const auto doc = nlohmann::json::parse(readFile(file), nullptr, false);
         ASSERT_TRUE(doc.is_object()) << "the file does not parse after the launch:\n" << readFile(file);
         // The file holds what the game holds (the home screen has stored its own scale by now).

@@ -82,6 +82,12 @@ public:
     // The whole state of the engine as JSON text (see the README for the fields).
     std::string dumpState() const;
 
+    // Opens the platform's audio device now, for an engine made without it (`audio` false): a front end
+    // shows its first frame first and opens the device after it, before the first step. What the sound
+    // holds (music, volumes, effects) carries over. Tried once; later calls answer as the first did. False
+    // when no device opened (one log line; sounds stay silent).
+    bool openAudio();
+
     // Advances one fixed step: the scene runner and the sound clocks.
     void step();
 
@@ -101,6 +107,8 @@ private:
     std::unique_ptr<SceneRunner> runner_;
     std::vector<std::pair<std::string, std::function<void(Inspector&)>>> sections_;
     std::size_t nodes_ = 0;
+    // Whether the audio device was asked for, and whether it opened.
+    bool audioTried_ = false, audioOpen_ = false;
 };
 
 } // namespace engine

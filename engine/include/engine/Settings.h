@@ -30,10 +30,18 @@ public:
     template <class T> T get(const std::string& key, T fallback = T{}) const;
     // True when `key` holds a value.
     bool has(const std::string& key) const { return values_.count(key) != 0; }
-    // Writes every key to the file atomically (see writeFileAtomically). False on failure (one log line per
-    // cause until a flush succeeds) or when the file is left alone (logged once); the values stay in memory.
+    // Writes every key to the file atomically (see writeFileAtomically), unless the file already holds
+    // exactly what would be written (then nothing is written and the flush succeeds). False on failure (one
+    // log line per cause until a flush succeeds) or when the file is left alone (logged once); the values
+    // stay in memory.
     bool flush();
-    // Number of successful flushes so far.
+    // Holds flushes back until releaseFlushes: meanwhile flush() only notes that the values are to be
+    // written and answers true. A front end holds them over its launch so that the disk's syncs come after
+    // its first frame is on screen.
+    void holdFlushes() { held_ = true; }
+    // Ends the hold; when a flush was asked for meanwhile, flushes now (its result), else true.
+    bool releaseFlushes();
+    // Number of flushes so far that wrote the file.
     int flushCount() const { return flushes_; }
     const std::string& path() const { return file_; }
     const std::map<std::string, SettingValue>& values() const { return values_; }
@@ -58,6 +66,7 @@ private:
     std::string lastWriteProblem_; // why the last flush failed; empty after a flush that succeeded
     std::map<std::string, SettingValue> values_;
     int flushes_ = 0;
+    bool held_ = false, flushOwed_ = false;
 };
 
 template <> float Settings::get<float>(const std::string& key, float fallback) const;

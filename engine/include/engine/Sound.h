@@ -68,6 +68,10 @@ public:
     const std::vector<std::string>& missingFiles() const { return missing_; }
     // Advances effect clocks by `dt` scene seconds and forgets effects that have ended (called each step).
     void advance(double dt);
+    // Plays through `backend` from now on (engine-internal; ignored when null). The music goes on there
+    // from its start, at the same volume and paused if it was; effects live on the old backend stay
+    // counted until they end but are not heard; effects are loaded again as they are played.
+    void useBackend(std::unique_ptr<SoundBackend> backend);
     // What plays the sound ("sdl:<driver>", "null"), for the dump.
     std::string backendName() const;
 

@@ -107,6 +107,9 @@ public:
     // targets, where stretching every frame is the dearest part of a frame; GPU targets stretch for free.
     void setScaledCopies(bool on) { scaleCopies_ = on; }
     SDL_Renderer* target() const { return target_; }
+    // The surface a software target draws into when it is not a window's (whose surface is found by
+    // itself); not owned, it must outlive this object. With it the fade darkens the frame's pixels in place.
+    void setDrawnSurface(SDL_Surface* surface) { surface_ = surface; }
     // Bytes of pictures kept uploaded while off screen (the most recently drawn first), so that panels that
     // come back soon are not decoded again; the rest are freed once a frame is drawn without them. By
     // default (kFollowScreen) the budget is what the screen has needed at its fullest so far minus what it
@@ -205,6 +208,9 @@ private:
     bool frameReady();
     void execute();
     void fade(std::uint8_t darkness);
+    // The pixels a software target draws the frame into; nullptr for other targets or while drawing into a
+    // texture.
+    SDL_Surface* drawnSurface() const;
     void drawOne(const DrawnQuad& q);
     // Draws the picture quad `q` from a copy stretched to its drawn size when it is upright and drawn at
     // another size than its own; false when it is not (or no copy could be made).
@@ -241,6 +247,7 @@ private:
     void sweepCaches();
 
     SDL_Renderer* target_;
+    SDL_Surface* surface_ = nullptr; // see setDrawnSurface
     std::unordered_map<std::uint64_t, Image> images_;
     std::map<TextKey, Text> texts_;
     // One font per file, with the size it was last set to: every size shares the file's outlines and tables.
@@ -253,6 +260,7 @@ private:
     const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
     bool scaleCopies_ = false;
+    bool software_ = false; // the target is SDL's software renderer
     // The target's textures hand out their own pixels when locked: pictures are decoded straight into them.
     bool decodeInPlace_ = false;
     std::vector<DrawnQuad> recorded_;
@@ -265,6 +273,7 @@ private:
     std::size_t fullestFrame_ = 0;  // most picture bytes drawn in one frame
     std::size_t onScreenBytes_ = 0; // picture bytes drawn in this frame
     std::size_t uploadBytesThisFrame_ = 0;
+    std::size_t newBytesThisFrame_ = 0; // textures made to decode into and copies scaled in this frame
     bool waitForPictures_ = true;
     bool framePending_ = false; // some picture of this frame is still being decoded
     int heldFrames_ = 0;
