@@ -655,18 +655,30 @@ TEST(DebPackage, DeclaresItsDependenciesAndHoldsAGameThatStarts) {
     EXPECT_EQ(dump["textures"]["missing"], json::array());
 }
 
-// The package a player installs is built with optimisation (the fortified C library calls need it): a
-// release build of this source tree, made beside this build when this one is not a release build.
+// The package a player installs is built with optimisation (the fortified C library calls need it): this
+// build when it is a release build, else the release build named at configure time when it has been
+// configured (the test command's checks build), else a release build made beside this one. Only what the
+// package holds is built there; with Ninja, cpack builds nothing more.
 fs::path releaseTree() {
     const std::string type = ICECREAM_TEST_BUILD_TYPE;
     if (type == "Release" || type == "RelWithDebInfo") return ICECREAM_TEST_BUILD_DIR;
-    const fs::path tree = fs::path(ICECREAM_TEST_BUILD_DIR) / "package-release";
-    const Result configured = run({ICECREAM_TEST_CMAKE, "-S", ICECREAM_TEST_SOURCE_DIR, "-B", tree.string(),
-                                   "-DCMAKE_BUILD_TYPE=Release", "-DICECREAM_BUILD_TESTS=OFF",
-                                   "-DICECREAM_BUILD_BENCH=OFF", "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON"},
-                                  "/");
-    EXPECT_EQ(configured.status, 0) << configured.describe();
-    const Result built = run({ICECREAM_TEST_CMAKE, "--build", tree.string(), "-j4"}, "/");
+    const auto configured = [](const fs::path& dir) { return fs::is_regular_file(dir / "CMakeCache.txt"); };
+    fs::path tree = ICECREAM_TEST_RELEASE_TREE;
+    if (tree.empty() || !configured(tree)) {
+        tree = fs::path(ICECREAM_TEST_BUILD_DIR) / "package-release";
+        // A tree made by an earlier version of this test keeps the generator it was made with.
+        std::vector<std::string> command = {ICECREAM_TEST_CMAKE, "-S", ICECREAM_TEST_SOURCE_DIR, "-B",
+                                            tree.string()};
+        command.insert(command.end(), {"-DCMAKE_BUILD_TYPE=Release", "-DICECREAM_BUILD_TESTS=OFF",
+                                       "-DICECREAM_BUILD_BENCH=OFF", "-DICECREAM_BUILD_WEB=OFF",
+                                       "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON"});
+        if (!configured(tree)) command.insert(command.end(), {"-G", "Ninja"});
+        const Result made = run(command, "/");
+        EXPECT_EQ(made.status, 0) << made.describe();
+    }
+    const Result built = run({ICECREAM_TEST_CMAKE, "--build", tree.string(), "--target", "icecream",
+                              "game_assets", "icecream_icon"},
+                             "/");
     EXPECT_EQ(built.status, 0) << built.describe();
     return tree;
 }
