@@ -136,17 +136,22 @@ Uint32 quitNow(Uint32, void*) {
     return 0;
 }
 
-// The game's window run for `seconds` by its own loop (with `flavour`, the autoplayer from the launch;
-// without, the home screen once settled).
-double gameWindow(const std::string& assets, double seconds, int flavour, unsigned long long* drawn,
-                  unsigned long long* steps, std::string* renderer) {
+// The game's window, or the benchmark ends with the reason it could not be opened.
+std::unique_ptr<frontend::Window> openWindow(const frontend::WindowOptions& options) {
     std::string problem;
-    frontend::WindowOptions wo;
-    auto window = frontend::Window::open(wo, &problem);
+    auto window = frontend::Window::open(options, &problem);
     if (!window) {
         std::fprintf(stderr, "window_bench: %s\n", problem.c_str());
         std::exit(1);
     }
+    return window;
+}
+
+// The game's window run for `seconds` by its own loop (with `flavour`, the autoplayer from the launch;
+// without, the home screen once settled).
+double gameWindow(const std::string& assets, double seconds, int flavour, unsigned long long* drawn,
+                  unsigned long long* steps, std::string* renderer) {
+    auto window = openWindow(frontend::WindowOptions{});
     std::ostringstream quiet;
     frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
     window->attach(session, quiet);
@@ -424,15 +429,10 @@ double millisSince(std::chrono::steady_clock::time_point t) {
 
 // The whole game for chocolate in a 2048x1536 window, frame by frame off the clock.
 FrameTimes windowAtTwice(const std::string& assets) {
-    std::string problem;
     frontend::WindowOptions wo;
     wo.width = kTwiceWidth;
     wo.height = kTwiceHeight;
-    auto window = frontend::Window::open(wo, &problem);
-    if (!window) {
-        std::fprintf(stderr, "window_bench: %s\n", problem.c_str());
-        std::exit(1);
-    }
+    auto window = openWindow(wo);
     std::ostringstream quiet;
     frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
     window->attach(session, quiet);

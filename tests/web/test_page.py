@@ -13,9 +13,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import browser  # noqa: E402
 import test_web  # noqa: E402
-from test_web import FLAVOURS, Failure, check  # noqa: E402
+from test_web import FLAVOURS, check  # noqa: E402
 
 # The most the page may fetch before its home screen is drawn (bytes on the wire: python's server does not
 # compress).
@@ -238,18 +237,7 @@ def main():
     args = ap.parse_args()
     if args.case == "font_cutter":
         return font_cases(args)
-    ctx = test_web.Context(args)
-    try:
-        BROWSER_CASES[args.case](ctx)
-        noisy = [e for e in ctx.browser.console() if e.get("level") in ("SEVERE", "WARNING")]
-        check(not noisy, "console errors or warnings:\n" + "\n".join(e["message"] for e in noisy))
-    except (Failure, TimeoutError, browser.WebDriverError) as e:
-        print(f"FAIL {args.case}: {e}", file=sys.stderr)
-        return 1
-    finally:
-        ctx.close()
-    print(f"ok {args.case}")
-    return 0
+    return test_web.run_case(args, BROWSER_CASES[args.case])
 
 
 if __name__ == "__main__":

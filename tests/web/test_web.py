@@ -528,9 +528,14 @@ def main():
     ap.add_argument("--screenshots", default="", help="folder for the pictures chromium showed")
     ap.add_argument("--privacy-url", default="", help="the address the home screen's privacy link opens")
     args = ap.parse_args()
+    return run_case(args, CASES[args.case])
+
+
+def run_case(args, case):
+    """Plays one case in a browser of its own; a console error or warning fails it too. Returns the exit status."""
     ctx = Context(args)
     try:
-        CASES[args.case](ctx)
+        case(ctx)
         noisy = [e for e in ctx.browser.console() if e.get("level") in ("SEVERE", "WARNING")]
         check(not noisy, "console errors or warnings:\n" + "\n".join(e["message"] for e in noisy))
     except (Failure, TimeoutError, browser.WebDriverError) as e:
