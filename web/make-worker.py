@@ -5,9 +5,11 @@ picture makes a new cache and the old one is removed. Writes the file only when 
 
     make-worker.py --template worker.js.in --site SITE_DIR [--core FILE]...
 
-Each --core file (a path in the site) that the site has is kept when the worker is installed."""
+Each --core file (a path in the site) that the site has is kept when the worker is installed; the worker
+also names every file of the site, so that it can keep the rest once the page has its first screen."""
 import argparse
 import hashlib
+import json
 import os
 import sys
 
@@ -16,19 +18,25 @@ HASH_CHARS = 16
 CHUNK = 1 << 20
 
 
-def site_hash(site):
-    digest = hashlib.sha256()
+def site_files(site):
+    """Every file of the site but the worker, as paths from its top, in a steady order."""
+    found = []
     for top, dirs, files in os.walk(site):
         dirs.sort()
         for name in sorted(files):
-            path = os.path.join(top, name)
-            rel = os.path.relpath(path, site).replace(os.sep, "/")
-            if rel == WORKER:
-                continue
-            digest.update(rel.encode() + b"\0")
-            with open(path, "rb") as f:
-                for block in iter(lambda: f.read(CHUNK), b""):
-                    digest.update(block)
+            rel = os.path.relpath(os.path.join(top, name), site).replace(os.sep, "/")
+            if rel != WORKER:
+                found.append(rel)
+    return found
+
+
+def site_hash(site, files):
+    digest = hashlib.sha256()
+    for rel in files:
+        digest.update(rel.encode() + b"\0")
+        with open(os.path.join(site, rel), "rb") as f:
+            for block in iter(lambda: f.read(CHUNK), b""):
+                digest.update(block)
     return digest.hexdigest()[:HASH_CHARS]
 
 
@@ -44,7 +52,11 @@ def main():
     # a file the site lacks (a build without the icon) would make the worker's installation fail
     core = [c for c in args.core if os.path.isfile(os.path.join(args.site, c))]
     with open(args.template, encoding="utf-8") as f:
-        text = f.read().replace("@VERSION@", site_hash(args.site)).replace("@CORE@", ", ".join(f'"{c}"' for c in core))
+        text = f.read()
+    files = site_files(args.site)
+    text = (text.replace("@VERSION@", site_hash(args.site, files))
+            .replace("@CORE@", ", ".join(json.dumps(c) for c in core))
+            .replace("@FILES@", json.dumps(files, separators=(",", ":"))))
     out = os.path.join(args.site, WORKER)
     if os.path.exists(out):
         with open(out, encoding="utf-8") as f:

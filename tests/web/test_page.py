@@ -43,6 +43,21 @@ Promise.all(urls.map((u) => caches.match(u, {ignoreSearch: true}).then((hit) => 
   .then((missing) => done(missing.filter((u) => u)));
 """
 
+# The site's files (arguments[0]) that a page showing its pictures at the density of those it has kept
+# lacks in the worker's cache: a picture of the other density is not wanted.
+UNKEPT_FILES_SCRIPT = """
+const [files, done] = [arguments[0], arguments[arguments.length - 1]];
+(async () => {
+  const held = new Set();
+  for (const name of await caches.keys())
+    for (const r of await (await caches.open(name)).keys()) held.add(r.url.split('?')[0]);
+  const twice = [...held].some((u) => u.endsWith('@2x.png'));
+  const twins = new Set(files.filter((f) => f.endsWith('@2x.png')).map((f) => f.slice(0, -7) + '.png'));
+  const wanted = (f) => f.endsWith('@2x.png') ? twice : !(twice && twins.has(f));
+  done(files.filter(wanted).map((f) => new URL(f, location.href).href).filter((u) => !held.has(u)));
+})();
+"""
+
 # Share of the canvas's pixels that are black, and whether every picture the game asked for has loaded.
 CANVAS_SCRIPT = """
 const game = document.getElementById('game');
@@ -148,7 +163,8 @@ def home_picture(b, when):
 
 def case_offline(ctx):
     """Loaded once and played to the kitchen, the page is loaded again with its server stopped: the home
-    screen is drawn whole from the worker's cache and a touch on Play opens the kitchen."""
+    screen is drawn whole from the worker's cache, a touch on Play opens the kitchen, and every file of the
+    site at the page's density is in the cache."""
     b = ctx.browser
     home_drawn(b, ctx.url())
     b.wait_for("return navigator.serviceWorker.controller !== null && icecream.offline.kept > 0", 15,
@@ -162,6 +178,7 @@ def case_offline(ctx):
     while (missing := b.run_async(UNCACHED_SCRIPT)) and time.time() < deadline:
         time.sleep(0.1)
     check(not missing, f"files the worker did not keep: {missing[:5]}")
+    b.wait_for("return icecream.offline.everything", 60, "the worker to keep the whole site")
     port = ctx.server.httpd.server_address[1]
     ctx.server.httpd.shutdown()
     ctx.server.httpd.server_close()
@@ -175,6 +192,17 @@ def case_offline(ctx):
     b.tap(ctx.node_centre_css("playButton"), "touch")
     wait_scene(b, KITCHEN_SCENE)
     wait_pictures(b)
+    # what the page never fetched online (the later steps, the decoration's lists) is kept too
+    unkept = b.run_async(UNKEPT_FILES_SCRIPT, site_files(ctx.args.site))
+    check(not unkept, f"{len(unkept)} files of the site are not kept for offline play: {unkept[:5]}")
+
+
+def site_files(site):
+    """Every file of the built site but its worker, as paths from the site's top."""
+    found = []
+    for top, _, files in os.walk(site):
+        found += [os.path.relpath(os.path.join(top, f), site).replace(os.sep, "/") for f in files]
+    return sorted(f for f in found if f != "sw.js")
 
 
 BROWSER_CASES = {"first_screen_bytes": case_first_screen_bytes,

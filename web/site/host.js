@@ -320,6 +320,7 @@ const host = {
 const offline = {
   pending: [],           // URLs fetched without the worker, until it looks after the page
   kept: 0,               // files in the worker's cache, as it last said
+  asked: false,          // whether the worker was asked to keep every file
   watch() {
     if (!("serviceWorker" in navigator)) return;
     new PerformanceObserver((list) => {
@@ -334,12 +335,23 @@ const offline = {
     navigator.serviceWorker.register("sw.js").then(() => this.flush())
       .catch((err) => console.info("icecream: plays online only (" + err.message + ")"));
   },
+  everything: false,      // whether the worker holds every file the page can need
   flush() {
     const worker = navigator.serviceWorker.controller;
     if (!worker || this.pending.length === 0) return;
     const channel = new MessageChannel();
-    channel.port1.onmessage = (e) => { this.kept = e.data.kept; };
+    channel.port1.onmessage = (e) => {
+      this.kept = e.data.kept;
+      if (!this.asked) this.keepEverything(worker);
+    };
     worker.postMessage({ keep: this.pending.splice(0) }, [channel.port2]);
+  },
+  // Once the first screen's files are kept, the worker fetches the rest of the site in the background.
+  keepEverything(worker) {
+    this.asked = true;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => { this.everything = e.data.everything === true; };
+    worker.postMessage({ everything: true }, [channel.port2]);
   },
 };
 
