@@ -23,6 +23,8 @@ constexpr int kIndentStep = 2;
 constexpr std::size_t kNumberChars = 64;
 // The first guess at a dump's length; a busy kitchen's dump is some tens of kilobytes.
 constexpr std::size_t kDumpReserve = 64 * 1024;
+// Whole numbers below this print in full with ".0"; from here on the library writes an exponent.
+constexpr double kWholeLimit = 1e15;
 
 // Writes pretty-printed JSON into `out` as it goes; members and elements are started with key() and item().
 class DumpWriter {
@@ -64,7 +66,17 @@ public:
             return;
         }
         char buf[kNumberChars];
-        const char* end = nlohmann::detail::to_chars(buf, buf + kNumberChars, v);
+        char* end = buf;
+        // Whole numbers, most positions and sizes, print as the library prints them ("512.0", "-0.0")
+        // without its digit search.
+        if (std::fabs(v) < kWholeLimit && std::trunc(v) == v) {
+            if (std::signbit(v)) *end++ = '-';
+            end = std::to_chars(end, buf + kNumberChars, static_cast<long long>(std::fabs(v))).ptr;
+            out_.append(buf, static_cast<std::size_t>(end - buf));
+            out_ += ".0";
+            return;
+        }
+        end = nlohmann::detail::to_chars(buf, buf + kNumberChars, v);
         out_.append(buf, static_cast<std::size_t>(end - buf));
     }
     void value(std::string_view s) { text(s); }
@@ -101,10 +113,14 @@ private:
     void text(std::string_view s) {
         // Plain printable ASCII, the names and files nearly every text is, goes in as it stands; anything
         // else (escapes, other scripts, broken bytes) is escaped by the library itself.
-        const bool plain = std::all_of(s.begin(), s.end(), [](char c) {
+        bool plain = true;
+        for (const char c : s) {
             const auto u = static_cast<unsigned char>(c);
-            return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
-        });
+            if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
         if (plain) {
             out_ += '"';
             out_ += s;
