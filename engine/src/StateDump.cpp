@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr int kIndentStep = 2;
+// A line break and the indent of the deepest members the dump has, written in one piece.
+constexpr std::string_view kLineStart = "\n                ";
 // Room for one number: the library's own buffer size.
 constexpr std::size_t kNumberChars = 64;
 // The first guess at a dump's length; a busy kitchen's dump is some tens of kilobytes.
@@ -48,6 +50,14 @@ public:
         next();
         text(k);
         out_ += ": ";
+    }
+    // The same for the dump's own keys, which are plain and need no escaping.
+    template <std::size_t N>
+    void key(const char (&k)[N]) {
+        next();
+        out_ += '"';
+        out_.append(k, N - 1);
+        out_.append("\": ", 3);
     }
     // Starts an element of the open array.
     void item() { next(); }
@@ -84,8 +94,8 @@ public:
     void value(const char* s) { text(s); }
 
     // `key`: `v`, for any value above.
-    template <typename T>
-    void member(std::string_view k, const T& v) {
+    template <typename Key, typename T>
+    void member(const Key& k, const T& v) {
         key(k);
         value(v);
     }
@@ -102,13 +112,18 @@ public:
 
 private:
     void next() {
-        out_ += empty_ ? "\n" : ",\n";
+        if (!empty_) out_ += ',';
         empty_ = false;
-        out_.append(static_cast<std::size_t>(depth_ * kIndentStep), ' ');
+        newline();
     }
     void newline() {
+        const auto width = static_cast<std::size_t>(depth_ * kIndentStep);
+        if (width < kLineStart.size()) {
+            out_.append(kLineStart.data(), width + 1);
+            return;
+        }
         out_ += '\n';
-        out_.append(static_cast<std::size_t>(depth_ * kIndentStep), ' ');
+        out_.append(width, ' ');
     }
     void text(std::string_view s) {
         // Plain printable ASCII, the names and files nearly every text is, goes in as it stands; anything
