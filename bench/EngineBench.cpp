@@ -44,9 +44,9 @@ struct BusyScene {
     // A mix of the action kinds the game uses, each looping so the load stays constant.
     static void move(engine::Sprite& s, int i) {
         if (i % 2 == 0)
-            s.run(engine::forever(engine::chain(engine::slideBy(0.5f, {40.0f, 0.0f}),
-                                                engine::overshoot(engine::growTo(0.3f, 1.2f)),
-                                                engine::slideBy(0.5f, {-40.0f, 0.0f}), engine::growTo(0.2f, 1.0f))));
+            s.run(engine::forever(engine::chain(
+                engine::slideBy(0.5f, {40.0f, 0.0f}), engine::overshoot(engine::growTo(0.3f, 1.2f)),
+                engine::slideBy(0.5f, {-40.0f, 0.0f}), engine::growTo(0.2f, 1.0f))));
         else
             s.run(engine::forever(
                 engine::together(engine::turnBy(1.0f, 90.0f), engine::hop(1.0f, {0.0f, 0.0f}, 20.0f, 2))));
@@ -91,11 +91,16 @@ json values(const engine::Inspector& in) {
 void nodes(const engine::Node* node, json& out) {
     if (!node->name().empty()) {
         const engine::Rect b = node->box();
-        json n = {{"name", node->name()},       {"class", node->className()},
-                  {"image", node->imageFile()}, {"position", {node->x(), node->y()}},
-                  {"rotation", node->rotation()}, {"scale", {node->scaleX(), node->scaleY()}},
-                  {"z", node->z()},             {"visible", node->isVisible()},
-                  {"opacity", node->opacity()}, {"box", {b.origin.x, b.origin.y, b.size.width, b.size.height}},
+        json n = {{"name", node->name()},
+                  {"class", node->className()},
+                  {"image", node->imageFile()},
+                  {"position", {node->x(), node->y()}},
+                  {"rotation", node->rotation()},
+                  {"scale", {node->scaleX(), node->scaleY()}},
+                  {"z", node->z()},
+                  {"visible", node->isVisible()},
+                  {"opacity", node->opacity()},
+                  {"box", {b.origin.x, b.origin.y, b.size.width, b.size.height}},
                   {"actions", node->runningActions()}};
         if (node->parent() && !node->parent()->name().empty()) n["parent"] = node->parent()->name();
         out.push_back(std::move(n));
@@ -108,7 +113,7 @@ json sound(const engine::Sound& s) {
     json effects = json::array();
     for (const auto& fx : s.liveEffects())
         effects.push_back({{"id", fx.id}, {"file", fx.file}, {"paused", fx.paused}, {"loop", fx.loop}});
-    return {{"backend", s.backendName()},        {"music", s.musicFile()},
+    return {{"backend", s.backendName()},         {"music", s.musicFile()},
             {"musicPlaying", s.isMusicPlaying()}, {"musicVolume", s.musicVolume()},
             {"effectsVolume", s.effectsVolume()}, {"effects", std::move(effects)},
             {"played", s.playedFiles()},          {"missing", s.missingFiles()}};
@@ -128,23 +133,25 @@ std::string dump(const engine::Engine& e) {
     for (const engine::LogLine& l : engine::logLines())
         lines.push_back("[" + l.tag + "] " + l.message);
     const engine::TextureStore& t = e.textures();
-    const json doc = {
-        {"time", d.sceneTime()},
-        {"frames", d.frameCount()},
-        {"paused", d.isPaused()},
-        {"transition", d.isFading()},
-        {"scene", scene->layer()->className()},
-        {"state", values(published)},
-        {"sceneScale", {scene->scaleX(), scene->scaleY()}},
-        {"nodes", std::move(all)},
-        {"sound", sound(e.sound())},
-        {"textures",
-         {{"count", t.count()}, {"density", t.density()}, {"bytes", t.bytes()}, {"decodedBytes", t.decodedBytes()},
-          {"missing", t.missingFiles()}}},
-        {"settings", {{"file", e.settings().path()}, {"values", std::move(settings)}}},
-        {"timers", d.pendingTimerCount()},
-        {"runningActions", d.runningActionCount()},
-        {"log", {{"count", engine::logLineCount()}, {"lines", std::move(lines)}}}};
+    const json doc = {{"time", d.sceneTime()},
+                      {"frames", d.frameCount()},
+                      {"paused", d.isPaused()},
+                      {"transition", d.isFading()},
+                      {"scene", scene->layer()->className()},
+                      {"state", values(published)},
+                      {"sceneScale", {scene->scaleX(), scene->scaleY()}},
+                      {"nodes", std::move(all)},
+                      {"sound", sound(e.sound())},
+                      {"textures",
+                       {{"count", t.count()},
+                        {"density", t.density()},
+                        {"bytes", t.bytes()},
+                        {"decodedBytes", t.decodedBytes()},
+                        {"missing", t.missingFiles()}}},
+                      {"settings", {{"file", e.settings().path()}, {"values", std::move(settings)}}},
+                      {"timers", d.pendingTimerCount()},
+                      {"runningActions", d.runningActionCount()},
+                      {"log", {{"count", engine::logLineCount()}, {"lines", std::move(lines)}}}};
     return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }
 } // namespace tree

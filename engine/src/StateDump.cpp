@@ -18,13 +18,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kIndentStep = 2;
+constexpr std::size_t kIndentStep = 2;
 // A line break and the indent of the deepest members the dump has, written in one piece.
 constexpr std::string_view kLineStart = "\n                ";
 // Room for one number: the library's own buffer size.
 constexpr std::size_t kNumberChars = 64;
 // The first guess at a dump's length; a busy kitchen's dump is some tens of kilobytes.
-constexpr std::size_t kDumpReserve = 64 * 1024;
+constexpr std::size_t kDumpReserve = std::size_t{64} * 1024;
 // Whole numbers below this print in full with ".0"; from here on the library writes an exponent.
 constexpr double kWholeLimit = 1e15;
 
@@ -52,8 +52,7 @@ public:
         out_ += ": ";
     }
     // The same for the dump's own keys, which are plain and need no escaping.
-    template <std::size_t N>
-    void key(const char (&k)[N]) {
+    template <std::size_t N> void key(const char (&k)[N]) {
         next();
         out_ += '"';
         out_.append(k, N - 1);
@@ -63,8 +62,7 @@ public:
     void item() { next(); }
 
     void value(bool b) { out_ += b ? "true" : "false"; }
-    template <std::integral T>
-    void value(T v) {
+    template <std::integral T> void value(T v) {
         char buf[kNumberChars];
         const char* end = std::to_chars(buf, buf + kNumberChars, v).ptr;
         out_.append(buf, static_cast<std::size_t>(end - buf));
@@ -94,14 +92,12 @@ public:
     void value(const char* s) { text(s); }
 
     // `key`: `v`, for any value above.
-    template <typename Key, typename T>
-    void member(const Key& k, const T& v) {
+    template <typename Key, typename T> void member(const Key& k, const T& v) {
         key(k);
         value(v);
     }
     // An array of values.
-    template <typename List>
-    void list(const List& values) {
+    template <typename List> void list(const List& values) {
         open('[');
         for (const auto& v : values) {
             item();
@@ -117,7 +113,7 @@ private:
         newline();
     }
     void newline() {
-        const auto width = static_cast<std::size_t>(depth_ * kIndentStep);
+        const std::size_t width = depth_ * kIndentStep;
         if (width < kLineStart.size()) {
             out_.append(kLineStart.data(), width + 1);
             return;
@@ -146,12 +142,11 @@ private:
     }
 
     std::string& out_;
-    int depth_ = 0;
+    std::size_t depth_ = 0;
     bool empty_ = true;
 };
 
-template <typename Variant>
-void writeVariant(DumpWriter& w, const Variant& v) {
+template <typename Variant> void writeVariant(DumpWriter& w, const Variant& v) {
     std::visit([&w](const auto& x) { w.value(x); }, v);
 }
 
@@ -170,8 +165,7 @@ void writeValues(DumpWriter& w, const std::vector<std::pair<std::string, Inspect
     w.close('}');
 }
 
-template <typename A, typename B>
-void writePair(DumpWriter& w, A a, B b) {
+template <typename A, typename B> void writePair(DumpWriter& w, A a, B b) {
     w.open('[');
     w.item();
     w.value(a);
@@ -335,8 +329,8 @@ std::string Engine::dumpState() const {
         writeValues(w, published.values());
     });
     if (scene) add("sceneScale", [scene](DumpWriter& w) { writePair(w, scene->scaleX(), scene->scaleY()); });
-    for (const auto& [section, fill] : sections_)
-        add(section, [&fill](DumpWriter& w) { writeInspector(w, fill); });
+    for (const auto& section : sections_)
+        add(section.first, [&fill = section.second](DumpWriter& w) { writeInspector(w, fill); });
     add("nodes", [scene](DumpWriter& w) {
         w.open('[');
         if (scene) writeNodes(w, scene);

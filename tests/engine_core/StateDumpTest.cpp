@@ -85,8 +85,12 @@ TEST_F(StateDumpTest, NumbersAndTextsAreWrittenAsTheJsonLibraryWritesThem) {
 TEST_F(StateDumpTest, PublishedValuesSectionsAndSettingsKeepTheLibrarysOrderAndTypes) {
     auto scene = std::make_unique<Scene>(h.engine());
     auto* publishing = scene->add(std::make_unique<PublishingLayer>());
-    publishing->published = {{"zeta", true},         {"alpha", 3LL},   {"Mid", 0.5},
-                             {"stage\x01", std::string("pour")},  {"empty", std::string()},    {"big", 1LL << 60},
+    publishing->published = {{"zeta", true},
+                             {"alpha", 3LL},
+                             {"Mid", 0.5},
+                             {"stage\x01", std::string("pour")},
+                             {"empty", std::string()},
+                             {"big", 1LL << 60},
                              {"\xc3\xa9t\xc3\xa9", -2.0}};
     runner().replace(std::move(scene));
     h.step();
