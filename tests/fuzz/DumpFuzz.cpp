@@ -69,8 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dump = eng.dumpState();
     const json doc = json::parse(dump, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) std::abort();
-    // The dump is written without a tree of JSON values; its text must still be the library's own.
-    if (doc.dump(2, ' ', false, json::error_handler_t::replace) != dump) std::abort();
+    // The dump is written without a tree of JSON values; its text must still be the library's own. (Keys
+    // that are not UTF-8 are left out of this: two of them can be written as the same replaced text, which
+    // the parsed document holds once.)
+    bool keysValid = true;
+    for (const std::string& t : texts)
+        keysValid = keysValid && validUtf8(t);
+    if (keysValid && doc.dump(2, ' ', false, json::error_handler_t::replace) != dump) std::abort();
     for (const std::string& t : texts) {
         if (!validUtf8(t)) continue;
         if (doc["settings"]["values"].value(t, std::string("\x01missing")) != t) std::abort();
