@@ -436,6 +436,12 @@ FrameTimes windowAtTwice(const std::string& assets) {
     std::ostringstream quiet;
     frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
     window->attach(session, quiet);
+    // SDL clears a canvas's pixels when it makes it, before the timing; the window's surface is touched the
+    // same way, so that neither's first frame pays for fresh memory pages (a window surface's shared pages
+    // cost 12-18 ms to touch at this size). The display server's first read of them stays in the timing.
+    if (window->rendererName() == "software")
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window->sdlWindow()))
+            SDL_FillRect(surface, nullptr, 0);
     autoplay::Autoplayer player(autoplay::wholeGame(5), session);
     std::vector<double> ms;
     while (player.status() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
