@@ -589,18 +589,22 @@ bool SdlRenderer::drawFrame(const engine::SceneRunner& runner) {
     execute();
     std::swap(list_, last_);
     haveLast_ = true;
+    lastIncomplete_ = framePending_;
     return true;
 }
 
 bool SdlRenderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool force) {
     collect(runner);
-    // A switch of density in progress draws every frame until each picture on screen has moved.
-    const bool same = haveLast_ && list_ == last_ && picturesAwaitingDensity() == 0;
+    // A switch of density in progress draws every frame until each picture on screen has moved; so does a
+    // frame drawn without some of its pictures, until they are in (a scene standing still would keep the
+    // gaps on screen).
+    const bool same = haveLast_ && list_ == last_ && picturesAwaitingDensity() == 0 && !lastIncomplete_;
     if (!force && same) return false;
     if (!frameReady()) return false;
     execute();
     std::swap(list_, last_);
     haveLast_ = true;
+    lastIncomplete_ = framePending_;
     return true;
 }
 

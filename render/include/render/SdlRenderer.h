@@ -287,6 +287,7 @@ private:
     std::size_t newBytesThisFrame_ = 0; // textures made to decode into and copies scaled in this frame
     bool waitForPictures_ = true;
     bool framePending_ = false; // some picture of this frame is still being decoded
+    bool lastIncomplete_ = false; // the last frame drawn lacked some of its pictures
     int heldFrames_ = 0;
     int incompleteFrames_ = 0;
     std::unordered_map<std::uint64_t, Pending> pending_; // by engine texture id
