@@ -70,73 +70,74 @@ const render::PixelRect kWhole{0, 0, 200, 100};
 // The bowl's pixels with the margin for rounding.
 const render::PixelRect kBowl{18, 18, 24, 24};
 
+const Case kCases[] = {
+    {"the same frame", [](render::FrameLook&) {}, {}},
+    {"the bowl moved a little: old and new place as one",
+     [](render::FrameLook& f) { f.looks[1] = quad(2, 24, 20, 44, 40); },
+     {{18, 18, 28, 24}}},
+    {"the bowl faded a little", [](render::FrameLook& f) { f.looks[1].alpha = 200; }, {kBowl}},
+    {"the bowl left out, its picture still decoding",
+     [](render::FrameLook& f) { f.looks[1].source = 0; },
+     {kBowl}},
+    {"the bowl's picture moved to 2x", [](render::FrameLook& f) { f.looks[1].source = 2; }, {kBowl}},
+    {"another picture in the bowl's place", [](render::FrameLook& f) { f.looks[1].what = 9; }, {kBowl}},
+    {"the bowl drawn turned",
+     [](render::FrameLook& f) {
+         f.looks[1].at.x = {21, 41, 39, 19};
+     },
+     {{17, 18, 26, 24}}},
+    {"a spoon put in between",
+     [](render::FrameLook& f) { f.looks.insert(f.looks.begin() + 2, quad(4, 60, 50, 70, 60)); },
+     {{58, 48, 14, 14}}},
+    {"a notice over everything",
+     [](render::FrameLook& f) { f.looks.push_back(quad(4, 60, 90, 140, 98)); },
+     {{58, 88, 84, 12}}},
+    {"the bowl taken away and the hint changed",
+     [](render::FrameLook& f) {
+         f.looks.erase(f.looks.begin() + 1);
+         f.looks[1].alpha = 10;
+     },
+     {kBowl, {118, 68, 64, 14}}},
+    {"the bowl taken away", [](render::FrameLook& f) { f.looks.erase(f.looks.begin() + 1); }, {kBowl}},
+    {"the bowl and the hint: two places far apart",
+     [](render::FrameLook& f) {
+         f.looks[1].alpha = 100;
+         f.looks[2].what = 8;
+     },
+     {kBowl, {118, 68, 64, 14}}},
+    {"two changes a few pixels apart are copied as one",
+     [](render::FrameLook& f) {
+         f.looks[1].alpha = 100;
+         f.looks.push_back(quad(5, 50, 20, 60, 30));
+     },
+     {{18, 18, 44, 24}}},
+    {"a slide in from the left edge is cut at the output",
+     [](render::FrameLook& f) { f.looks[1] = quad(2, -30, 20, 10, 40); },
+     {{0, 18, 42, 24}}},
+    {"the backdrop changed: everything", [](render::FrameLook& f) { f.looks[0].what = 7; }, {kWhole}},
+    {"the fade darkened the frame: every pixel, uncovered ones too",
+     [](render::FrameLook& f) { f.fade = 40; },
+     {kWhole}},
+    {"the window grew",
+     [](render::FrameLook& f) {
+         f.size = {400, 200};
+     },
+     {{0, 0, 400, 200}}},
+    {"changes over most of the frame are copied whole",
+     [](render::FrameLook& f) { f.looks.push_back(quad(6, 10, 5, 190, 95)); },
+     {kWhole}},
+    {"more separate changes than rectangles allowed: their bounding box",
+     [](render::FrameLook& f) {
+         for (int i = 0; i < 9; ++i) {
+             const float x = 2.0f + 22.0f * static_cast<float>(i);
+             f.looks.push_back(quad(static_cast<std::uint64_t>(100 + i), x, 90, x + 2, 92));
+         }
+     },
+     {{0, 88, 182, 6}}},
+};
+
 TEST(FrameDamage, CoversWhatChangedAndNothingElse) {
-    const Case cases[] = {
-        {"the same frame", [](render::FrameLook&) {}, {}},
-        {"the bowl moved a little: old and new place as one",
-         [](render::FrameLook& f) { f.looks[1] = quad(2, 24, 20, 44, 40); },
-         {{18, 18, 28, 24}}},
-        {"the bowl faded a little", [](render::FrameLook& f) { f.looks[1].alpha = 200; }, {kBowl}},
-        {"the bowl's picture came in after its decode",
-         [](render::FrameLook& f) { f.looks[1].source = 0; },
-         {kBowl}},
-        {"the bowl's picture moved to 2x", [](render::FrameLook& f) { f.looks[1].source = 2; }, {kBowl}},
-        {"another picture in the bowl's place", [](render::FrameLook& f) { f.looks[1].what = 9; }, {kBowl}},
-        {"the bowl drawn turned",
-         [](render::FrameLook& f) {
-             f.looks[1].at.x = {21, 41, 39, 19};
-         },
-         {{17, 18, 26, 24}}},
-        {"a spoon put in between",
-         [](render::FrameLook& f) { f.looks.insert(f.looks.begin() + 2, quad(4, 60, 50, 70, 60)); },
-         {{58, 48, 14, 14}}},
-        {"a notice over everything",
-         [](render::FrameLook& f) { f.looks.push_back(quad(4, 60, 90, 140, 98)); },
-         {{58, 88, 84, 12}}},
-        {"the bowl taken away and the hint changed",
-         [](render::FrameLook& f) {
-             f.looks.erase(f.looks.begin() + 1);
-             f.looks[1].alpha = 10;
-         },
-         {kBowl, {118, 68, 64, 14}}},
-        {"the bowl taken away", [](render::FrameLook& f) { f.looks.erase(f.looks.begin() + 1); }, {kBowl}},
-        {"the bowl and the hint: two places far apart",
-         [](render::FrameLook& f) {
-             f.looks[1].alpha = 100;
-             f.looks[2].what = 8;
-         },
-         {kBowl, {118, 68, 64, 14}}},
-        {"two changes a few pixels apart are copied as one",
-         [](render::FrameLook& f) {
-             f.looks[1].alpha = 100;
-             f.looks.push_back(quad(5, 50, 20, 60, 30));
-         },
-         {{18, 18, 44, 24}}},
-        {"a slide in from the left edge is cut at the output",
-         [](render::FrameLook& f) { f.looks[1] = quad(2, -30, 20, 10, 40); },
-         {{0, 18, 42, 24}}},
-        {"the backdrop changed: everything", [](render::FrameLook& f) { f.looks[0].what = 7; }, {kWhole}},
-        {"the fade darkened the frame: every pixel, uncovered ones too",
-         [](render::FrameLook& f) { f.fade = 40; },
-         {kWhole}},
-        {"the window grew",
-         [](render::FrameLook& f) {
-             f.size = {400, 200};
-         },
-         {{0, 0, 400, 200}}},
-        {"changes over most of the frame are copied whole",
-         [](render::FrameLook& f) { f.looks.push_back(quad(6, 10, 5, 190, 95)); },
-         {kWhole}},
-        {"more separate changes than rectangles allowed: their bounding box",
-         [](render::FrameLook& f) {
-             for (int i = 0; i < 9; ++i) {
-                 const float x = 2.0f + 22.0f * static_cast<float>(i);
-                 f.looks.push_back(quad(static_cast<std::uint64_t>(100 + i), x, 90, x + 2, 92));
-             }
-         },
-         {{0, 88, 182, 6}}},
-    };
-    for (const Case& c : cases)
+    for (const Case& c : kCases)
         expectDamage(c);
 }
 
