@@ -1421,6 +1421,20 @@ std::string describe(const FrameDiff& d) {
            std::to_string(d.firstY) + "), by up to " + std::to_string(d.most) + " levels";
 }
 
+// Writes `frame` (`width` pixels a row) as PNG at `path`, to be looked at.
+void keepFrame(const Frame& frame, int width, const std::string& path) {
+    if (frame.empty()) return;
+    const int height = static_cast<int>(frame.size() / static_cast<std::size_t>(width));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!s) return;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
+                    frame.data() + std::ptrdiff_t(y) * width, std::size_t(width) * 4);
+    std::string problem;
+    EXPECT_TRUE(render::savePNG(s, path, &problem)) << problem;
+    SDL_FreeSurface(s);
+}
+
 // Frames of the game checked as the autoplayer plays it: the splash, the fade to the home screen, Play, the
 // fade to the kitchen, the flavour chosen and the first steps' drags and bouncing arrow.
 constexpr int kCheckedFrames = 1500;
@@ -1444,6 +1458,7 @@ TEST_F(RealWindow, TheScreenHoldsEachFrameWholeThoughOnlyWhatChangedIsSent) {
     render::OffscreenCanvas canvas(width, height);
     ASSERT_TRUE(canvas.ok()) << canvas.error();
     int small = 0, large = 0, compared = 0;
+    Frame lastSmall, lastLarge; // the last screens compared with the canvas after each kind of change
     for (int frame = 0; frame < kCheckedFrames; ++frame) {
         const auto drawn = window->framesDrawn();
         const int incomplete = window->drawer().incompleteFrames();
@@ -1470,7 +1485,13 @@ TEST_F(RealWindow, TheScreenHoldsEachFrameWholeThoughOnlyWhatChangedIsSent) {
         EXPECT_EQ(fromCanvas.pixels, 0u)
             << "frame " << frame << ": the screen is not the canvas's frame: " << describe(fromCanvas);
         ++compared;
+        (changed * 4 < static_cast<long long>(width) * height ? lastSmall : lastLarge) = screen;
     }
+    // Kept beside the other screenshots of the tests: what the X server showed.
+    const std::filesystem::path kept = ICECREAM_TEST_SCREENSHOT_DIR;
+    std::filesystem::create_directories(kept);
+    keepFrame(lastSmall, width, (kept / "window-screen-small-change.png").string());
+    keepFrame(lastLarge, width, (kept / "window-screen-whole-change.png").string());
     EXPECT_GT(small, 100) << "few frames changed a small part of the screen";
     EXPECT_GT(large, 5) << "few frames changed the whole screen (the first, the fades)";
     EXPECT_GT(compared, 20);
