@@ -286,7 +286,7 @@ private:
     std::size_t uploadBytesThisFrame_ = 0;
     std::size_t newBytesThisFrame_ = 0; // textures made to decode into and copies scaled in this frame
     bool waitForPictures_ = true;
-    bool framePending_ = false; // some picture of this frame is still being decoded
+    bool framePending_ = false;   // some picture of this frame is still being decoded
     bool lastIncomplete_ = false; // the last frame drawn lacked some of its pictures
     int heldFrames_ = 0;
     int incompleteFrames_ = 0;
