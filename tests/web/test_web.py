@@ -178,14 +178,14 @@ for (const name of ['_icecream_pointer', '_icecream_back']) {
 }
 """
 # Waits until the page has handed the press's end (the finger's up or cancel, or the Back key) to the game,
-# tells the guide the press is made and returns the running scene's class and the events since `from`.
+# tells the guide the press is made and returns the events recorded since `from`.
 PRESS_MADE_SCRIPT = """
 const [from, back, done] = arguments;
 const ended = (e) => back ? e[1] === '_icecream_back' : e[1] === '_icecream_pointer' && e[2] >= 2;
 const look = () => {
   if (!icecreamInputs.slice(from).some(ended)) { requestAnimationFrame(look); return; }
   Module._icecream_guide_made();
-  done([JSON.parse(UTF8ToString(Module._icecream_dump())).scene, icecreamInputs.slice(from)]);
+  done(icecreamInputs.slice(from));
 };
 look();
 """
@@ -266,6 +266,8 @@ def whole_game(ctx, flavour, pointer_type):
     while True:
         state, dump = b.run_async(NEXT_PRESS_SCRIPT)
         dumps.append(dump)
+        # the state each press left, as the next press (or the end) finds it
+        seen_decoration = seen_decoration or json.loads(dump)["scene"] == "IceCreamMakerClass2"
         if state["status"] == "failed":
             shot = os.path.join(tempfile.gettempdir(), f"icecream-web-{flavour}-failed.png")
             with open(shot, "wb") as f:
@@ -281,10 +283,8 @@ def whole_game(ctx, flavour, pointer_type):
             ctx.save_screenshot("web-kitchen.png")
         if os.environ.get("ICECREAM_WEB_TRACE"):
             print(presses, press, flush=True)
-        scene, events = b.run_async(PRESS_MADE_SCRIPT, recorded, press["kind"] == "back")
+        events = b.run_async(PRESS_MADE_SCRIPT, recorded, press["kind"] == "back")
         recorded += len(events)
-        if scene == "IceCreamMakerClass2":
-            seen_decoration = True
         held = press_steps(events)
         if os.environ.get("ICECREAM_WEB_TRACE"):
             print(f"  held {held} steps for {lasting} frames, {len(events)} events", flush=True)
