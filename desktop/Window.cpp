@@ -124,14 +124,35 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
         if (!w->recorder_) return nullptr;
     }
     if (!w->createRenderer(options, error)) return nullptr;
-    setIcon(w->window_, options.iconFile);
     w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
     // The window never waits for a picture's decoding: a frame whose pictures are not ready yet keeps the
     // last one on screen for a few frames.
     w->drawer_->setWaitForPictures(false);
-    w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    w->handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     return w;
+}
+
+void Window::finishOpening() {
+    if (opened_) return;
+    opened_ = true;
+    setIcon(window_, options_.iconFile);
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    panels();
+}
+
+Window::Panels& Window::panels() const {
+    if (!panels_) {
+        panels_ = std::make_unique<Panels>();
+        speakPanels(*panels_);
+    }
+    return *panels_;
+}
+
+void Window::speakPanels(Panels& p) const {
+    if (!session_) return;
+    p.dialog.speak(session_->engine());
+    p.check.speak(session_->engine());
+    p.saveButton.speak(session_->engine());
 }
 
 bool Window::createRenderer(const WindowOptions& options, std::string* error) {
@@ -219,16 +240,14 @@ void Window::remakeSurface(const engine::SurfaceFormat& format) {
     drawer_->setWaitForPictures(false);
     SDL_DestroyRenderer(oldRenderer);
     SDL_DestroyWindow(oldWindow);
-    setIcon(window_, options_.iconFile);
+    if (opened_) setIcon(window_, options_.iconFile);
     options_ = wanted;
 }
 
 void Window::attach(Session& session, std::ostream& out) {
     session_ = &session;
     out_ = &out;
-    dialog_.speak(session.engine());
-    check_.speak(session.engine());
-    saveButton_.speak(session.engine());
+    if (panels_) speakPanels(*panels_);
     // The buffers asked for shape only a GL surface: a window drawn in software has no GL buffers to make
     // anew, so it only notes what the game asked for.
     if (rendererName() == "software")
@@ -238,8 +257,9 @@ void Window::attach(Session& session, std::ostream& out) {
     followWindowSize();
     // The home screen hands the Back key to the host; on the desktop the host asks whether to quit.
     session.host().onCall = [this](const std::string& hostClass, const std::string& method) {
-        if (hostClass == "AppActivity" && method == "getInstance" && !dialog_.isOpen()) {
-            dialog_.open();
+        QuitDialog& dialog = panels().dialog;
+        if (hostClass == "AppActivity" && method == "getInstance" && !dialog.isOpen()) {
+            dialog.open();
             redraw_ = true;
         }
     };
@@ -249,7 +269,7 @@ void Window::attach(Session& session, std::ostream& out) {
 void Window::guardLinks(DesktopPlatform& platform) {
     platform_ = &platform;
     platform.guard = [this](const std::string& url) {
-        check_.ask(url);
+        panels().check.ask(url);
         redraw_ = true;
     };
 }
@@ -383,25 +403,26 @@ void Window::onKeyUp(const SDL_Event& e) {
 
 void Window::beginTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
-    if (check_.isOpen()) {
+    Panels& p = panels();
+    if (p.check.isOpen()) {
         // The check takes the whole touch; the game sees nothing of it.
         touchOnCheck_ = true;
-        check_.touchDown(runner.viewToDesign(view));
+        p.check.touchDown(runner.viewToDesign(view));
         redraw_ = true;
         return;
     }
-    if (dialog_.isOpen()) {
+    if (p.dialog.isOpen()) {
         // The question takes the click: Yes quits, anything else puts it away; the game sees nothing.
         pointer_ = Pointer::None;
-        if (dialog_.answerAt(runner.viewToDesign(view)) == QuitDialog::Answer::Yes) {
+        if (p.dialog.answerAt(runner.viewToDesign(view)) == QuitDialog::Answer::Yes) {
             close();
         } else {
-            dialog_.close();
+            p.dialog.close();
             redraw_ = true;
         }
         return;
     }
-    if (saveButtonShown() && saveButton_.hit(runner.viewToDesign(view))) {
+    if (saveButtonShown() && p.saveButton.hit(runner.viewToDesign(view))) {
         // The window's own button takes the whole touch; the game sees nothing of it.
         pointer_ = Pointer::None;
         saveIceCream();
@@ -414,7 +435,7 @@ void Window::beginTouch(engine::Point view) {
 void Window::moveTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
     if (touchOnCheck_) {
-        check_.touchMove(runner.viewToDesign(view));
+        panels().check.touchMove(runner.viewToDesign(view));
         redraw_ = true;
         return;
     }
@@ -427,7 +448,7 @@ void Window::endTouch(engine::Point view) {
     engine::SceneRunner& runner = session_->runner();
     if (touchOnCheck_) {
         touchOnCheck_ = false;
-        check_.touchUp(runner.viewToDesign(view));
+        panels().check.touchUp(runner.viewToDesign(view));
         redraw_ = true;
         return;
     }
@@ -436,12 +457,13 @@ void Window::endTouch(engine::Point view) {
 }
 
 void Window::backKey() {
-    if (check_.isOpen()) {
-        check_.cancel();
+    Panels& p = panels();
+    if (p.check.isOpen()) {
+        p.check.cancel();
         redraw_ = true;
         return;
     }
-    if (dialog_.isOpen()) {
+    if (p.dialog.isOpen()) {
         close();
         return;
     }
@@ -462,7 +484,7 @@ void Window::cancelTouch() {
     if (pointer_ == Pointer::None) return;
     pointer_ = Pointer::None;
     if (touchOnCheck_)
-        check_.touchCancelled();
+        panels().check.touchCancelled();
     else
         session_->runner().input().touchCancelled();
     touchOnCheck_ = false;
@@ -544,10 +566,11 @@ void Window::updatePointer(engine::Point view) {
     if (!session_) return;
     engine::SceneRunner& runner = session_->runner();
     const engine::Point world = runner.viewToDesign(view);
-    const bool hand = check_.isOpen() ? check_.overButton(world)
-                      : dialog_.isOpen()
-                          ? dialog_.overButton(world)
-                          : (saveButtonShown() && saveButton_.hit(world)) || touchableAt(runner, world);
+    const Panels& p = panels();
+    const bool hand = p.check.isOpen() ? p.check.overButton(world)
+                      : p.dialog.isOpen()
+                          ? p.dialog.overButton(world)
+                          : (saveButtonShown() && p.saveButton.hit(world)) || touchableAt(runner, world);
     if (hand == hand_) return;
     hand_ = hand;
     if (SDL_Cursor* c = hand ? handCursor_ : arrow_) SDL_SetCursor(c);
@@ -563,6 +586,7 @@ void Window::present() {
     if (!drew) return;
     SDL_RenderPresent(renderer_);
     ++drawn_;
+    finishOpening();
 }
 
 void Window::followStillPointer() {
@@ -591,7 +615,7 @@ void Window::takeScreenshot() {
 }
 
 bool Window::canKeepIceCream() const {
-    return session_ && !check_.isOpen() && !dialog_.isOpen() && iceCreamToKeep(session_->runner());
+    return session_ && overlay() == nullptr && iceCreamToKeep(session_->runner());
 }
 
 bool Window::saveButtonShown() const {
@@ -624,7 +648,7 @@ bool Window::drawFrame(bool force) {
     const engine::Node* shown = panel ? panel : stats ? statsRoot_.get() : nullptr;
     if (!shown && !force && notice_.isShown()) shown = &notice_.root();
     // So is the Save picture button, offered while there is an ice cream to keep (not beside the notice).
-    if (!shown && !force && saveButtonShown()) shown = &saveButton_.root();
+    if (!shown && !force && saveButtonShown()) shown = &panels().saveButton.root();
     drawer_->setOverlay(shown);
     if (!force) return drawer_->drawFrameIfChanged(runner, redraw_);
     drawer_->drawFrame(runner);
@@ -740,17 +764,20 @@ void Window::advanceFrame(autoplay::Autoplayer* player) {
 }
 
 void Window::stepCheck() {
-    if (!check_.isHolding()) return;
+    bridge::GrownUpCheck& check = panels().check;
+    if (!check.isHolding()) return;
     // The bar grows while the button is held: every step shows it.
     redraw_ = true;
-    if (!check_.step(session_->runner().frameInterval())) return;
-    const std::optional<std::string> url = check_.takeAllowed();
+    if (!check.step(session_->runner().frameInterval())) return;
+    const std::optional<std::string> url = check.takeAllowed();
     if (url && platform_) platform_->openNow(*url);
 }
 
 const engine::Node* Window::overlay() const {
-    if (check_.isOpen()) return &check_.root();
-    return dialog_.isOpen() ? &dialog_.root() : nullptr;
+    // Nothing is open over the scene before the panels are made.
+    if (!panels_) return nullptr;
+    if (panels_->check.isOpen()) return &panels_->check.root();
+    return panels_->dialog.isOpen() ? &panels_->dialog.root() : nullptr;
 }
 
 void Window::stepOnce() {
@@ -787,6 +814,7 @@ int Window::run(autoplay::Autoplayer* player) {
     last_ = SDL_GetPerformanceCounter();
     owed_ = 0.0;
     showFirstFrame();
+    finishOpening();
     while (open_) {
         waitForInput();
         if (!open_) break;

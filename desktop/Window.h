@@ -106,14 +106,14 @@ public:
     // What draws the frames (its caches and counters), while the window is open.
     const render::SdlRenderer& drawer() const { return *drawer_; }
     // The quit question (open while it is shown).
-    const QuitDialog& quitDialog() const { return dialog_; }
+    const QuitDialog& quitDialog() const { return panels().dialog; }
     // The grown-up check before a link leaves the game (open while it is shown).
-    const bridge::GrownUpCheck& grownUpCheck() const { return check_; }
+    const bridge::GrownUpCheck& grownUpCheck() const { return panels().check; }
     // The short notice at the bottom (after F12 and Save picture: the file's name).
     const Notice& notice() const { return notice_; }
     // The "Save picture" button, and whether it is offered now: in the decoration scene while its ice cream
     // is on show, with no question, statistics line or notice over the scene.
-    const SaveButton& saveButton() const { return saveButton_; }
+    const SaveButton& saveButton() const { return panels().saveButton; }
     bool saveButtonShown() const;
     // True while the pointer shows the hand.
     bool pointerIsHand() const { return hand_; }
@@ -121,6 +121,19 @@ public:
     void updatePointer(engine::Point view);
 
 private:
+    // The panels drawn over the scene. Their words are laid out with the font files, which the first frame
+    // need not wait for: they are made just after it, or on first use if that comes sooner.
+    struct Panels {
+        QuitDialog dialog;
+        bridge::GrownUpCheck check;
+        SaveButton saveButton;
+    };
+    Panels& panels() const;
+    // Words the panels in the attached session's language.
+    void speakPanels(Panels& p) const;
+    // What the first frame need not wait for, done once just after it is on screen: the window's icon, the
+    // pointer's shapes and the panels.
+    void finishOpening();
     // Hands the window's size to the game (view points) and picks the pictures' density by its pixels.
     void followWindowSize();
     Window() = default;
@@ -175,16 +188,15 @@ private:
     SDL_Cursor* handCursor_ = nullptr;
     Session* session_ = nullptr;
     std::ostream* out_ = nullptr;
-    QuitDialog dialog_;
-    bridge::GrownUpCheck check_;
-    DesktopPlatform* platform_ = nullptr; // opens what the check lets through; not owned
-    bool touchOnCheck_ = false;           // the touch down began while the check was shown
+    mutable std::unique_ptr<Panels> panels_; // made by panels()
+    DesktopPlatform* platform_ = nullptr;    // opens what the check lets through; not owned
+    bool touchOnCheck_ = false;              // the touch down began while the check was shown
     Notice notice_;
-    SaveButton saveButton_;
     // The statistics line, a tree of its own drawn over the scene like the quit question.
     std::unique_ptr<engine::Node> statsRoot_;
     engine::Label* statsLine_ = nullptr;
     bool open_ = true;
+    bool opened_ = false; // finishOpening() has run
     bool backgrounded_ = false;
     bool minimised_ = false;
     bool screenshotWanted_ = false;

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "UserDirs.h"
 #include "app/Globals.h"
+#include "app/Texts.h"
 #include "autoplay/Autoplay.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
@@ -659,6 +660,10 @@ TEST_F(RealWindow, TheWindowShowsTheGeneratedIcon) {
     frontend::WindowOptions wo = windowOptions();
     wo.iconFile = ICECREAM_TEST_ICON_FILE;
     reopen(wo);
+    startSession(true);
+    // The first frame waits for no icon: the window gets it once that frame is on screen.
+    EXPECT_TRUE(windowIcon(window->sdlWindow()).empty()) << "the icon came before the first frame";
+    window->showFirstFrame();
     SDL_Surface* loaded = IMG_Load(ICECREAM_TEST_ICON_FILE);
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -680,7 +685,46 @@ TEST_F(RealWindow, TheWindowShowsTheGeneratedIcon) {
     // A missing picture leaves the window without an icon, but open.
     wo.iconFile = dir.file("missing.png");
     reopen(wo);
+    startSession(true);
+    window->showFirstFrame();
     EXPECT_TRUE(windowIcon(window->sdlWindow()).empty());
+}
+
+// The words of a panel drawn over the scene, in the order drawn.
+std::vector<std::string> panelWords(const engine::Node& root) {
+    std::vector<std::string> words;
+    for (const engine::Node* n : root.children())
+        if (const auto* label = dynamic_cast<const engine::Label*>(n)) words.push_back(label->text());
+    return words;
+}
+
+TEST_F(RealWindow, ThePanelsSpeakTheGamesLanguageWhetherMadeBeforeOrAfterTheFirstFrame) {
+    // The panels' words need the fonts, which the first frame does not wait for: the panels are made after
+    // it, or at once when something asks for them sooner. Either way they speak the session's language.
+    struct Case {
+        const char* when;
+        bool firstFrameFirst;
+    };
+    const Case cases[] = {{"asked for before the first frame", false}, {"made after the first frame", true}};
+    for (const Case& c : cases) {
+        reopen(windowOptions());
+        frontend::SessionOptions o;
+        o.assetDir = ICECREAM_TEST_ASSET_DIR;
+        o.settingsFile = dir.file("settings.json");
+        o.language = "de";
+        o.view = window->size();
+        session = std::make_unique<frontend::Session>(o, out, err);
+        window->attach(*session, out);
+        if (c.firstFrameFirst) window->showFirstFrame();
+        EXPECT_EQ(panelWords(window->quitDialog().root()),
+                  (std::vector<std::string>{"Beenden?", "Ja", "Nein"}))
+            << c.when;
+        EXPECT_EQ(panelWords(window->grownUpCheck().root()).front(),
+                  game::say(session->engine(), game::Text::GrownUpTitle))
+            << c.when;
+        if (!c.firstFrameFirst) window->showFirstFrame();
+        EXPECT_EQ(window->framesDrawn(), 1u) << c.when;
+    }
 }
 
 TEST(WindowIcon, FoundInstalledThenInTheBuildTree) {
