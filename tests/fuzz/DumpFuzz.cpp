@@ -1,7 +1,7 @@
 // Fuzz target for the state dump's strings: any bytes, cut into pieces, as settings keys and values, as
 // the keys and values of a dump section, as log lines and as the names of pictures and sounds that are not
-// there. The dump must always be written and parse as JSON; a piece that is valid UTF-8 must come back
-// unchanged.
+// there. The dump must always be written, parse as JSON and be the text the JSON library prints of what
+// it parsed; a piece that is valid UTF-8 must come back unchanged.
 #include "engine/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -66,8 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& t : texts)
             in.set(t, t);
     });
-    const json doc = json::parse(eng.dumpState(), nullptr, false);
+    const std::string dump = eng.dumpState();
+    const json doc = json::parse(dump, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) std::abort();
+    // The dump is written without a tree of JSON values; its text must still be the library's own. (Keys
+    // that are not UTF-8 are left out of this: two of them can be written as the same replaced text, which
+    // the parsed document holds once.)
+    bool keysValid = true;
+    for (const std::string& t : texts)
+        keysValid = keysValid && validUtf8(t);
+    if (keysValid && doc.dump(2, ' ', false, json::error_handler_t::replace) != dump) std::abort();
     for (const std::string& t : texts) {
         if (!validUtf8(t)) continue;
         if (doc["settings"]["values"].value(t, std::string("\x01missing")) != t) std::abort();

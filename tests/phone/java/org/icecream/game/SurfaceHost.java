@@ -17,6 +17,8 @@ public final class SurfaceHost {
     /** A move gives up after this much unpaused game time waiting. */
     static final double TIMEOUT_SECONDS = 60.0;
     static final double STEP_SECONDS = 1.0 / 60.0;
+    /** A node of the decoration scene from its first frame, and of no other scene. */
+    static final String DECORATION_NODE = "categoryMenu";
 
     static int width, height;
     static long clock = 1_000_000_000L;
@@ -88,8 +90,12 @@ public final class SurfaceHost {
         Player player = new Player(moves);
         boolean captured = captureFrames <= 0;
         while (player.running()) {
-            Map<String, Object> state = dump();
-            if (!captured && "IceCreamMakerClass2".equals(state.get("scene"))
+            // A move being played needs no state; the frame to keep is looked for then only while the
+            // decoration scene's menu is there (the scene builds it first), which a node query tells far
+            // more cheaply than a whole dump.
+            boolean watch = !player.acting || (!captured && GameSurface.nodeBounds(DECORATION_NODE) != null);
+            Map<String, Object> state = watch ? dump() : null;
+            if (!captured && state != null && "IceCreamMakerClass2".equals(state.get("scene"))
                     && Boolean.FALSE.equals(state.get("transition"))) {
                 frames(captureFrames);
                 decorationFrame = new int[width * height];
@@ -213,7 +219,7 @@ public final class SurfaceHost {
             }
         }
 
-        /** One frame of work against the state before the frame's step. */
+        /** One frame of work against the state before the frame's step (null while a move is played). */
         void tick(Map<String, Object> dump) {
             Move m = moves[index];
             if (!acting) {
