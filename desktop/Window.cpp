@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace frontend {
 
@@ -190,6 +192,7 @@ bool Window::createRenderer(const WindowOptions& options, std::string* error) {
         if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
         return false;
     }
+    surfaceWindow_ = rendererName() == "software";
     return true;
 }
 
@@ -263,7 +266,7 @@ void Window::attach(Session& session, std::ostream& out) {
             redraw_ = true;
         }
     };
-    redraw_ = true;
+    redraw_ = wholeFrame_ = true;
 }
 
 void Window::guardLinks(DesktopPlatform& platform) {
@@ -322,10 +325,10 @@ void Window::onWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         followWindowSize();
-        redraw_ = true;
+        redraw_ = wholeFrame_ = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        redraw_ = true;
+        redraw_ = wholeFrame_ = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -340,7 +343,7 @@ void Window::onWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         minimised_ = false;
-        redraw_ = true;
+        redraw_ = wholeFrame_ = true;
         enterForeground();
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -524,7 +527,7 @@ void Window::toggleFullscreen() {
         }
     }
     if (session_) followWindowSize();
-    redraw_ = true;
+    redraw_ = wholeFrame_ = true;
 }
 
 bool Window::isFullscreen() const {
@@ -548,7 +551,7 @@ void Window::checkFullscreen() {
     SDL_SetWindowSize(window_, screen.w, screen.h);
     borderless_ = true;
     if (session_) followWindowSize();
-    redraw_ = true;
+    redraw_ = wholeFrame_ = true;
 }
 
 void Window::followWindowSize() {
@@ -581,12 +584,30 @@ void Window::updatePointer(engine::Point view) {
 void Window::present() {
     if (!session_) return;
     if (screenshotWanted_) takeScreenshot();
-    const bool drew = drawFrame(false);
+    // A frame held for its pictures keeps the window's request for the next one.
+    if (!drawFrame(false)) return;
     redraw_ = false;
-    if (!drew) return;
-    SDL_RenderPresent(renderer_);
+    show(std::exchange(wholeFrame_, false));
     ++drawn_;
     finishOpening();
+}
+
+void Window::show(bool whole) {
+    // A window drawn in software hands the screen only the rectangles that changed since the frame it shows:
+    // the copy to the display server costs by the pixel, and most frames change a small part of the screen.
+    // An exposed, resized or newly shown window gets the whole frame.
+    if (!whole && surfaceWindow_) {
+        const std::vector<render::PixelRect>& damage = drawer_->damage();
+        if (damage.empty()) return; // the same pixels as on screen
+        std::vector<SDL_Rect> rects;
+        rects.reserve(damage.size());
+        for (const render::PixelRect& r : damage)
+            rects.push_back({r.x, r.y, r.width, r.height});
+        if (SDL_RenderFlush(renderer_) == 0 &&
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void Window::followStillPointer() {
@@ -692,8 +713,8 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) {
     if (!ok && error) *error = std::string("cannot read the frame: ") + SDL_GetError();
     if (ok) ok = render::savePNG(shot, path, error);
     SDL_FreeSurface(shot);
-    // The frame just drawn is the one on screen after the next present.
-    redraw_ = true;
+    // The surface now holds the screenshot's frame, not the one on screen: the next frame is shown whole.
+    redraw_ = wholeFrame_ = true;
     return ok;
 }
 

@@ -140,6 +140,8 @@ private:
     bool createRenderer(const WindowOptions& options, std::string* error);
     // Draws the frame (see present): at once with `force`, else only when it changed; true when it drew.
     bool drawFrame(bool force);
+    // Puts the frame just drawn on screen: all of it with `whole`, else what changed since the last.
+    void show(bool whole);
     // Brings the statistics line up to date (made on first use).
     void updateStats();
     // Makes the window and renderer anew with `format` (see attach).
@@ -201,6 +203,10 @@ private:
     bool minimised_ = false;
     bool screenshotWanted_ = false;
     bool redraw_ = true; // the window needs a frame whatever changed (shown, exposed, resized, dialog)
+    // The screen lost what it showed or the surface holds another frame (shown, exposed, resized, a
+    // screenshot drawn): the next frame shown goes to the screen whole, not only where it changed.
+    bool wholeFrame_ = true;
+    bool surfaceWindow_ = false; // SDL's software renderer draws into the window's own surface
     bool hand_ = false;
     // The one touch: the left mouse button or the first finger down.
     enum class Pointer { None, Mouse, Finger } pointer_ = Pointer::None;

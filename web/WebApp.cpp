@@ -44,6 +44,9 @@ const char* const kAssetDir = "/assets";
 const char* const kFontFile = "/fonts/DejaVuSans-Bold.ttf";
 // A tab that was hidden long does not replay the lost time: at most this many fixed steps per frame.
 constexpr int kMostStepsPerFrame = 4;
+// The quick test pace runs at most this many fixed steps in one frame (four seconds of game time), so that a
+// frame stays short and the page keeps answering the test between them.
+constexpr int kFastStepsPerFrame = 240;
 constexpr double kMsPerSecond = 1000.0;
 
 WebApp* theApp = nullptr;
@@ -164,17 +167,39 @@ void step(WebApp& app) {
     }
 }
 
-void frame() {
-    WebApp& app = *theApp;
-    const double now = icecream_page_clock();
+// True while a press is under way: the finger is down, or the guide's press waits for the page or is being
+// made. The game then takes one fixed step a frame, whatever the pace.
+bool pressing(const WebApp& app) {
+    return app.fingerDown || (app.guide && app.guide->pending());
+}
+
+// The quick test pace: fixed steps until a press is under way or the frame holds its most.
+void stepFast(WebApp& app) {
+    for (int i = 0; i < kFastStepsPerFrame; ++i) {
+        step(app);
+        if (pressing(app)) return;
+    }
+}
+
+// The steps the page's clock owes since the last frame, at most a few.
+void stepOwed(WebApp& app, double now) {
     const double dt = app.engine->runner().frameInterval();
     if (app.lastTime >= 0.0) app.owed += (now - app.lastTime) / kMsPerSecond;
     app.lastTime = now;
-    app.owed = app.manualSteps ? 0.0 : std::min(app.owed, dt * kMostStepsPerFrame);
+    app.owed = std::min(app.owed, dt * kMostStepsPerFrame);
     while (app.owed >= dt) {
         app.owed -= dt;
         step(app);
     }
+}
+
+void frame() {
+    WebApp& app = *theApp;
+    const double now = icecream_page_clock();
+    if (app.pace == Pace::Fast)
+        stepFast(app);
+    else if (app.pace == Pace::RealTime)
+        stepOwed(app, now);
     drawFrame(app.draw, app.engine->runner(), app.check.isOpen() ? &app.check.root() : nullptr);
     icecream_frame_time(icecream_page_clock() - now);
 }
@@ -241,11 +266,20 @@ bool pointerOnCheck(WebApp& app, int kind, engine::Point view) {
 // What the page calls (site/host.js). Points are canvas pixels, origin top left.
 extern "C" {
 
-// `manualSteps` 1: the game steps only when icecream_steps says so (browser tests compare frames).
-EMSCRIPTEN_KEEPALIVE void icecream_start(int width, int height, int manualSteps) {
+// `pace` 0: the page's real time; 1: the game steps only when icecream_steps says so (browser tests compare
+// frames); 2: the browser tests' quick pace (web::Pace::Fast).
+EMSCRIPTEN_KEEPALIVE void icecream_pace(int pace) {
+    if (!web::theApp) return;
+    web::theApp->pace = pace == 1 ? web::Pace::Manual : pace == 2 ? web::Pace::Fast : web::Pace::RealTime;
+    web::theApp->lastTime = -1.0;
+    web::theApp->owed = 0.0;
+}
+
+// Starts the game on a canvas of width x height pixels, stepped at `pace` (as icecream_pace).
+EMSCRIPTEN_KEEPALIVE void icecream_start(int width, int height, int pace) {
     static web::WebApp app;
     web::theApp = &app;
-    app.manualSteps = manualSteps != 0;
+    icecream_pace(pace);
     web::startGame(app, width, height);
     emscripten_set_main_loop(web::frame, 0, 0);
 }
@@ -255,6 +289,8 @@ EMSCRIPTEN_KEEPALIVE void icecream_pointer(int kind, double x, double y) {
     if (!web::theApp || !web::theApp->engine) return;
     engine::SceneRunner& runner = web::theApp->engine->runner();
     const engine::Point p = web::viewPoint(x, y);
+    web::theApp->fingerDown =
+        kind == web::kPointerDown || (web::theApp->fingerDown && kind == web::kPointerMove);
     if (web::pointerOnCheck(*web::theApp, kind, p)) return;
     if (kind == web::kPointerDown && web::theApp->guide) web::theApp->guide->begun();
     if (kind == web::kPointerDown) runner.touchDown(p);
@@ -298,6 +334,13 @@ EMSCRIPTEN_KEEPALIVE const char* icecream_dump() {
     static std::string text;
     text = web::theApp && web::theApp->engine ? web::theApp->engine->dumpState() : "{}";
     return text.c_str();
+}
+
+// Fixed steps run so far.
+EMSCRIPTEN_KEEPALIVE double icecream_frames() {
+    return web::theApp && web::theApp->engine
+               ? static_cast<double>(web::theApp->engine->runner().frameCount())
+               : 0.0;
 }
 
 // Runs `count` fixed steps now.

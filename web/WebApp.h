@@ -71,6 +71,19 @@ private:
     bool begun_ = false;
 };
 
+// How the page's animation frames step the game.
+enum class Pace {
+    // Production: the fixed steps the page's clock owes, at most a few a frame.
+    RealTime,
+    // Only icecream_steps steps the game (browser tests that compare frames); frames are still drawn.
+    Manual,
+    // Browser tests' quick pace: while nothing is pressed a frame runs as many fixed steps as it may hold
+    // (until the guide wants its next press); while a finger is down or a guided press is under way, one
+    // step a frame, so each press meets the frames it meets in real time. The game's clock stays the
+    // fixed-step clock.
+    Fast,
+};
+
 // All state of the page's game.
 struct WebApp {
     PageHost host;
@@ -84,8 +97,8 @@ struct WebApp {
     double lastTime = -1.0;    // page clock of the last animation frame, ms
     double owed = 0.0;         // game time the page's clock is ahead of the game, s
     int flushes = 0;           // settings flushes already copied to the browser's storage
-    // Steps come only from icecream_steps (the browser tests' frozen clock); frames are still drawn.
-    bool manualSteps = false;
+    Pace pace = Pace::RealTime;
+    bool fingerDown = false; // the page's finger is on the game (between its down and its up or cancel)
     // Label lines shown during autoplayed games: label name, font size, text, width, line height.
     std::set<std::tuple<std::string, float, std::string, float, float>> seenLabels;
 };

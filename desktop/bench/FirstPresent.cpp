@@ -1,8 +1,9 @@
 // Preloaded into a program the window benchmark starts (LD_PRELOAD): when the program's first frame has been
 // handed to the display, writes the monotonic clock's time as "SECONDS.NANOSECONDS\n" to the file
 // descriptor named in ICECREAM_FIRST_FRAME_FD, so the benchmark times the game and the plain program the same
-// way. A frame reaches the display through SDL_RenderPresent (a renderer) or SDL_UpdateWindowSurface (a
-// window's own surface); on X11 both return once the X server holds the pixels.
+// way. A frame reaches the display through SDL_RenderPresent (a renderer) or SDL_UpdateWindowSurface or
+// SDL_UpdateWindowSurfaceRects (a window's own surface, whole or where it changed); on X11 each returns once
+// the X server holds the pixels.
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -50,6 +51,13 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     static const auto real = next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
     const int status = real(window);
+    tellFirstFrame();
+    return status;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static const auto real = next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const int status = real(window, rects, count);
     tellFirstFrame();
     return status;
 }

@@ -12,7 +12,8 @@
 //          server holds the frame then), and the screen's middle must show more than black at that moment.
 //   2x     the whole autoplayed game in a 2048x1536 window with 2x pictures, each frame timed (its events,
 //          step, drawing and present), against the same game drawn on an offscreen canvas of that size (the
-//          drawing alone, as density_bench times it); held frames wait out the frame interval in both.
+//          drawing alone, as density_bench times it); held frames wait out the frame interval in both. Also
+//          the frames the window showed and the share of the window each sent to the X server.
 //          The X screen must be that large: `xvfb-run -a -s "-screen 0 2048x1536x24" window_bench`.
 // Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
 // in both (SDL's dummy audio driver), so only drawing and the game's steps count. Every window shows its
@@ -402,6 +403,9 @@ void startUps(const std::string& self, const std::string& assets, int runs) {
 struct FrameTimes {
     double mean = 0, p99 = 0, longest = 0;
     std::size_t frames = 0;
+    // The window's: frames shown, and the mean share of the window each handed to the X server.
+    unsigned long long shown = 0;
+    double sentShare = 0;
 };
 
 FrameTimes frameTimes(std::vector<double> ms) {
@@ -436,15 +440,32 @@ FrameTimes windowAtTwice(const std::string& assets) {
     std::ostringstream quiet;
     frontend::Session session(sessionOptions(assets, window.get()), quiet, quiet);
     window->attach(session, quiet);
+    // SDL clears a canvas's pixels when it makes it, before the timing; the window's surface is touched the
+    // same way, so that neither's first frame pays for fresh memory pages (a window surface's shared pages
+    // cost 12-18 ms to touch at this size). The display server's first read of them stays in the timing.
+    if (window->rendererName() == "software")
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window->sdlWindow()))
+            SDL_FillRect(surface, nullptr, 0);
     autoplay::Autoplayer player(autoplay::wholeGame(5), session);
     std::vector<double> ms;
+    double sent = 0; // window pixels handed to the X server, in whole windows
+    unsigned long long shown = 0;
     while (player.status() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
         const auto start = std::chrono::steady_clock::now();
+        const auto drawn = window->framesDrawn();
         window->advanceFrame(&player);
         ms.push_back(millisSince(start));
+        if (window->framesDrawn() > drawn) {
+            ++shown;
+            for (const render::PixelRect& r : window->drawer().damage())
+                sent += static_cast<double>(r.width) * r.height / (double(kTwiceWidth) * kTwiceHeight);
+        }
         if (window->drawer().heldFrames() > 0) std::this_thread::sleep_until(start + kFrameInterval);
     }
-    return frameTimes(std::move(ms));
+    FrameTimes t = frameTimes(std::move(ms));
+    t.shown = shown;
+    t.sentShare = shown ? sent / static_cast<double>(shown) : 0.0;
+    return t;
 }
 
 // The same game drawn every frame on a 2048x1536 offscreen canvas, the drawing alone timed.
@@ -477,6 +498,8 @@ void twiceTheDesignSize(const std::string& assets) {
                 off.longest, off.frames);
     std::printf("%-34s %8.2f %8.2f %8.2f\n", "ratio", win.mean / std::max(1e-9, off.mean),
                 win.p99 / std::max(1e-9, off.p99), win.longest / std::max(1e-9, off.longest));
+    std::printf("window: %llu frames shown, each sending %.1f %% of the window to the X server on average\n",
+                win.shown, 100.0 * win.sentShare);
 }
 
 // The idle and play phases, each `seconds` of real time.

@@ -408,12 +408,36 @@ void SdlRenderer::execute() {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
+    look_.looks.clear();
+    look_.fade = list_.fade;
+    SDL_GetRendererOutputSize(target_, &look_.size.width, &look_.size.height);
     for (std::size_t i = 0; i < quads_.size(); ++i) {
         if (i == fadeQuad_) fade(list_.fade);
-        drawOne(quads_[i]);
+        noteLook(i, drawOne(quads_[i]));
     }
     if (fadeQuad_ >= quads_.size()) fade(list_.fade);
     trimOffScreen(true);
+    damage_ = haveLastLook_ ? damageBetween(lastLook_, look_)
+                            : std::vector<PixelRect>{{0, 0, look_.size.width, look_.size.height}};
+    std::swap(look_, lastLook_);
+    haveLastLook_ = true;
+}
+
+void SdlRenderer::noteLook(std::size_t i, bool drawn) {
+    const DrawnQuad& q = quads_[i];
+    DrawnLook look;
+    std::copy(std::begin(q.x), std::end(q.x), look.at.x.begin());
+    std::copy(std::begin(q.y), std::end(q.y), look.at.y.begin());
+    look.what = q.key;
+    look.alpha = q.alpha;
+    look.blend = q.blend;
+    look.rows = q.rows;
+    look.darkness = i < fadeQuad_ ? list_.fade : 0;
+    // A picture looks as the density of the upload its pixels came from (a switch of density draws the old
+    // one stretched until the new one is in place).
+    const auto img = q.key >= kTextKeyBase ? images_.end() : images_.find(q.key);
+    look.source = !drawn ? 0 : img != images_.end() ? img->second.density : 1;
+    look_.looks.push_back(look);
 }
 
 void SdlRenderer::trimOffScreen(bool drawn) {
@@ -565,34 +589,39 @@ bool SdlRenderer::drawFrame(const engine::SceneRunner& runner) {
     execute();
     std::swap(list_, last_);
     haveLast_ = true;
+    lastIncomplete_ = framePending_;
     return true;
 }
 
 bool SdlRenderer::drawFrameIfChanged(const engine::SceneRunner& runner, bool force) {
     collect(runner);
-    // A switch of density in progress draws every frame until each picture on screen has moved.
-    const bool same = haveLast_ && list_ == last_ && picturesAwaitingDensity() == 0;
+    // A switch of density in progress draws every frame until each picture on screen has moved; so does a
+    // frame drawn without some of its pictures, until they are in (a scene standing still would keep the
+    // gaps on screen).
+    const bool same = haveLast_ && list_ == last_ && picturesAwaitingDensity() == 0 && !lastIncomplete_;
     if (!force && same) return false;
     if (!frameReady()) return false;
     execute();
     std::swap(list_, last_);
     haveLast_ = true;
+    lastIncomplete_ = framePending_;
     return true;
 }
 
-void SdlRenderer::drawOne(const DrawnQuad& q) {
+bool SdlRenderer::drawOne(const DrawnQuad& q) {
     if (q.key >= kTextKeyBase) {
         drawQuad(target_, q);
-        return;
+        return true;
     }
     if (const auto img = images_.find(q.key); img != images_.end()) img->second.drawnAt = frame_;
     // One row stretched is drawn from the picture itself: a scaled copy's row would be a blend of many.
-    if (scaleCopies_ && q.rows == DrawItem::Rows::All && drawnScaled(q)) return;
+    if (scaleCopies_ && q.rows == DrawItem::Rows::All && drawnScaled(q)) return true;
     // Pictures are looked up when drawn: a new one is decoded now, and one whose scaled copy served so far
     // has its upload made again.
     DrawnQuad c = q;
     c.texture = source(q.key);
     if (c.texture) drawQuad(target_, c);
+    return c.texture != nullptr;
 }
 
 bool SdlRenderer::drawnSize(const DrawnQuad& q, int* w, int* h) {

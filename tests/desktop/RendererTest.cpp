@@ -777,6 +777,44 @@ TEST_F(RenderScene, AFrameThatMayNotWaitIsHeldUntilItsPicturesAreDecodedThenDraw
     EXPECT_TRUE(c.renderer().drawFrame(h.runner())) << "a frame with every picture at hand was held";
 }
 
+// A frame drawn without a picture still being decoded (after the most frames held) is drawn again once the
+// picture is in, though the scene stands still, and the damage says where: the picture's place, not the
+// whole frame; then frames are skipped again.
+TEST_F(RenderScene, AFrameDrawnWithoutAPictureIsDrawnAgainWhereItComesIn) {
+    auto* backdrop = scene->add(engine::Sprite::make(h.engine(), "Splash.png"));
+    backdrop->setPosition(512, 384);
+    render::OffscreenCanvas c(1024, 768);
+    ASSERT_TRUE(c.ok()) << c.error();
+    render::SdlRenderer& drawer = c.renderer();
+    drawer.setWaitForPictures(false);
+    ASSERT_GE(heldUntilDrawn(c, h.runner()), 0);
+    EXPECT_FALSE(drawer.drawFrameIfChanged(h.runner())) << "an unchanged frame was drawn again";
+    // A small picture new on screen, its frames asked for faster than it decodes.
+    auto* icon = scene->add(engine::Sprite::make(h.engine(), "sideview.png"));
+    icon->setPosition(800, 200);
+    icon->setScale(0.25f);
+    bool drawn = false;
+    for (int i = 0; i <= render::SdlRenderer::kMostHeldFrames && !drawn; ++i)
+        drawn = drawer.drawFrameIfChanged(h.runner());
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(drawer.incompleteFrames(), 1) << "the picture was decoded before the frames gave up waiting";
+    // Its copy at the size drawn may hold a frame more once it is decoded.
+    bool again = false;
+    for (int i = 0; i < 100 && !again; ++i) {
+        SDL_Delay(10);
+        again = drawer.drawFrameIfChanged(h.runner());
+    }
+    ASSERT_TRUE(again) << "the frame that lacked the picture stayed";
+    ASSERT_EQ(drawer.damage().size(), 1u);
+    const render::PixelRect r = drawer.damage().front();
+    const engine::Rect box = icon->box(); // design space, y up; the canvas is one pixel a design unit
+    const auto px = [](int v) { return static_cast<float>(v); };
+    EXPECT_TRUE(px(r.x) <= box.left() && px(r.x + r.width) >= box.right() && px(r.y) <= 768 - box.top() &&
+                px(r.y + r.height) >= 768 - box.bottom() && r.width < 1024 / 2)
+        << "damage (" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    EXPECT_FALSE(drawer.drawFrameIfChanged(h.runner())) << "frames kept being drawn once the picture was in";
+}
+
 // Pictures of the scene's visible nodes parked off screen (a list slid away) are decoded ahead, within the
 // off-screen budget, so that the frame that brings them on screen neither waits nor decodes; past the
 // budget they wait until they are shown.

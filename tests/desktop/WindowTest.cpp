@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -1339,6 +1340,212 @@ TEST_F(RealWindow, ASoftwareWindowPresentsItsFramesWithoutGl) {
     const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     EXPECT_STREQ(hint ? hint : "(unset)", "0") << "SDL shows a window surface through GL unless told not to";
     EXPECT_EQ(glLibrariesLoaded(), "") << "GL is mapped into the process, so the frames went through it";
+}
+
+// A frame's pixels as 0xRRGGBB, row by row from the top left.
+using Frame = std::vector<std::uint32_t>;
+
+// The window's pixels as the X server holds them (what is on screen); empty when they cannot be read.
+Frame screenPixels(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    if (!SDL_GetWindowWMInfo(w, &info)) return {};
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    Frame out;
+    out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // 32 bits a pixel in this machine's byte order, as Xvfb keeps 24-bit colour: read straight from the rows.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
+        for (int x = 0; x < width; ++x)
+            out.push_back(direct ? row[x] & 0xffffff
+                                 : static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+// Any 32-bit surface's pixels (the window's own, a canvas's) as 0xRRGGBB.
+Frame surfacePixels(SDL_Surface* s) {
+    Frame out;
+    out.reserve(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            // The X server's own byte order is read as it stands.
+            if (s->format->Rmask == 0xff0000 && s->format->Gmask == 0xff00 && s->format->Bmask == 0xff) {
+                out.push_back(row[x] & 0xffffff);
+                continue;
+            }
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(row[x], s->format, &r, &g, &b);
+            out.push_back((std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b);
+        }
+    }
+    return out;
+}
+
+// How two frames of `width` pixels a row differ: pixels whose channels differ by more than `levels`, the
+// first of them and the largest difference of a channel.
+struct FrameDiff {
+    std::size_t pixels = 0;
+    int firstX = -1, firstY = -1;
+    int most = 0;
+};
+
+FrameDiff compareFrames(const Frame& a, const Frame& b, int width, int levels) {
+    FrameDiff d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        int most = 0;
+        for (const int shift : {16, 8, 0})
+            most = std::max(most, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+        d.most = std::max(d.most, most);
+        if (most <= levels) continue;
+        if (d.pixels++ == 0) {
+            d.firstX = static_cast<int>(i % static_cast<std::size_t>(width));
+            d.firstY = static_cast<int>(i / static_cast<std::size_t>(width));
+        }
+    }
+    return d;
+}
+
+std::string describe(const FrameDiff& d) {
+    return std::to_string(d.pixels) + " pixels differ, the first at (" + std::to_string(d.firstX) + ", " +
+           std::to_string(d.firstY) + "), by up to " + std::to_string(d.most) + " levels";
+}
+
+// Writes `frame` (`width` pixels a row) as PNG at `path`, to be looked at.
+void keepFrame(const Frame& frame, int width, const std::string& path) {
+    if (frame.empty()) return;
+    const int height = static_cast<int>(frame.size() / static_cast<std::size_t>(width));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!s) return;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
+                    frame.data() + std::ptrdiff_t(y) * width, std::size_t(width) * 4);
+    std::string problem;
+    EXPECT_TRUE(render::savePNG(s, path, &problem)) << problem;
+    SDL_FreeSurface(s);
+}
+
+// Frames of the game checked as the autoplayer plays it: the splash, the fade to the home screen, Play, the
+// fade to the kitchen, the flavour chosen and the first steps' drags and bouncing arrow.
+constexpr int kCheckedFrames = 1500;
+// Every this many frames shown, the screen is also compared with the offscreen canvas's frame.
+constexpr int kCanvasEvery = 15;
+// Levels a channel may differ from the canvas's frame: the window's surface has the X server's byte order,
+// so SDL blends into it with other code than into the canvas's, which rounds a few hundred pixels of a
+// frame differently (by 3 or 4 levels).
+constexpr int kCanvasLevels = 4;
+
+// A window drawn in software sends the X server only the rectangles that changed, yet after every frame
+// shown, small changes and whole-screen ones alike, the screen holds exactly the frame drawn, and that is
+// the frame the offscreen canvas draws of the same moment.
+TEST_F(RealWindow, TheScreenHoldsEachFrameWholeThoughOnlyWhatChangedIsSent) {
+    if (window->rendererName() != "software")
+        GTEST_SKIP() << "the window draws with '" << window->rendererName() << "' here";
+    startSession(true);
+    autoplay::Autoplayer player(autoplay::wholeGame(5), *session);
+    const engine::Size size = window->size();
+    const int width = int(size.width), height = int(size.height);
+    render::OffscreenCanvas canvas(width, height);
+    ASSERT_TRUE(canvas.ok()) << canvas.error();
+    int small = 0, large = 0, compared = 0;
+    Frame lastSmall, lastLarge; // the last screens compared with the canvas after each kind of change
+    for (int frame = 0; frame < kCheckedFrames; ++frame) {
+        const auto drawn = window->framesDrawn();
+        const int incomplete = window->drawer().incompleteFrames();
+        window->advanceFrame(&player);
+        ASSERT_TRUE(player.failure().empty()) << player.failure();
+        if (window->framesDrawn() == drawn) continue;
+        long long changed = 0;
+        for (const render::PixelRect& r : window->drawer().damage())
+            changed += static_cast<long long>(r.width) * r.height;
+        ++(changed * 4 < static_cast<long long>(width) * height ? small : large);
+        const Frame screen = screenPixels(window->sdlWindow());
+        ASSERT_EQ(screen.size(), std::size_t(width) * std::size_t(height)) << "the screen could not be read";
+        const FrameDiff fromDrawn =
+            compareFrames(screen, surfacePixels(SDL_GetWindowSurface(window->sdlWindow())), width, 0);
+        ASSERT_EQ(fromDrawn.pixels, 0u)
+            << "frame " << frame << " (" << changed << " pixels changed): the screen "
+            << "is not the frame drawn: " << describe(fromDrawn);
+        // The canvas draws this moment whole; so did the window, unless it gave up waiting for a picture.
+        if ((small + large) % kCanvasEvery != 0 || window->drawer().incompleteFrames() != incomplete)
+            continue;
+        canvas.draw(session->runner());
+        const FrameDiff fromCanvas =
+            compareFrames(screen, surfacePixels(canvas.surface()), width, kCanvasLevels);
+        EXPECT_EQ(fromCanvas.pixels, 0u)
+            << "frame " << frame << ": the screen is not the canvas's frame: " << describe(fromCanvas);
+        ++compared;
+        (changed * 4 < static_cast<long long>(width) * height ? lastSmall : lastLarge) = screen;
+    }
+    // Kept beside the other screenshots of the tests: what the X server showed.
+    const std::filesystem::path kept = ICECREAM_TEST_SCREENSHOT_DIR;
+    std::filesystem::create_directories(kept);
+    keepFrame(lastSmall, width, (kept / "window-screen-small-change.png").string());
+    keepFrame(lastLarge, width, (kept / "window-screen-whole-change.png").string());
+    EXPECT_GT(small, 100) << "few frames changed a small part of the screen";
+    EXPECT_GT(large, 5) << "few frames changed the whole screen (the first, the fades)";
+    EXPECT_GT(compared, 20);
+}
+
+// A screen standing still shows every picture, though the window drew some frames before their pictures
+// were decoded (the frames here come faster than the decoding workers); and whatever covered the window and
+// went away, the next frame puts the whole picture back, even when nothing in the game changed.
+TEST_F(RealWindow, AStillScreenIsWholeAndComesBackWholeAfterAnExpose) {
+    if (window->rendererName() != "software")
+        GTEST_SKIP() << "the window draws with '" << window->rendererName() << "' here";
+    startSession(true);
+    reachHome();
+    frames(120); // the home screen stands still
+    // The frames above came faster than the workers decode, so some were drawn without their pictures; at
+    // the window's pace the pictures come in and nothing is left to decode.
+    ASSERT_TRUE(framesUntil([&] {
+        SDL_Delay(16);
+        return window->drawer().picturesBeingDecoded() == 0 && window->drawer().heldFrames() == 0;
+    }));
+    const engine::Size size = window->size();
+    const int width = int(size.width);
+    const Frame before = screenPixels(window->sdlWindow());
+    render::OffscreenCanvas canvas(width, int(size.height));
+    ASSERT_TRUE(canvas.ok()) << canvas.error();
+    canvas.draw(session->runner());
+    const FrameDiff still = compareFrames(before, surfacePixels(canvas.surface()), width, kCanvasLevels);
+    EXPECT_EQ(still.pixels, 0u) << "the still home screen is not the canvas's frame: " << describe(still)
+                                << " (" << window->drawer().incompleteFrames()
+                                << " frames drawn without pictures)";
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->sdlWindow(), &info));
+    Display* x = info.info.x11.display;
+    // A white window over most of the game's, then gone: the X server leaves its pixels behind and tells
+    // the game's window it was exposed.
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window->sdlWindow(), &left, &top);
+    const ::Window cover = XCreateSimpleWindow(x, DefaultRootWindow(x), left + 50, top + 50, 500, 400, 0, 0,
+                                               WhitePixel(x, DefaultScreen(x)));
+    XSetWindowAttributes keep;
+    keep.override_redirect = True;
+    XChangeWindowAttributes(x, cover, CWOverrideRedirect, &keep);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    SDL_Delay(50);
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+    const auto drawn = window->framesDrawn();
+    ASSERT_TRUE(framesUntil([&] { return window->framesDrawn() > drawn; }))
+        << "the exposed window drew nothing";
+    const Frame after = screenPixels(window->sdlWindow());
+    const FrameDiff d = compareFrames(after, before, width, 0);
+    EXPECT_EQ(d.pixels, 0u) << "the exposed window does not show the whole frame again: " << describe(d);
 }
 
 TEST_F(RealWindow, TheDemoRestsASecondOnEachDecorationMoveInTheWindowOnly) {

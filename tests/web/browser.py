@@ -147,6 +147,13 @@ class Browser:
         self.open(url)
         self.wait_for("return window.icecreamReady === true", timeout, "the game to start")
 
+    def wait_home_alive(self, timeout=10.0):
+        """Waits until the home screen has come alive: the fade into it is over, nothing on it moves and its
+        Back listener is on."""
+        self.wait_for("const d = JSON.parse(UTF8ToString(Module._icecream_dump())); return d.scene === "
+                      "'HelloWorld' && !d.transition && d.runningActions === 0 && d.state.keyBack === true;",
+                      timeout, "the home screen to come alive")
+
     def canvas_rect(self):
         return self.run("const r = document.getElementById('game').getBoundingClientRect();"
                         "return [r.left, r.top, r.width, r.height];")

@@ -169,7 +169,7 @@ def case_offline(ctx):
     home_drawn(b, ctx.url())
     b.wait_for("return navigator.serviceWorker.controller !== null && icecream.offline.kept > 0", 15,
                "the service worker to look after the page")
-    time.sleep(1.2)  # the button slides in
+    b.wait_home_alive()
     online_black = home_picture(b, "online")
     b.tap(ctx.node_centre_css("playButton"), "touch")
     wait_scene(b, KITCHEN_SCENE)
@@ -184,7 +184,7 @@ def case_offline(ctx):
     ctx.server.httpd.server_close()
     check(server_gone(port), "the server still answers")
     home_drawn(b, ctx.url())
-    time.sleep(1.2)
+    b.wait_home_alive()
     ctx.save_screenshot("web-offline-home.png")
     offline_black = home_picture(b, "offline")
     check(offline_black <= online_black + MORE_BLACK_SHARE, f"offline, {offline_black * 100:.1f}% of the home "

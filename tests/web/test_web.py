@@ -14,6 +14,8 @@ import browser  # noqa: E402
 
 FLAVOURS = {"chocolate": 5, "peach": 7}
 FPS = 60
+# The page's quick pace for browser tests (icecream_pace).
+FAST_PACE = 2
 # The home screen and the decoration screen against the desktop's headless screenshots: a pixel differs when
 # one of its channels is more than PIXEL_LEVELS apart; at most SHARE_DIFFERENT of the pixels may (text is set by
 # a different rasteriser and pictures are stretched by another filter), and the mean difference a channel
@@ -147,25 +149,125 @@ def case_play_button(ctx):
     """A real touch on the Play button where it is drawn opens the kitchen."""
     b = ctx.browser
     b.start_game(ctx.url())
-    b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'HelloWorld'", 10,
-               "the home screen")
-    time.sleep(1.2)  # the button slides in
+    b.wait_home_alive()
     b.tap(ctx.node_centre_css("playButton"), "touch")
     b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'IceCreamMakerClass1'", 10,
                "the kitchen after the tap")
 
 
+# Waits, frame by frame, until the guide wants its next press or has finished; marks that moment among the
+# recorded inputs and returns the guide's state and the state dump then.
+NEXT_PRESS_SCRIPT = """
+const done = arguments[arguments.length - 1];
+const look = () => {
+  const state = JSON.parse(UTF8ToString(Module._icecream_guide_state()));
+  if (state.status === 'running' && !state.press) { requestAnimationFrame(look); return; }
+  icecreamInputs.push([Module._icecream_frames(), 'checkpoint']);
+  done([state, UTF8ToString(Module._icecream_dump())]);
+};
+look();
+"""
+# Keeps every pointer event and Back key the page's listeners hand to the game, with the fixed step it came at.
+# The runtime swaps its first stub of an export for the export itself: that swap replaces what is wrapped.
+RECORD_INPUT_SCRIPT = """
+window.icecreamInputs = [];
+for (const name of ['_icecream_pointer', '_icecream_back']) {
+  let real = Module[name];
+  const wrapped = (...args) => { icecreamInputs.push([Module._icecream_frames(), name, ...args]); real(...args); };
+  Object.defineProperty(Module, name, {get: () => wrapped, set: (f) => { real = f; }});
+}
+"""
+# Waits until the page has handed the press's end (the finger's up or cancel, or the Back key) to the game,
+# tells the guide the press is made and returns the events recorded since `from`.
+PRESS_MADE_SCRIPT = """
+const [from, back, done] = arguments;
+const ended = (e) => back ? e[1] === '_icecream_back' : e[1] === '_icecream_pointer' && e[2] >= 2;
+const look = () => {
+  if (!icecreamInputs.slice(from).some(ended)) { requestAnimationFrame(look); return; }
+  Module._icecream_guide_made();
+  done(icecreamInputs.slice(from));
+};
+look();
+"""
+# Plays the recorded inputs into a page stepped by hand, each at its fixed step; returns the state dump at each
+# marked moment.
+REPLAY_SCRIPT = """
+const dumps = [];
+for (const [at, name, ...args] of arguments[0]) {
+  Module._icecream_steps(at - Module._icecream_frames());
+  if (name === 'checkpoint') dumps.push(UTF8ToString(Module._icecream_dump())); else Module[name](...args);
+}
+return dumps;
+"""
+# A press lasts in fixed steps what it lasts in real time: one step a frame while the finger is down. From
+# the finger's down to its up the game runs at least the press's frames (less a tap's hold) and at most twice
+# them and this slack: a loaded machine's browser leaves frames between events, a wrong pace runs several
+# steps in each frame.
+PRESS_SLACK_FRAMES = 24
+TAP_HOLD_FRAMES = 3
+
+
+def press_steps(events):
+    """Fixed steps from the first finger down among the recorded `events` to the next up or cancel; None when
+    they hold no whole press."""
+    pointer = [(at, args[0]) for at, name, *args in events if name == "_icecream_pointer"]
+    downs = [i for i, (_, kind) in enumerate(pointer) if kind == 0]
+    ups = [at for at, kind in pointer[downs[0]:] if kind >= 2] if downs else []
+    return ups[0] - pointer[downs[0]][0] if ups else None
+
+
+def make_press(b, press, pointer_type):
+    """Makes the guide's press with real pointer actions (or Escape); returns the frames it should last."""
+    rect = b.canvas_rect()
+    if press["kind"] == "back":
+        b.key("\ue00c")  # Escape
+        return 0
+    if press["kind"] == "tap":
+        b.tap(b.design_to_css(rect, press["from"]), pointer_type)
+        return TAP_HOLD_FRAMES
+    b.drag(b.design_to_css(rect, press["from"]), b.design_to_css(rect, press["to"]), press["frames"], pointer_type)
+    return press["frames"]
+
+
+def check_replay(ctx, flavour, inputs, played):
+    """The recorded inputs, played into a fresh page stepped by hand at the same fixed steps, give the same
+    state dump as the game played at the quick pace at every press and at the end (`played`: those dumps)."""
+    b = ctx.browser
+    b.open("about:blank")
+    b.cdp("Storage.clearDataForOrigin", {"origin": ctx.server.url.split("/site/")[0], "storageTypes": "all"})
+    b.start_game(ctx.url("?steps=manual"))
+    replayed = b.run(REPLAY_SCRIPT, inputs)
+    check(len(replayed) == len(played), f"{flavour}: the replay made {len(replayed)} dumps, expected {len(played)}")
+    for press, (quick, again) in enumerate(zip(played, replayed), 1):
+        quick, again = without_platform_fields(json.loads(quick)), without_platform_fields(json.loads(again))
+        where = f"before press {press}" if press < len(played) else "at the end"
+        for key in sorted(set(quick) | set(again)):
+            check(quick.get(key) == again.get(key), f"{flavour}: {where} (step {quick.get('frames')}) the "
+                  f"replay's dump field {key} differs:\nquick pace: {json.dumps(quick.get(key))[:1500]}\n"
+                  f"replayed:   {json.dumps(again.get(key))[:1500]}")
+
+
 def whole_game(ctx, flavour, pointer_type):
     """A whole game played through real pointer actions aimed at the drawn nodes reaches the decoration,
-    every press working on its first try (a missed press leaves the next move waiting until it times out)."""
+    every press working on its first try (a missed press leaves the next move waiting until it times out).
+    The page runs at the tests' quick pace: the game runs ahead between presses and takes one fixed step a
+    frame while a press is made, each press lasting in steps what it lasts in real time; the same inputs at
+    the same steps, replayed into a page stepped by hand, give the same state before every press and at the
+    end."""
     b = ctx.browser
-    b.start_game(ctx.url())
-    b.run("Module._icecream_guide(arguments[0]);", FLAVOURS[flavour])
+    b.start_game(ctx.url("?steps=manual"))
+    b.run(RECORD_INPUT_SCRIPT)
+    b.run("Module._icecream_guide(arguments[0]); Module._icecream_pace(arguments[1]);", FLAVOURS[flavour],
+          FAST_PACE)
     seen_decoration = False
-    presses = 0
+    presses = recorded = 0
     deadline = time.time() + 240
+    dumps = []
     while True:
-        state = json.loads(b.run("return UTF8ToString(Module._icecream_guide_state());"))
+        state, dump = b.run_async(NEXT_PRESS_SCRIPT)
+        dumps.append(dump)
+        # the state each press left, as the next press (or the end) finds it
+        seen_decoration = seen_decoration or json.loads(dump)["scene"] == "IceCreamMakerClass2"
         if state["status"] == "failed":
             shot = os.path.join(tempfile.gettempdir(), f"icecream-web-{flavour}-failed.png")
             with open(shot, "wb") as f:
@@ -175,27 +277,24 @@ def whole_game(ctx, flavour, pointer_type):
             break
         check(time.time() < deadline, f"{flavour}: the game took longer than 240 s (move {state['moves']})")
         press = state["press"]
-        if not press:
-            time.sleep(0.03)
-            continue
-        rect = b.canvas_rect()
-        if press["kind"] == "back":
-            b.key("\ue00c")  # Escape
-        elif press["kind"] == "tap":
-            b.tap(b.design_to_css(rect, press["from"]), pointer_type)
-        else:
-            b.drag(b.design_to_css(rect, press["from"]), b.design_to_css(rect, press["to"]), press["frames"],
-                   pointer_type)
+        lasting = make_press(b, press, pointer_type)
         presses += 1
         if presses == KITCHEN_SHOT_PRESS and flavour == "chocolate":
             ctx.save_screenshot("web-kitchen.png")
         if os.environ.get("ICECREAM_WEB_TRACE"):
             print(presses, press, flush=True)
-        b.run("Module._icecream_guide_made();")
-        if b.dump()["scene"] == "IceCreamMakerClass2":
-            seen_decoration = True
+        events = b.run_async(PRESS_MADE_SCRIPT, recorded, press["kind"] == "back")
+        recorded += len(events)
+        held = press_steps(events)
+        if os.environ.get("ICECREAM_WEB_TRACE"):
+            print(f"  held {held} steps for {lasting} frames, {len(events)} events", flush=True)
+        bound = 2 * lasting + PRESS_SLACK_FRAMES
+        check(press["kind"] == "back" or (held is not None and lasting <= held + TAP_HOLD_FRAMES and held <= bound),
+              f"{flavour}: press {presses} ({press['kind']}, {lasting} frames) held the finger down for {held} "
+              f"fixed steps, expected {lasting} to {bound}")
     print(f"{flavour}: {presses} presses with pointer type {pointer_type}")
     check(seen_decoration, f"{flavour}: the decoration scene never ran")
+    check_replay(ctx, flavour, b.run("return icecreamInputs;"), dumps)
 
 
 def case_whole_game_chocolate(ctx):
@@ -296,9 +395,7 @@ open.onsuccess = () => {
 def home_screen(ctx):
     b = ctx.browser
     b.start_game(ctx.url())
-    b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).scene === 'HelloWorld'", 10,
-               "the home screen")
-    time.sleep(1.5)  # the buttons come alive
+    b.wait_home_alive()
 
 
 def case_sound_switch(ctx):
@@ -308,10 +405,11 @@ def case_sound_switch(ctx):
     home_screen(ctx)
     b.wait_for("return icecream.audio.state().musicPlaying", 10, "the title music")
     b.tap(ctx.node_centre_css("settingsButton"))
-    time.sleep(1.2)
+    b.wait_for("const d = JSON.parse(UTF8ToString(Module._icecream_dump())); return d.state.panelOpen === 1 && "
+               "d.runningActions === 0;", 5, "the settings panel to open")
     b.tap(ctx.node_centre_css("panelSoundButton"))
-    time.sleep(0.5)
-    check(b.dump()["globals"]["check"] == 0, "the switch did not turn the sound off")
+    b.wait_for("return JSON.parse(UTF8ToString(Module._icecream_dump())).globals.check === 0;", 2,
+               "the switch to turn the sound off")
     state = b.run("return icecream.audio.state();")
     check(state["musicGain"] == 0 and state["effectsSounding"] == 0, f"still heard after the switch: {state}")
     # the first home screen flushes "Scale_Ratio" = 0.85; the page copies each flush to IndexedDB

@@ -2,6 +2,7 @@
 // headless runner's screenshots and the phone library's offscreen picture.
 #pragma once
 
+#include "render/Damage.h"
 #include "render/DrawList.h"
 #include "render/PictureDecoder.h"
 #include "render/SceneWalk.h"
@@ -70,6 +71,9 @@ public:
     // As drawFrame, but only when the frame would differ from the last one drawn (or `force`); true when it
     // drew. The target must still hold that last frame (nothing else drew on it since).
     bool drawFrameIfChanged(const engine::SceneRunner& runner, bool force = false);
+    // Where the last frame drawn differs from the one drawn before it on this target (see damageBetween):
+    // the whole output for the first frame; empty when it drew the same pixels. Valid until the next frame.
+    const std::vector<PixelRect>& damage() const { return damage_; }
     // Whether a frame blocks until every picture it shows is decoded (on by default: screenshots, tests and
     // the phone's pictures are always whole). Off (the window), a frame whose new pictures are still being
     // decoded is not drawn and the last one stays, for at most kMostHeldFrames frames in a row; after that
@@ -211,7 +215,10 @@ private:
     // The pixels a software target draws the frame into; nullptr for other targets or while drawing into a
     // texture.
     SDL_Surface* drawnSurface() const;
-    void drawOne(const DrawnQuad& q);
+    // Draws `q`; false when nothing could be drawn for it (its picture is missing).
+    bool drawOne(const DrawnQuad& q);
+    // Notes how quad `i` of this frame was drawn, for the damage.
+    void noteLook(std::size_t i, bool drawn);
     // Draws the picture quad `q` from a copy stretched to its drawn size when it is upright and drawn at
     // another size than its own; false when it is not (or no copy could be made).
     bool drawnScaled(const DrawnQuad& q);
@@ -268,6 +275,10 @@ private:
     std::vector<DrawnQuad> quads_; // list_ as SDL quads: what execute() draws
     std::size_t fadeQuad_ = 0;     // the fade is drawn before this quad
     bool haveLast_ = false;
+    // How this frame's quads and the last drawn frame's were drawn, and where they differ.
+    FrameLook look_, lastLook_;
+    bool haveLastLook_ = false;
+    std::vector<PixelRect> damage_;
     std::vector<std::uint64_t> shown_;
     std::size_t offScreenBudget_ = kFollowScreen;
     std::size_t fullestFrame_ = 0;  // most picture bytes drawn in one frame
@@ -275,7 +286,8 @@ private:
     std::size_t uploadBytesThisFrame_ = 0;
     std::size_t newBytesThisFrame_ = 0; // textures made to decode into and copies scaled in this frame
     bool waitForPictures_ = true;
-    bool framePending_ = false; // some picture of this frame is still being decoded
+    bool framePending_ = false;   // some picture of this frame is still being decoded
+    bool lastIncomplete_ = false; // the last frame drawn lacked some of its pictures
     int heldFrames_ = 0;
     int incompleteFrames_ = 0;
     std::unordered_map<std::uint64_t, Pending> pending_; // by engine texture id
