@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core gettext)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool default-jdk-headless clang-format clang-tidy desktop-file-utils lintian appstream file clang libclang-rt-14-dev
-            emscripten chromium chromium-driver python3-fonttools python3-brotli python3-freetype)
+            lld emscripten chromium chromium-driver python3-fonttools python3-brotli python3-freetype)
 fi
 
 missing=()
