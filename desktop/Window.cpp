@@ -253,7 +253,7 @@ void Window::attach(Session& session, std::ostream& out) {
     if (panels_) speakPanels(*panels_);
     // The buffers asked for shape only a GL surface: a window drawn in software has no GL buffers to make
     // anew, so it only notes what the game asked for.
-    if (rendererName() == "software")
+    if (surfaceWindow_)
         options_.surface = session.runner().surfaceFormat();
     else if (!(session.runner().surfaceFormat() == options_.surface))
         remakeSurface(session.runner().surfaceFormat());
