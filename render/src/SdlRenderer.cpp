@@ -582,9 +582,8 @@ namespace {
 // Blends black at opacity `darkness` over the pixels of `surface` (32 bits a pixel, 8 bits a channel) within
 // `area` (clipped to the surface) as SDL's blended fill does it: each channel c becomes c * (255 - darkness)
 // / 255, plus `darkness` for alpha, and bits of no channel become 0. Two channels at a time in one 32-bit
-// word, which the compiler turns into vector code (the surface's size is read once, so that the stores
-// cannot be taken to change it); SDL's own fill takes a slow per-pixel path for most byte orders (28 ms for
-// 2048 x 1536 in the canvas's order). False when the surface is not of that kind.
+// word, which the compiler turns into vector code; SDL's own fill takes a slow per-pixel path for most byte
+// orders (28 ms for 2048 x 1536 in the canvas's order). False when the surface is not of that kind.
 bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness, SDL_Rect area) {
     const SDL_PixelFormat* f = surface->format;
     if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) return false;
@@ -602,11 +601,12 @@ bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness, SDL_Rect area) {
     SDL_Rect in{};
     if (!SDL_IntersectRect(&area, &all, &in)) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const int pitch = surface->pitch;
+    // Read once into values of their own: stores through the rows could otherwise be taken to change them.
+    const int pitch = surface->pitch, left = in.x, top = in.y, width = in.w, height = in.h;
     auto* const pixels = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = in.y; y < in.y + in.h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + in.x;
-        for (int x = 0; x < in.w; ++x) {
+    for (int y = top; y < top + height; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + left;
+        for (int x = 0; x < width; ++x) {
             const Uint32 v = row[x];
             row[x] = ((scaled(v & kEven) | (scaled((v >> 8) & kEven) << 8)) & channels) + added;
         }
