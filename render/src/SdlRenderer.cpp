@@ -434,11 +434,29 @@ std::vector<PixelRect> SdlRenderer::changedArea(const FrameLook& expected) const
     const PixelRect all{0, 0, expected.size.width, expected.size.height};
     if (all.width <= 0 || all.height <= 0) return {};
     std::vector<PixelRect> rects = damageBetween(lastLook_, expected);
-    if (rects.size() == 1 && rects.front() == all) return {};
-    // Nothing changed: one pixel is drawn again as it was, so that the frame's pictures are looked up and
-    // its quads noted as in any frame.
-    if (rects.empty()) rects.push_back({0, 0, 1, 1});
+    // Nothing changed: a rectangle of no pixels, so that the frame's pictures are still looked up and its
+    // quads noted as in any frame.
+    if (rects.empty()) return {PixelRect{}};
+    std::vector<bool> keepWhole(quads_.size());
+    for (std::size_t i = 0; i < quads_.size(); ++i)
+        keepWhole[i] = !cutsExactly(quads_[i]);
+    rects = coverWhole(std::move(rects), expected, keepWhole);
+    long long changed = 0;
+    for (const PixelRect& r : rects)
+        changed += static_cast<long long>(r.width) * r.height;
+    if (changed * kWholeEighths >= static_cast<long long>(all.width) * all.height * kMostlyWholeEighths)
+        return {};
     return rects;
+}
+
+bool SdlRenderer::cutsExactly(const DrawnQuad& q) const {
+    constexpr float eps = 1e-3f;
+    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
+                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
+    if (!upright || q.rows != DrawItem::Rows::All) return false;
+    int w = 0, h = 0;
+    // At its own size it is copied pixel for pixel; at another, a picture is drawn from a copy scaled to it.
+    return !drawnSize(q, &w, &h) || (scaleCopies_ && q.key < kTextKeyBase);
 }
 
 FrameLook SdlRenderer::expectedLook(PixelSize size) const {
