@@ -126,11 +126,18 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
         if (!w->recorder_) return nullptr;
     }
     if (!w->createRenderer(options, error)) return nullptr;
-    w->drawer_ = std::make_unique<render::SdlRenderer>(w->renderer_);
+    w->makeDrawer();
+    return w;
+}
+
+void Window::makeDrawer() {
+    drawer_ = std::make_unique<render::SdlRenderer>(renderer_);
     // The window never waits for a picture's decoding: a frame whose pictures are not ready yet keeps the
     // last one on screen for a few frames.
-    w->drawer_->setWaitForPictures(false);
-    return w;
+    drawer_->setWaitForPictures(false);
+    // A window surface keeps its pixels between frames and only the drawer draws on it: a frame draws only
+    // where it changed, as it sends only that to the screen.
+    drawer_->setDrawOnlyChanges(surfaceWindow_);
 }
 
 void Window::finishOpening() {
@@ -239,8 +246,7 @@ void Window::remakeSurface(const engine::SurfaceFormat& format) {
         renderer_ = oldRenderer;
         return;
     }
-    drawer_ = std::make_unique<render::SdlRenderer>(renderer_);
-    drawer_->setWaitForPictures(false);
+    makeDrawer();
     SDL_DestroyRenderer(oldRenderer);
     SDL_DestroyWindow(oldWindow);
     if (opened_) setIcon(window_, options_.iconFile);

@@ -138,6 +138,8 @@ private:
     void followWindowSize();
     Window() = default;
     bool createRenderer(const WindowOptions& options, std::string* error);
+    // Makes the drawer of the window's renderer (after createRenderer).
+    void makeDrawer();
     // Draws the frame (see present): at once with `force`, else only when it changed; true when it drew.
     bool drawFrame(bool force);
     // Puts the frame just drawn on screen: all of it with `whole`, else what changed since the last.

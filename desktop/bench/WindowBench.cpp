@@ -11,9 +11,10 @@
 //          (libfirst_present.so) writes the monotonic clock once their first present has returned (the X
 //          server holds the frame then), and the screen's middle must show more than black at that moment.
 //   2x     the whole autoplayed game in a 2048x1536 window with 2x pictures, each frame timed (its events,
-//          step, drawing and present), against the same game drawn on an offscreen canvas of that size (the
-//          drawing alone, as density_bench times it); held frames wait out the frame interval in both. Also
-//          the frames the window showed and the share of the window each sent to the X server.
+//          the autoplayer's move, the step, drawing and present), against the same game drawn on an
+//          offscreen canvas of that size, each frame's move, step and drawing timed alike (and its drawing
+//          alone, as density_bench times it); held frames wait out the frame interval in both. Also the
+//          frames the window showed and the share of the window each sent to the X server.
 //          The X screen must be that large: `xvfb-run -a -s "-screen 0 2048x1536x24" window_bench`.
 // Processor time is the whole process's (every thread) over the phase's wall time, in cores. Sound is off
 // in both (SDL's dummy audio driver), so only drawing and the game's steps count. Every window shows its
@@ -468,8 +469,9 @@ FrameTimes windowAtTwice(const std::string& assets) {
     return t;
 }
 
-// The same game drawn every frame on a 2048x1536 offscreen canvas, the drawing alone timed.
-FrameTimes canvasAtTwice(const std::string& assets) {
+// The same game drawn every frame on a 2048x1536 offscreen canvas: each frame's autoplayer move, step and
+// drawing timed as the window's are (`whole`), and the drawing alone, as density_bench times it (`drawing`).
+void canvasAtTwice(const std::string& assets, FrameTimes* whole, FrameTimes* drawing) {
     std::ostringstream quiet;
     frontend::SessionOptions o = sessionOptions(assets, nullptr);
     o.view = {static_cast<float>(kTwiceWidth), static_cast<float>(kTwiceHeight)};
@@ -477,27 +479,41 @@ FrameTimes canvasAtTwice(const std::string& assets) {
     render::OffscreenCanvas canvas(kTwiceWidth, kTwiceHeight);
     canvas.renderer().setWaitForPictures(false);
     autoplay::Autoplayer player(autoplay::wholeGame(5), session);
-    std::vector<double> ms;
-    while (player.tick() == autoplay::Autoplayer::Status::Running && ms.size() < kMostGameFrames) {
-        session.step();
+    std::vector<double> frames, drawn;
+    while (frames.size() < kMostGameFrames) {
         const auto start = std::chrono::steady_clock::now();
+        if (player.tick() != autoplay::Autoplayer::Status::Running) break;
+        session.step();
+        const auto drawStart = std::chrono::steady_clock::now();
         canvas.draw(session.runner());
-        ms.push_back(millisSince(start));
+        drawn.push_back(millisSince(drawStart));
+        frames.push_back(millisSince(start));
         if (canvas.renderer().heldFrames() > 0) std::this_thread::sleep_until(start + kFrameInterval);
     }
-    return frameTimes(std::move(ms));
+    *whole = frameTimes(std::move(frames));
+    *drawing = frameTimes(std::move(drawn));
+}
+
+void printTimes(const char* name, const FrameTimes& t) {
+    std::printf("%-40s %8.2f %8.2f %8.2f %8zu\n", name, t.mean, t.p99, t.longest, t.frames);
+}
+
+void printRatio(const char* name, const FrameTimes& a, const FrameTimes& b) {
+    std::printf("%-40s %8.2f %8.2f %8.2f\n", name, a.mean / std::max(1e-9, b.mean),
+                a.p99 / std::max(1e-9, b.p99), a.longest / std::max(1e-9, b.longest));
 }
 
 void twiceTheDesignSize(const std::string& assets) {
-    const FrameTimes win = windowAtTwice(assets), off = canvasAtTwice(assets);
-    std::printf("\n%-34s %8s %8s %8s %8s\n", "2048x1536, 2x pictures (ms)", "mean", "p99", "longest",
+    const FrameTimes win = windowAtTwice(assets);
+    FrameTimes off, drawing;
+    canvasAtTwice(assets, &off, &drawing);
+    std::printf("\n%-40s %8s %8s %8s %8s\n", "2048x1536, 2x pictures (ms)", "mean", "p99", "longest",
                 "frames");
-    std::printf("%-34s %8.2f %8.2f %8.2f %8zu\n", "window (events, step, draw, show)", win.mean, win.p99,
-                win.longest, win.frames);
-    std::printf("%-34s %8.2f %8.2f %8.2f %8zu\n", "offscreen canvas (drawing alone)", off.mean, off.p99,
-                off.longest, off.frames);
-    std::printf("%-34s %8.2f %8.2f %8.2f\n", "ratio", win.mean / std::max(1e-9, off.mean),
-                win.p99 / std::max(1e-9, off.p99), win.longest / std::max(1e-9, off.longest));
+    printTimes("window (events, move, step, draw, show)", win);
+    printTimes("offscreen canvas (move, step, draw)", off);
+    printTimes("offscreen canvas (drawing alone)", drawing);
+    printRatio("ratio, window / canvas", win, off);
+    printRatio("ratio, window / drawing alone", win, drawing);
     std::printf("window: %llu frames shown, each sending %.1f %% of the window to the X server on average\n",
                 win.shown, 100.0 * win.sentShare);
 }

@@ -114,7 +114,36 @@ std::vector<PixelRect> boundingBox(const std::vector<PixelRect>& rects) {
     return {box};
 }
 
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+}
+
+// Grows every rectangle that cuts `b` to take it in whole; true when one grew.
+bool takeInWhole(std::vector<PixelRect>& rects, const PixelRect& b) {
+    bool grown = false;
+    for (PixelRect& r : rects)
+        if (near(r, b, 0) && !contains(r, b)) {
+            r = unite(r, b);
+            grown = true;
+        }
+    return grown;
+}
+
 } // namespace
+
+std::vector<PixelRect> coverWhole(std::vector<PixelRect> rects, const FrameLook& now,
+                                  const std::vector<bool>& keepWhole) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < now.looks.size() && i < keepWhole.size(); ++i) {
+            const PixelRect b = bounds(now.looks[i], now.size);
+            if (keepWhole[i] && !isEmpty(b)) grown = takeInWhole(rects, b) || grown;
+        }
+        if (grown) join(rects);
+    }
+    return rects;
+}
 
 std::vector<PixelRect> damageBetween(const FrameLook& before, const FrameLook& now) {
     const PixelRect all = whole(now.size);

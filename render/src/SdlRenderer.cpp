@@ -405,17 +405,23 @@ void SdlRenderer::addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t 
 }
 
 void SdlRenderer::execute() {
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
     look_.looks.clear();
     look_.fade = list_.fade;
     SDL_GetRendererOutputSize(target_, &look_.size.width, &look_.size.height);
-    for (std::size_t i = 0; i < quads_.size(); ++i) {
-        if (i == fadeQuad_) fade(list_.fade);
-        noteLook(i, drawOne(quads_[i]));
+    const FrameLook expected = expectedLook(look_.size);
+    const std::vector<PixelRect> within = changedArea(expected);
+    if (within.empty()) {
+        drawQuads(nullptr, true);
+    } else {
+        for (std::size_t i = 0; i < within.size(); ++i)
+            drawQuads(&within[i], i == 0);
+        // A picture that drew otherwise than its upload promised (it could not be drawn after all) may
+        // differ outside the rectangles too: the whole frame is drawn again.
+        if (look_.looks != expected.looks) {
+            look_.looks.clear();
+            drawQuads(nullptr, true);
+        }
     }
-    if (fadeQuad_ >= quads_.size()) fade(list_.fade);
     trimOffScreen(true);
     damage_ = haveLastLook_ ? damageBetween(lastLook_, look_)
                             : std::vector<PixelRect>{{0, 0, look_.size.width, look_.size.height}};
@@ -423,7 +429,65 @@ void SdlRenderer::execute() {
     haveLastLook_ = true;
 }
 
-void SdlRenderer::noteLook(std::size_t i, bool drawn) {
+std::vector<PixelRect> SdlRenderer::changedArea(const FrameLook& expected) const {
+    if (!drawOnlyChanges_ || !haveLastLook_ || recording_ || !drawnSurface()) return {};
+    const PixelRect all{0, 0, expected.size.width, expected.size.height};
+    if (all.width <= 0 || all.height <= 0) return {};
+    std::vector<PixelRect> rects = damageBetween(lastLook_, expected);
+    // Nothing changed: a rectangle of no pixels, so that the frame's pictures are still looked up and its
+    // quads noted as in any frame.
+    if (rects.empty()) return {PixelRect{}};
+    std::vector<bool> keepWhole(quads_.size());
+    for (std::size_t i = 0; i < quads_.size(); ++i)
+        keepWhole[i] = !cutsExactly(quads_[i]);
+    rects = coverWhole(std::move(rects), expected, keepWhole);
+    long long changed = 0;
+    for (const PixelRect& r : rects)
+        changed += static_cast<long long>(r.width) * r.height;
+    if (changed * kWholeEighths >= static_cast<long long>(all.width) * all.height * kMostlyWholeEighths)
+        return {};
+    return rects;
+}
+
+bool SdlRenderer::cutsExactly(const DrawnQuad& q) const {
+    constexpr float eps = 1e-3f;
+    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
+                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
+    if (!upright || q.rows != DrawItem::Rows::All) return false;
+    int w = 0, h = 0;
+    // At its own size it is copied pixel for pixel; at another, a picture is drawn from a copy scaled to it.
+    return !drawnSize(q, &w, &h) || (scaleCopies_ && q.key < kTextKeyBase);
+}
+
+FrameLook SdlRenderer::expectedLook(PixelSize size) const {
+    FrameLook expected{size, list_.fade, {}};
+    expected.looks.reserve(quads_.size());
+    for (std::size_t i = 0; i < quads_.size(); ++i)
+        expected.looks.push_back(lookOf(i, true));
+    return expected;
+}
+
+void SdlRenderer::drawQuads(const PixelRect* clip, bool note) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    const SDL_Rect area = clip ? SDL_Rect{clip->x, clip->y, clip->width, clip->height} : SDL_Rect{};
+    if (clip) {
+        // A clear ignores the clip: the rectangle is filled instead.
+        SDL_RenderSetClipRect(target_, &area);
+        SDL_RenderFillRect(target_, &area);
+    } else {
+        SDL_RenderClear(target_);
+    }
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        if (i == fadeQuad_) fade(list_.fade, clip);
+        const bool drawn = drawOne(quads_[i]);
+        if (note) look_.looks.push_back(lookOf(i, drawn));
+    }
+    if (fadeQuad_ >= quads_.size()) fade(list_.fade, clip);
+    if (clip) SDL_RenderSetClipRect(target_, nullptr);
+}
+
+DrawnLook SdlRenderer::lookOf(std::size_t i, bool drawn) const {
     const DrawnQuad& q = quads_[i];
     DrawnLook look;
     std::copy(std::begin(q.x), std::end(q.x), look.at.x.begin());
@@ -437,7 +501,7 @@ void SdlRenderer::noteLook(std::size_t i, bool drawn) {
     // one stretched until the new one is in place).
     const auto img = q.key >= kTextKeyBase ? images_.end() : images_.find(q.key);
     look.source = !drawn ? 0 : img != images_.end() ? img->second.density : 1;
-    look_.looks.push_back(look);
+    return look;
 }
 
 void SdlRenderer::trimOffScreen(bool drawn) {
@@ -533,12 +597,12 @@ SDL_Texture* SdlRenderer::source(std::uint64_t key) {
 }
 
 namespace {
-// Blends black at opacity `darkness` over every pixel of `surface` (32 bits a pixel, 8 bits a channel) as
-// SDL's blended fill does it: each channel c becomes c * (255 - darkness) / 255, plus `darkness` for alpha,
-// and bits of no channel become 0. Two channels at a time in one 32-bit word, which the compiler turns into
-// vector code; SDL's own fill takes a slow per-pixel path for most byte orders (28 ms for 2048 x 1536 in
-// the canvas's order). False when the surface is not of that kind.
-bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness) {
+// Blends black at opacity `darkness` over the pixels of `surface` (32 bits a pixel, 8 bits a channel) within
+// `area` (clipped to the surface) as SDL's blended fill does it: each channel c becomes c * (255 - darkness)
+// / 255, plus `darkness` for alpha, and bits of no channel become 0. Two channels at a time in one 32-bit
+// word, which the compiler turns into vector code; SDL's own fill takes a slow per-pixel path for most byte
+// orders (28 ms for 2048 x 1536 in the canvas's order). False when the surface is not of that kind.
+bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness, SDL_Rect area) {
     const SDL_PixelFormat* f = surface->format;
     if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) return false;
     constexpr Uint32 kEven = 0x00ff00ff, kOnes = 0x00010001;
@@ -551,11 +615,16 @@ bool darkenSurface(SDL_Surface* surface, std::uint8_t darkness) {
         const Uint32 x = pair * keep;
         return ((x + kOnes + ((x >> 8) & kEven)) >> 8) & kEven;
     };
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    SDL_Rect in{};
+    if (!SDL_IntersectRect(&area, &all, &in)) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
+    // Read once into values of their own: stores through the rows could otherwise be taken to change them.
+    const int pitch = surface->pitch, left = in.x, top = in.y, width = in.w, height = in.h;
+    auto* const pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = top; y < top + height; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + left;
+        for (int x = 0; x < width; ++x) {
             const Uint32 v = row[x];
             row[x] = ((scaled(v & kEven) | (scaled((v >> 8) & kEven) << 8)) & channels) + added;
         }
@@ -572,15 +641,16 @@ SDL_Surface* SdlRenderer::drawnSurface() const {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
-void SdlRenderer::fade(std::uint8_t darkness) {
+void SdlRenderer::fade(std::uint8_t darkness, const PixelRect* clip) {
     if (darkness == 0) return;
+    SDL_Surface* drawn = drawnSurface();
+    const SDL_Rect area = clip ? SDL_Rect{clip->x, clip->y, clip->width, clip->height}
+                               : SDL_Rect{0, 0, drawn ? drawn->w : 0, drawn ? drawn->h : 0};
     // In software the frame's pixels are at hand: what is drawn so far is darkened in place.
-    if (SDL_Surface* drawn = drawnSurface();
-        drawn && SDL_RenderFlush(target_) == 0 && darkenSurface(drawn, darkness))
-        return;
+    if (drawn && SDL_RenderFlush(target_) == 0 && darkenSurface(drawn, darkness, area)) return;
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, darkness);
-    SDL_RenderFillRect(target_, nullptr);
+    SDL_RenderFillRect(target_, clip ? &area : nullptr);
 }
 
 bool SdlRenderer::drawFrame(const engine::SceneRunner& runner) {

@@ -680,6 +680,75 @@ TEST_F(RenderScene, TheFadeDarkensEveryByteOrderAsSdlsBlendedFillDoes) {
     EXPECT_GE(faded, 4) << "the frames compared did not lie in the fade";
 }
 
+// Whether the frame just drawn on `c` was drawn only in part (its damage neither empty nor the whole output).
+bool drewInPart(const FormatCanvas& c) {
+    const std::vector<render::PixelRect>& d = c.drawer->damage();
+    return !d.empty() && !(d.size() == 1 && d.front() == render::PixelRect{0, 0, c.surface->w, c.surface->h});
+}
+
+// A renderer that draws only where a frame changed leaves, frame after frame, exactly the pixels of the whole
+// frame drawn afresh: a picture moving over a backdrop that leaves a black band, translucent glass, turned
+// and mirrored pictures, a fade from scene to scene, and a panel moving over a frame held dark by the fade
+// (where only the changed part may be darkened again) and across the stretched rows of a scene drawn short.
+TEST_F(RenderScene, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
+    // A plain backdrop short of the right edge, or the home screen's picture over the whole width.
+    const auto build = [&](engine::Scene& s, bool wholeWidth) {
+        if (wholeWidth)
+            s.add(engine::Sprite::make(h.engine(), "main_bg_ipad.png"))->setPosition(512, 384);
+        else
+            s.add(solidSprite("back", 900, 768, 0x3080c0ff, {450, 384}));
+        s.add(solidSprite("glass", 400, 300, 0xff402080, {400, 300}));
+        // Turned, and mirrored: sampled otherwise when cut at a clip's edge, so drawn whole or not at all.
+        engine::Sprite* turned = s.add(engine::Sprite::make(h.engine(), "main_play_ipad.png"));
+        turned->setPosition(640, 420);
+        turned->setRotation(25.0f);
+        engine::Sprite* mirrored = s.add(engine::Sprite::make(h.engine(), "main_play_ipad.png"));
+        mirrored->setPosition(560, 560);
+        mirrored->setScale(-1.3f, 1.1f);
+        return s.add(engine::Sprite::make(h.engine(), "main_play_ipad.png"));
+    };
+    engine::Sprite* mover = build(*scene, false);
+    engine::Node panel;
+    engine::Sprite* card = panel.add(solidSprite("card", 120, 90, 0xf0f0f0c0, {100, 690}));
+    FormatCanvas changes(SDL_PIXELFORMAT_RGBA32, true), whole(SDL_PIXELFORMAT_RGBA32, true);
+    changes.drawer->setDrawOnlyChanges(true);
+    changes.drawer->setOverlay(&panel);
+    whole.drawer->setOverlay(&panel);
+    int inPart = 0, inPartUnderFade = 0;
+    const auto compare = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::size_t bytes = changes.drawBytes(h.runner());
+        ASSERT_EQ(whole.drawBytes(h.runner()), bytes);
+        const auto* a = static_cast<const std::uint8_t*>(changes.surface->pixels);
+        const auto* b = static_cast<const std::uint8_t*>(whole.surface->pixels);
+        const auto diff = std::mismatch(a, a + bytes, b);
+        EXPECT_EQ(diff.first, a + bytes) << "first different byte " << (diff.first - a) << ": "
+                                         << int(diff.first == a + bytes ? 0 : *diff.first) << " against "
+                                         << int(diff.first == a + bytes ? 0 : *diff.second);
+        inPart += drewInPart(changes);
+        inPartUnderFade += drewInPart(changes) && h.runner().fadeDarkness() > 0;
+    };
+    for (int frame = 0; frame < 6; ++frame, h.step()) {
+        mover->setPosition(1000.0f - 150.0f * static_cast<float>(frame), 450.0f);
+        compare("moving, frame " + std::to_string(frame));
+    }
+    // The next scene is drawn short of the screen: its backdrop's top and bottom rows, stretched, fill the
+    // bands, which the panel crosses.
+    auto next = std::make_unique<engine::Scene>(h.engine());
+    build(*next, true)->setPosition(700, 200);
+    next->setScale(1.0f, 0.85f);
+    h.runner().replaceWithFade(std::move(next), 0.1f);
+    for (int frame = 0; frame < 8; ++frame, h.step()) {
+        compare("fading, frame " + std::to_string(frame));
+        // The same moment again with the panel moved: the fade stands, the panel's two places change.
+        card->setPosition(100.0f + 30.0f * static_cast<float>(frame), 690.0f);
+        compare("panel moved under the fade, frame " + std::to_string(frame));
+    }
+    compare("still");
+    EXPECT_GE(inPart, 6) << "the frames were drawn whole, not only where they changed";
+    EXPECT_GE(inPartUnderFade, 3) << "no frame held dark by the fade was drawn in part";
+}
+
 } // namespace
 
 // In a view twice the design size a sprite shows its picture's 2x file pixel for pixel, in the rectangle the

@@ -45,4 +45,10 @@ inline constexpr std::size_t kMostDamageRects = 8;
 // empty when the frames look the same.
 std::vector<PixelRect> damageBetween(const FrameLook& before, const FrameLook& now);
 
+// `rects` grown (and joined where they come to overlap) until each quad of `now` flagged in `keepWhole` (one
+// flag a quad, in order) lies wholly inside one of them or outside all of them: a stretched or turned
+// picture cut at a rectangle's edge is sampled otherwise than drawn whole.
+std::vector<PixelRect> coverWhole(std::vector<PixelRect> rects, const FrameLook& now,
+                                  const std::vector<bool>& keepWhole);
+
 } // namespace render

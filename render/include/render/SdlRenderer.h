@@ -114,6 +114,11 @@ public:
     // The surface a software target draws into when it is not a window's (whose surface is found by
     // itself); not owned, it must outlive this object. With it the fade darkens the frame's pixels in place.
     void setDrawnSurface(SDL_Surface* surface) { surface_ = surface; }
+    // Whether a frame draws only where it differs from the last one drawn (its damage), leaving the rest of
+    // the target's pixels as they are. For a software target whose pixels stay from one frame to the next and
+    // that nothing else draws on (a window's surface); off by default, and without effect on other targets.
+    // The pixels come out the same as a whole frame's.
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
     // Bytes of pictures kept uploaded while off screen (the most recently drawn first), so that panels that
     // come back soon are not decoded again; the rest are freed once a frame is drawn without them. By
     // default (kFollowScreen) the budget is what the screen has needed at its fullest so far minus what it
@@ -211,14 +216,29 @@ private:
     // Whether this frame is drawn: it waits while its pictures are decoded (within kMostHeldFrames).
     bool frameReady();
     void execute();
-    void fade(std::uint8_t darkness);
+    // The rectangles this frame must draw when it draws only its changes: the damage against the last frame
+    // drawn, as the quads would look drawn each from its upload as it stands. Empty when the whole frame is
+    // drawn.
+    std::vector<PixelRect> changedArea(const FrameLook& expected) const;
+    // Draws every quad of the frame within `clip` (the whole target when nullptr), the fade included, over
+    // black; notes each quad's look when `note`.
+    void drawQuads(const PixelRect* clip, bool note);
+    // Whether quad `q` comes out the same drawn whole or cut at a clip's edge: upright, unmirrored and
+    // copied pixel for pixel (at its own size, or from a copy scaled to the size it is drawn at).
+    bool cutsExactly(const DrawnQuad& q) const;
+    // Changes covering this share of the output (in parts of kWholeEighths) draw the whole frame at once.
+    static constexpr long long kWholeEighths = 8, kMostlyWholeEighths = 6;
+    // How the frame's quads look when every one is drawn from its upload as it stands.
+    FrameLook expectedLook(PixelSize size) const;
+    // Darkens what is drawn so far within `clip` (the whole target when nullptr).
+    void fade(std::uint8_t darkness, const PixelRect* clip);
     // The pixels a software target draws the frame into; nullptr for other targets or while drawing into a
     // texture.
     SDL_Surface* drawnSurface() const;
     // Draws `q`; false when nothing could be drawn for it (its picture is missing).
     bool drawOne(const DrawnQuad& q);
-    // Notes how quad `i` of this frame was drawn, for the damage.
-    void noteLook(std::size_t i, bool drawn);
+    // How quad `i` of this frame looks, for the damage, drawn (or not, when `drawn` is false).
+    DrawnLook lookOf(std::size_t i, bool drawn) const;
     // Draws the picture quad `q` from a copy stretched to its drawn size when it is upright and drawn at
     // another size than its own; false when it is not (or no copy could be made).
     bool drawnScaled(const DrawnQuad& q);
@@ -267,7 +287,8 @@ private:
     const engine::Node* overlay_ = nullptr;
     bool recording_ = false;
     bool scaleCopies_ = false;
-    bool software_ = false; // the target is SDL's software renderer
+    bool software_ = false;        // the target is SDL's software renderer
+    bool drawOnlyChanges_ = false; // see setDrawOnlyChanges
     // The target's textures hand out their own pixels when locked: pictures are decoded straight into them.
     bool decodeInPlace_ = false;
     std::vector<DrawnQuad> recorded_;
