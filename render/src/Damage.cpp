@@ -156,11 +156,15 @@ std::vector<PixelRect> damageBetween(const FrameLook& before, const FrameLook& n
     if (rects.size() > kMostRawRects) rects = boundingBox(rects);
     join(rects);
     if (rects.size() > kMostDamageRects) rects = boundingBox(rects);
-    long long changed = 0;
-    for (const PixelRect& r : rects)
-        changed += area(r);
-    if (changed * 8 >= area(all) * kMostlyWholeEighths) return {all};
+    if (mostlyWhole(rects, now.size)) return {all};
     return rects;
+}
+
+bool mostlyWhole(const std::vector<PixelRect>& rects, PixelSize size) {
+    long long covered = 0;
+    for (const PixelRect& r : rects)
+        covered += area(r);
+    return covered * 8 >= area(whole(size)) * kMostlyWholeEighths;
 }
 
 } // namespace render

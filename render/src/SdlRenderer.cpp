@@ -441,11 +441,7 @@ std::vector<PixelRect> SdlRenderer::changedArea(const FrameLook& expected) const
     for (std::size_t i = 0; i < quads_.size(); ++i)
         keepWhole[i] = !cutsExactly(quads_[i]);
     rects = coverWhole(std::move(rects), expected, keepWhole);
-    long long changed = 0;
-    for (const PixelRect& r : rects)
-        changed += static_cast<long long>(r.width) * r.height;
-    if (changed * kWholeEighths >= static_cast<long long>(all.width) * all.height * kMostlyWholeEighths)
-        return {};
+    if (mostlyWhole(rects, expected.size)) return {};
     return rects;
 }
 

@@ -141,6 +141,48 @@ TEST(FrameDamage, CoversWhatChangedAndNothingElse) {
         expectDamage(c);
 }
 
+// Rectangles a frame is drawn within, grown so that each quad that must be drawn whole (the kitchen's hint
+// line, a stretched label, here) lies inside one of them or outside all; quads not flagged may be cut.
+struct WholeCase {
+    const char* what;
+    std::vector<render::PixelRect> rects;
+    std::vector<bool> keepWhole; // one a quad of the kitchen: backdrop, bowl, hint line
+    std::vector<render::PixelRect> grown;
+};
+
+const WholeCase kWholeCases[] = {
+    {"a rectangle cutting the hint line takes it in",
+     {{100, 60, 40, 20}},
+     {false, false, true},
+     {{100, 60, 82, 22}}},
+    {"the backdrop and bowl may be cut", {{10, 10, 20, 20}}, {false, false, true}, {{10, 10, 20, 20}}},
+    {"a rectangle away from the hint line stays",
+     {{10, 10, 20, 20}},
+     {false, true, true},
+     {{10, 10, 32, 32}}},
+    {"a rectangle holding the hint line whole stays",
+     {{110, 60, 80, 30}},
+     {false, false, true},
+     {{110, 60, 80, 30}}},
+    {"two rectangles that grow into each other are joined",
+     {{100, 60, 30, 30}, {170, 60, 20, 30}},
+     {false, false, true},
+     {{100, 60, 90, 30}}},
+    {"growing into a flagged quad takes that one in too",
+     {{30, 30, 100, 45}},
+     {false, true, true},
+     {{18, 18, 164, 64}}},
+    {"no rectangles, nothing drawn", {}, {true, true, true}, {}},
+};
+
+TEST(FrameDamage, QuadsToDrawWholeAreTakenInWholeOrLeftOut) {
+    const render::FrameLook now = kitchen();
+    for (const WholeCase& c : kWholeCases) {
+        const std::vector<render::PixelRect> got = render::coverWhole(c.rects, now, c.keepWhole);
+        EXPECT_EQ(got, c.grown) << c.what << ": expected " << text(c.grown) << ", got " << text(got);
+    }
+}
+
 TEST(FrameDamage, NothingToCopyForAnEmptyOutput) {
     render::FrameLook before, now;
     now.looks = {quad(1, 0, 0, 10, 10)};

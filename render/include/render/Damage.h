@@ -39,6 +39,10 @@ struct FrameLook {
 // Rectangles merged from a frame's changes are never more than this many: past it, their bounding box.
 inline constexpr std::size_t kMostDamageRects = 8;
 
+// True when `rects` cover most of an output of `size` (three quarters of its pixels, overlaps counted
+// twice): past that the whole output is copied, or drawn, at once.
+bool mostlyWhole(const std::vector<PixelRect>& rects, PixelSize size);
+
 // The rectangles (within the output, not overlapping one another) outside which `now` shows the same pixels
 // as `before`: each quad that changed, appeared or went, at its old and its new place, with a pixel's margin
 // for rounding. The whole output when the size or the fade changed, or when the changes cover most of it;

@@ -226,8 +226,6 @@ private:
     // Whether quad `q` comes out the same drawn whole or cut at a clip's edge: upright, unmirrored and
     // copied pixel for pixel (at its own size, or from a copy scaled to the size it is drawn at).
     bool cutsExactly(const DrawnQuad& q) const;
-    // Changes covering this share of the output (in parts of kWholeEighths) draw the whole frame at once.
-    static constexpr long long kWholeEighths = 8, kMostlyWholeEighths = 6;
     // How the frame's quads look when every one is drawn from its upload as it stands.
     FrameLook expectedLook(PixelSize size) const;
     // Darkens what is drawn so far within `clip` (the whole target when nullptr).
