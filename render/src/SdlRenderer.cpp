@@ -404,12 +404,28 @@ void SdlRenderer::addQuad(const DrawItem& item, SDL_Texture* tex, std::uint64_t 
     quads_.push_back(q);
 }
 
+namespace {
+// True when quad `q` stands with its edges along the axes, neither turned nor mirrored.
+bool uprightUnmirrored(const DrawnQuad& q) {
+    constexpr float eps = 1e-3f;
+    return std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps && q.x[1] > q.x[0] &&
+           q.y[0] > q.y[3];
+}
+
+SDL_Rect sdlRect(const PixelRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+} // namespace
+
 void SdlRenderer::execute() {
     look_.looks.clear();
     look_.fade = list_.fade;
     SDL_GetRendererOutputSize(target_, &look_.size.width, &look_.size.height);
-    const FrameLook expected = expectedLook(look_.size);
-    const std::vector<PixelRect> within = changedArea(expected);
+    // Only a target that keeps the last frame drawn may be drawn in part; others draw every frame whole.
+    const bool inPart = drawOnlyChanges_ && haveLastLook_ && !recording_ && drawnSurface() &&
+                        look_.size.width > 0 && look_.size.height > 0;
+    const FrameLook expected = inPart ? expectedLook(look_.size) : FrameLook{};
+    const std::vector<PixelRect> within = inPart ? changedArea(expected) : std::vector<PixelRect>{};
     if (within.empty()) {
         drawQuads(nullptr, true);
     } else {
@@ -430,9 +446,6 @@ void SdlRenderer::execute() {
 }
 
 std::vector<PixelRect> SdlRenderer::changedArea(const FrameLook& expected) const {
-    if (!drawOnlyChanges_ || !haveLastLook_ || recording_ || !drawnSurface()) return {};
-    const PixelRect all{0, 0, expected.size.width, expected.size.height};
-    if (all.width <= 0 || all.height <= 0) return {};
     std::vector<PixelRect> rects = damageBetween(lastLook_, expected);
     // Nothing changed: a rectangle of no pixels, so that the frame's pictures are still looked up and its
     // quads noted as in any frame.
@@ -446,10 +459,7 @@ std::vector<PixelRect> SdlRenderer::changedArea(const FrameLook& expected) const
 }
 
 bool SdlRenderer::cutsExactly(const DrawnQuad& q) const {
-    constexpr float eps = 1e-3f;
-    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
-                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
-    if (!upright || q.rows != DrawItem::Rows::All) return false;
+    if (!uprightUnmirrored(q) || q.rows != DrawItem::Rows::All) return false;
     int w = 0, h = 0;
     // At its own size it is copied pixel for pixel; at another, a picture is drawn from a copy scaled to it.
     return !drawnSize(q, &w, &h) || (scaleCopies_ && q.key < kTextKeyBase);
@@ -466,7 +476,7 @@ FrameLook SdlRenderer::expectedLook(PixelSize size) const {
 void SdlRenderer::drawQuads(const PixelRect* clip, bool note) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    const SDL_Rect area = clip ? SDL_Rect{clip->x, clip->y, clip->width, clip->height} : SDL_Rect{};
+    const SDL_Rect area = clip ? sdlRect(*clip) : SDL_Rect{};
     if (clip) {
         // A clear ignores the clip: the rectangle is filled instead.
         SDL_RenderSetClipRect(target_, &area);
@@ -640,8 +650,7 @@ SDL_Surface* SdlRenderer::drawnSurface() const {
 void SdlRenderer::fade(std::uint8_t darkness, const PixelRect* clip) {
     if (darkness == 0) return;
     SDL_Surface* drawn = drawnSurface();
-    const SDL_Rect area = clip ? SDL_Rect{clip->x, clip->y, clip->width, clip->height}
-                               : SDL_Rect{0, 0, drawn ? drawn->w : 0, drawn ? drawn->h : 0};
+    const SDL_Rect area = clip ? sdlRect(*clip) : SDL_Rect{0, 0, drawn ? drawn->w : 0, drawn ? drawn->h : 0};
     // In software the frame's pixels are at hand: what is drawn so far is darkened in place.
     if (drawn && SDL_RenderFlush(target_) == 0 && darkenSurface(drawn, darkness, area)) return;
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
@@ -691,10 +700,7 @@ bool SdlRenderer::drawOne(const DrawnQuad& q) {
 }
 
 bool SdlRenderer::drawnSize(const DrawnQuad& q, int* w, int* h) {
-    constexpr float eps = 1e-3f;
-    const bool upright = std::fabs(q.y[0] - q.y[1]) < eps && std::fabs(q.x[0] - q.x[3]) < eps &&
-                         q.x[1] > q.x[0] && q.y[0] > q.y[3];
-    if (!upright) return false;
+    if (!uprightUnmirrored(q)) return false;
     // The whole-pixel size SDL's software renderer draws this rectangle at.
     *w = static_cast<int>(q.x[1] - q.x[0]);
     *h = static_cast<int>(q.y[0] - q.y[3]);

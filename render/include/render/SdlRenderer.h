@@ -216,8 +216,8 @@ private:
     // Whether this frame is drawn: it waits while its pictures are decoded (within kMostHeldFrames).
     bool frameReady();
     void execute();
-    // The rectangles this frame must draw when it draws only its changes: the damage against the last frame
-    // drawn, as the quads would look drawn each from its upload as it stands. Empty when the whole frame is
+    // The rectangles a frame drawn in part must draw (`expected`: how its quads will look): the damage
+    // against the last frame drawn, grown to take in what may not be cut. Empty when the whole frame is
     // drawn.
     std::vector<PixelRect> changedArea(const FrameLook& expected) const;
     // Draws every quad of the frame within `clip` (the whole target when nullptr), the fade included, over
